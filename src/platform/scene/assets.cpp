@@ -1,0 +1,59 @@
+#include "platform/scene/assets.h"
+
+#include <unordered_map>
+
+namespace glint {
+namespace {
+struct KindEntry {
+    std::string kind;
+    Assets::Loader loader;
+};
+struct AssetTables {
+    std::string root = "assets";
+    std::unordered_map<std::type_index, KindEntry> loaders;
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache;
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> added;
+};
+AssetTables& tables() {
+    static AssetTables t;
+    return t;
+}
+}  // namespace
+
+void Assets::SetRoot(std::string root) {
+    tables().root = std::move(root);
+    tables().cache.clear();
+}
+const std::string& Assets::Root() { return tables().root; }
+
+std::shared_ptr<void> Assets::GetErased(std::type_index t, const std::string& name, std::string& error) {
+    auto& tb = tables();
+    auto key = std::make_pair(t, name);
+    if (auto it = tb.added.find(key); it != tb.added.end()) return it->second;
+    if (auto it = tb.cache.find(key); it != tb.cache.end()) return it->second;
+    auto l = tb.loaders.find(t);
+    if (l == tb.loaders.end()) {
+        error = std::string("no loader for assets of this kind (asked for '") + name + "')";
+        return nullptr;
+    }
+    std::string e;
+    auto asset = l->second.loader(name, e);
+    if (!asset) {
+        error = e.empty() ? "no " + l->second.kind + " named '" + name + "'" : e;
+        return nullptr;
+    }
+    tb.cache[key] = asset;
+    return asset;
+}
+
+void Assets::AddErased(std::type_index t, const std::string& name, std::shared_ptr<void> asset) {
+    tables().added[{t, name}] = std::move(asset);
+}
+
+void Assets::RegisterLoaderErased(std::type_index t, std::string kind, Loader loader) {
+    tables().loaders[t] = {std::move(kind), std::move(loader)};
+}
+
+void Assets::ClearCache() { tables().cache.clear(); }
+
+}  // namespace glint

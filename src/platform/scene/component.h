@@ -1,0 +1,114 @@
+#pragma once
+// Component: the unit of game behaviour. Its hooks are the moments the runtime calls; each has
+// an empty default and the frame loop calls only the hooks a type overrides.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/scene/message.h"
+#include "platform/scene/object.h"
+#include "platform/scene/routine.h"
+
+namespace glint {
+
+class GameObject;
+class Transform;
+class ComponentType;
+class Collider2D;
+struct Collision2D;
+class Runtime;
+class Component;
+std::string DescribeComponent(const Component* c);  // "Type on 'object'"
+
+enum class Hook : uint8_t {
+    Create,           // once, when the object is first active (after every object of a load exists)
+    FirstFrame,       // once, before the first Update
+    Update,           // every frame
+    LateUpdate,       // every frame after all updates
+    PhysicsStep,      // every fixed step, before the physics world steps
+    Enable,
+    Disable,
+    Destroy,
+    ApplicationQuit,
+    ContactBegin,
+    ContactEnd,
+    TriggerEnter,
+    TriggerExit,
+    BecameInvisible,  // no camera sees the object's renderer any more
+    PointerReleasedAsButton,  // released over the collider the press began on
+    SceneLoaded,      // after every object of a newly loaded scene is created
+    SettingsEdited,   // edit mode: a setting changed
+    Count
+};
+using HookMask = uint32_t;
+constexpr HookMask HookBit(Hook h) { return 1u << static_cast<unsigned>(h); }
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject* gameObject() const { return gameObject_; }
+    Transform* transform() const;
+    Runtime& runtime() const;
+    const ComponentType& type() const { return *type_; }
+    const std::string& name() const;  // the object's name
+
+    // Enabled flag of this component; the object's activity is separate.
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+
+    // Starts a routine owned by this component; its first step runs before this returns.
+    void StartRoutine(Routine routine);
+    void StopAllRoutines();
+
+    // Every hook a component can override. Contacts carry the other collider and relative velocity.
+    virtual void OnCreate() {}
+    virtual void OnFirstFrame() {}
+    virtual void OnUpdate() {}
+    virtual void OnLateUpdate() {}
+    virtual void OnPhysicsStep() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationQuit() {}
+    virtual void OnContactBegin(const Collision2D& contact) {}
+    virtual void OnContactEnd(const Collision2D& contact) {}
+    virtual void OnTriggerEnter(Collider2D* other) {}
+    virtual void OnTriggerExit(Collider2D* other) {}
+    virtual void OnBecameInvisible() {}
+    virtual void OnPointerReleasedAsButton() {}
+    virtual void OnSceneLoaded() {}
+    virtual void OnSettingsEdited() {}
+
+private:
+    friend class Runtime;
+    friend class GameObject;
+    friend std::string DescribeComponent(const Component* c);
+
+    GameObject* gameObject_ = nullptr;
+    const ComponentType* type_ = nullptr;
+    uint64_t sequence_ = 0;  // creation order: the stable order within one moment
+    bool enabled_ = true;
+    bool created_ = false;
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool enableNotified_ = false;  // OnEnable delivered and not yet balanced by OnDisable
+    bool destroyed_ = false;       // OnDestroy delivered
+};
+
+// Thrown by the runtime's lookups for programming errors; caught and logged by the frame loop.
+class RuntimeError : public std::exception {
+public:
+    explicit RuntimeError(std::string m) : message_(std::move(m)) {}
+    const char* what() const noexcept override { return message_.c_str(); }
+
+private:
+    std::string message_;
+};
+
+}  // namespace glint

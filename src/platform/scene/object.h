@@ -1,0 +1,56 @@
+#pragma once
+// Identity of scene objects and components, and weak references to them.
+// Every object gets a slot in one process-wide table; a reference keeps the slot index and
+// its generation, so a reference to a destroyed object reads as none without any allocation.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace glint {
+
+struct Handle {
+    uint32_t index = 0;  // 0 is never a live slot
+    uint32_t generation = 0;
+    bool operator==(const Handle&) const = default;
+};
+
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    Handle handle() const { return handle_; }
+    // Unique for the process; stable across the object's life (used for ordering and traces).
+    uint64_t instanceId() const { return instanceId_; }
+
+    static Object* Lookup(Handle h);
+
+private:
+    Handle handle_;
+    uint64_t instanceId_;
+};
+
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* p) : h_(p ? static_cast<const Object*>(p)->handle() : Handle{}) {}
+
+    T* get() const { return static_cast<T*>(Object::Lookup(h_)); }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    Handle handle() const { return h_; }
+
+    friend bool operator==(const Ref& r, std::nullptr_t) { return r.get() == nullptr; }
+    friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
+    friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
+
+private:
+    Handle h_;
+};
+
+}  // namespace glint

@@ -1,0 +1,270 @@
+#pragma once
+// The component registry: one entry per component type, written next to the class.
+// It names the type for level data, lists its settings, its message receivers and bindable
+// operations, its execution order, and which hooks it overrides. The level loader, the UI
+// bindings, named messages and object copies all read this one table.
+#include <functional>
+#include <map>
+#include <tuple>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/scene/component.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/routine.h"
+
+namespace glint {
+
+using MessageId = int;
+// Message and operation names are interned once; hot paths compare ids.
+MessageId InternMessage(std::string_view name);
+const std::string& MessageName(MessageId id);
+
+// What a setting reader needs from the loader: references by id and assets by name.
+class SettingReader {
+public:
+    virtual ~SettingReader() = default;
+    // Resolves an object reference value (an object id); nullptr with `error` set if dangling.
+    virtual GameObject* ResolveObject(const nlohmann::json& value, std::string& error) = 0;
+    virtual std::shared_ptr<void> ResolveAsset(std::type_index type, const std::string& name,
+                                               std::string& error) = 0;
+    virtual int LayerIndex(const std::string& name) const = 0;
+};
+
+// Maps objects of a copied tree to their copies (for references inside a template).
+class RefRemap {
+public:
+    virtual ~RefRemap() = default;
+    virtual Object* Map(Object* original) const = 0;
+};
+
+struct SettingInfo {
+    std::string name;
+    std::string typeName;  // for error messages: "float", "object reference", ...
+    // Returns false and sets `error` ("expected a number") when the value does not fit.
+    std::function<bool(Component&, const nlohmann::json&, SettingReader&, std::string& error)> read;
+    std::function<void(const Component& from, Component& to, const RefRemap&)> copy;
+};
+
+struct MethodInfo {
+    MessageId id;
+    bool receiver;   // reachable by named messages
+    bool operation;  // bindable to on-screen controls
+    std::string argumentType;  // "" for none
+    // Throws RuntimeError when the argument does not fit.
+    std::function<void(Component&, const MessageArg&)> invoke;
+};
+
+class ComponentType {
+public:
+    const std::string& name() const { return name_; }
+    int executionOrder() const { return order_; }
+    HookMask hooks() const { return hooks_; }
+    bool overrides(Hook h) const { return hooks_ & HookBit(h); }
+    bool runsInEditMode() const { return editMode_; }
+    const std::vector<SettingInfo>& settings() const { return settings_; }
+    const SettingInfo* FindSetting(std::string_view name) const;
+    const MethodInfo* FindMethod(MessageId id) const;
+    const std::vector<MethodInfo>& methods() const { return methods_; }
+    std::unique_ptr<Component> Create() const { return factory_(); }
+
+private:
+    friend class ComponentRegistry;
+    template <class T>
+    friend class TypeBuilder;
+    std::string name_;
+    std::type_index typeIndex_ = typeid(void);
+    std::function<std::unique_ptr<Component>()> factory_;
+    HookMask hooks_ = 0;
+    int order_ = 0;
+    bool editMode_ = false;
+    std::vector<SettingInfo> settings_;
+    std::vector<MethodInfo> methods_;
+};
+
+template <class V, class Enable = void>
+struct SettingCodec;  // specialised in setting_codec.h
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(ComponentType* t) : type_(t) {}
+
+    // A public per-instance setting; `V B::*` may name a member of a base class.
+    template <class V, class B>
+    TypeBuilder& setting(std::string name, V B::*member);
+    // Receiver of a named message (may also be an operation).
+    template <class R, class B, class... P>
+    TypeBuilder& receiver(std::string name, R (B::*fn)(P...)) { return method(std::move(name), fn, true, false); }
+    // Operation reachable from on-screen controls and editor actions.
+    template <class R, class B, class... P>
+    TypeBuilder& operation(std::string name, R (B::*fn)(P...)) { return method(std::move(name), fn, false, true); }
+    // Where an order between types matters, the registration states it.
+    TypeBuilder& order(int executionOrder) { type_->order_ = executionOrder; return *this; }
+    TypeBuilder& editMode() { type_->editMode_ = true; return *this; }
+
+private:
+    template <class R, class B, class... P>
+    TypeBuilder& method(std::string name, R (B::*fn)(P...), bool receiver, bool operation);
+    ComponentType* type_;
+};
+
+class ComponentRegistry {
+public:
+    static ComponentRegistry& Global();
+
+    // Registering the same type again returns a builder on a fresh entry replacing the old one
+    // only when the first registration was never completed; normally it is a no-op.
+    template <class T>
+    TypeBuilder<T> Add(std::string name);
+    template <class T>
+    bool Has() const { return byType_.count(typeid(T)) != 0; }
+    const ComponentType* Find(std::string_view name) const;
+    template <class T>
+    const ComponentType& Of() const;
+    const ComponentType* OfTypeIndex(std::type_index t) const;
+    std::vector<const ComponentType*> All() const;
+
+private:
+    ComponentType* Insert(std::string name, std::type_index t, bool& existed);
+    std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> byName_;
+    std::unordered_map<std::type_index, ComponentType*> byType_;
+};
+
+// ---------------------------------------------------------------------------------------------
+
+namespace detail {
+template <class T>
+HookMask DetectHooks() {
+    HookMask m = 0;
+#define GLINT_HOOK(H, F) \
+    if constexpr (!std::is_same_v<decltype(&T::F), decltype(&Component::F)>) m |= HookBit(Hook::H);
+    GLINT_HOOK(Create, OnCreate)
+    GLINT_HOOK(FirstFrame, OnFirstFrame)
+    GLINT_HOOK(Update, OnUpdate)
+    GLINT_HOOK(LateUpdate, OnLateUpdate)
+    GLINT_HOOK(PhysicsStep, OnPhysicsStep)
+    GLINT_HOOK(Enable, OnEnable)
+    GLINT_HOOK(Disable, OnDisable)
+    GLINT_HOOK(Destroy, OnDestroy)
+    GLINT_HOOK(ApplicationQuit, OnApplicationQuit)
+    GLINT_HOOK(ContactBegin, OnContactBegin)
+    GLINT_HOOK(ContactEnd, OnContactEnd)
+    GLINT_HOOK(TriggerEnter, OnTriggerEnter)
+    GLINT_HOOK(TriggerExit, OnTriggerExit)
+    GLINT_HOOK(BecameInvisible, OnBecameInvisible)
+    GLINT_HOOK(PointerReleasedAsButton, OnPointerReleasedAsButton)
+    GLINT_HOOK(SceneLoaded, OnSceneLoaded)
+    GLINT_HOOK(SettingsEdited, OnSettingsEdited)
+#undef GLINT_HOOK
+    return m;
+}
+
+template <class P>
+const char* ArgumentTypeName() {
+    using U = std::decay_t<P>;
+    if constexpr (std::is_same_v<U, bool>) return "bool";
+    else if constexpr (std::is_same_v<U, int>) return "int";
+    else if constexpr (std::is_same_v<U, float>) return "float";
+    else if constexpr (std::is_same_v<U, std::string>) return "string";
+    else if constexpr (std::is_same_v<U, Color>) return "colour";
+    else if constexpr (std::is_same_v<U, Vec2>) return "vector2";
+    else if constexpr (std::is_same_v<U, Vec3>) return "vector3";
+    else if constexpr (std::is_same_v<U, GameObject*> || std::is_same_v<U, Ref<GameObject>>) return "object";
+    else if constexpr (std::is_same_v<U, Transform*> || std::is_same_v<U, Ref<Transform>>) return "transform";
+    else return typeid(U).name();
+}
+
+void StartRoutineOn(Component& c, Routine r);
+}  // namespace detail
+
+template <class T>
+template <class R, class B, class... P>
+TypeBuilder<T>& TypeBuilder<T>::method(std::string name, R (B::*fn)(P...), bool receiver, bool operation) {
+    static_assert(std::is_base_of_v<B, T>);
+    static_assert(sizeof...(P) <= 1, "receivers and operations take at most one argument");
+    MethodInfo info;
+    info.id = InternMessage(name);
+    info.receiver = receiver;
+    info.operation = operation;
+    if constexpr (sizeof...(P) == 1) info.argumentType = detail::ArgumentTypeName<P...>();
+    info.invoke = [fn, name](Component& c, const MessageArg& arg) {
+        auto& self = static_cast<T&>(c);
+        auto call = [&]() -> R {
+            if constexpr (sizeof...(P) == 0) {
+                return (self.*fn)();
+            } else {
+                using Arg = std::decay_t<std::tuple_element_t<0, std::tuple<P...>>>;
+                if (!arg.Is<Arg>())
+                    throw RuntimeError("'" + name + "' expects " + detail::ArgumentTypeName<Arg>() +
+                                       ", got " + arg.Describe());
+                return (self.*fn)(arg.As<Arg>());
+            }
+        };
+        if constexpr (std::is_same_v<R, Routine>) detail::StartRoutineOn(c, call());
+        else call();
+    };
+    for (auto& m : type_->methods_)
+        if (m.id == info.id) {
+            m.receiver |= receiver;
+            m.operation |= operation;
+            return *this;
+        }
+    type_->methods_.push_back(std::move(info));
+    return *this;
+}
+
+template <class T>
+template <class V, class B>
+TypeBuilder<T>& TypeBuilder<T>::setting(std::string name, V B::*member) {
+    static_assert(std::is_base_of_v<B, T>);
+    SettingInfo info;
+    info.name = name;
+    info.typeName = SettingCodec<V>::Name();
+    info.read = [member](Component& c, const nlohmann::json& j, SettingReader& r, std::string& err) {
+        return SettingCodec<V>::Read(static_cast<T&>(c).*member, j, r, err);
+    };
+    info.copy = [member](const Component& from, Component& to, const RefRemap& remap) {
+        SettingCodec<V>::Copy(static_cast<const T&>(from).*member, static_cast<T&>(to).*member, remap);
+    };
+    type_->settings_.push_back(std::move(info));
+    return *this;
+}
+
+template <class T>
+TypeBuilder<T> ComponentRegistry::Add(std::string name) {
+    static_assert(std::is_base_of_v<Component, T>);
+    bool existed = false;
+    ComponentType* t = Insert(std::move(name), typeid(T), existed);
+    if (!existed) {
+        t->factory_ = [] { return std::unique_ptr<Component>(new T()); };
+        t->hooks_ = detail::DetectHooks<T>();
+        return TypeBuilder<T>(t);
+    }
+    // Already registered: hand out a builder on a scratch entry so the table stays as it was.
+    static ComponentType scratch;
+    scratch = ComponentType{};
+    return TypeBuilder<T>(&scratch);
+}
+
+template <class T>
+const ComponentType& ComponentRegistry::Of() const {
+    auto it = byType_.find(typeid(T));
+    if (it == byType_.end())
+        throw RuntimeError(std::string("component type not registered: ") + typeid(T).name());
+    return *it->second;
+}
+
+template <class T>
+T* GameObject::AddComponent() {
+    return static_cast<T*>(AddComponent(ComponentRegistry::Global().Of<T>()));
+}
+
+}  // namespace glint
+
+#include "platform/scene/setting_codec.h"

@@ -1,0 +1,108 @@
+#pragma once
+// Timed routines as C++20 coroutines:
+//
+//   Routine Blink() { co_await WaitForSeconds(0.5f); co_await NextFrame(); co_await EndOfFrame(); }
+//
+// A routine belongs to the component that starts it (Component::StartRoutine), runs its first
+// step inside that call, and stops when the component's object is deactivated or destroyed.
+// A routine may co_await another Routine, which then runs to its end before the caller goes on.
+#include <coroutine>
+#include <exception>
+#include <utility>
+
+namespace glint {
+
+enum class WaitKind { None, NextFrame, Seconds, EndOfFrame };
+
+class Routine {
+public:
+    struct promise_type {
+        WaitKind wait = WaitKind::None;
+        float resumeAt = 0;  // scaled game time, for WaitKind::Seconds
+        std::exception_ptr exception;
+        std::coroutine_handle<promise_type> parent;  // the routine waiting for this one
+        std::coroutine_handle<promise_type> child;   // the routine this one waits for
+
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        struct FinalAwaiter {
+            bool await_ready() noexcept { return false; }
+            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+                if (auto p = h.promise().parent) return p;
+                return std::noop_coroutine();
+            }
+            void await_resume() noexcept {}
+        };
+        FinalAwaiter final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { exception = std::current_exception(); }
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    explicit Routine(Handle h) : h_(h) {}
+    Routine(Routine&& o) noexcept : h_(std::exchange(o.h_, {})) {}
+    Routine& operator=(Routine&& o) noexcept {
+        if (this != &o) {
+            if (h_) h_.destroy();
+            h_ = std::exchange(o.h_, {});
+        }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    ~Routine() {
+        if (h_) h_.destroy();
+    }
+
+    bool valid() const { return bool(h_); }
+    Handle Release() { return std::exchange(h_, {}); }
+
+    // Awaiting a routine runs it as a child: its waits become the caller's.
+    struct Awaiter {
+        Handle child;
+        Handle parent;
+        bool await_ready() { return !child; }
+        std::coroutine_handle<> await_suspend(Handle p) {
+            parent = p;
+            parent.promise().child = child;
+            child.promise().parent = parent;
+            return child;
+        }
+        void await_resume() {
+            if (!child) return;
+            auto ex = child.promise().exception;
+            if (parent) parent.promise().child = {};
+            child.destroy();
+            child = {};
+            if (ex) std::rethrow_exception(ex);
+        }
+    };
+    Awaiter operator co_await() && { return Awaiter{Release(), {}}; }
+
+private:
+    Handle h_;
+};
+
+namespace detail {
+float ScaledTimeNow();
+// Sets the wait on the innermost running routine.
+struct WaitAwaiter {
+    WaitKind kind;
+    float seconds = 0;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept {
+        h.promise().wait = kind;
+        h.promise().resumeAt = ScaledTimeNow() + seconds;
+    }
+    void await_resume() const noexcept {}
+};
+}  // namespace detail
+
+// Resumes in the first frame whose scaled time is at or after now + seconds.
+inline detail::WaitAwaiter WaitForSeconds(float seconds) { return {WaitKind::Seconds, seconds}; }
+inline detail::WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0}; }
+inline detail::WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0}; }
+
+}  // namespace glint

@@ -1,0 +1,83 @@
+#include "platform/scene/scene_manager.h"
+
+#include "platform/scene/log.h"
+#include "platform/scene/runtime.h"
+
+namespace glint {
+
+int SceneManager::sceneCount() const { return static_cast<int>(runtime_.project().scenes.size()); }
+
+std::string SceneManager::SceneName(int index) const {
+    auto& s = runtime_.project().scenes;
+    return index >= 0 && index < static_cast<int>(s.size()) ? s[static_cast<size_t>(index)].name : std::string();
+}
+
+std::shared_ptr<LoadOperation> SceneManager::LoadAsync(int index) {
+    auto op = std::make_shared<LoadOperation>();
+    op->sceneIndex = index;
+    if (index < 0 || index >= sceneCount()) {
+        Log::Error("Scene index " + std::to_string(index) + " is outside the scene list (" +
+                   std::to_string(sceneCount()) + " scenes)");
+        op->isDone = true;
+        op->failed = true;
+        return op;
+    }
+    if (pending_) {
+        // The later request replaces the earlier one; the earlier handle ends as failed.
+        pending_->isDone = true;
+        pending_->failed = true;
+    }
+    pending_ = op;
+    return op;
+}
+
+void SceneManager::Load(int index) {
+    LoadAsync(index);
+    if (!runtime_.inFrame()) PerformPendingLoad();
+}
+
+void SceneManager::PerformPendingLoad() {
+    if (!pending_) return;
+    auto op = std::move(pending_);
+    pending_ = nullptr;
+
+    std::vector<GameObject*> outgoing;
+    for (GameObject* go : runtime_.objects_)
+        if (!go->dead_ && !go->transform()->root()->gameObject()->survivesLoads()) outgoing.push_back(go);
+
+    runtime_.BeginBatch();
+    std::string error;
+    bool ok = false;
+    if (!runtime_.sceneBuilder) {
+        error = "no scene loader is installed";
+    } else {
+        try {
+            ok = runtime_.sceneBuilder(op->sceneIndex, error);
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+    }
+    if (!ok) {
+        // Nothing of the new scene was started; the previous scene stays.
+        for (GameObject* go : std::vector<GameObject*>(runtime_.batch_))
+            if (!go->dead_ && !go->transform()->parent()) runtime_.DestroyNow(go);
+        runtime_.EndBatch();
+        Log::Error("Scene " + std::to_string(op->sceneIndex) + " ('" + SceneName(op->sceneIndex) +
+                   "') failed to load: " + error);
+        op->isDone = true;
+        op->failed = true;
+        return;
+    }
+    for (GameObject* go : outgoing)
+        if (!go->dead_ && !go->transform()->parent()) runtime_.DestroyNow(go);
+    activeIndex_ = op->sceneIndex;
+    activeName_ = SceneName(op->sceneIndex);
+    runtime_.EndBatch();
+    runtime_.Compact();
+    ++loadCount_;
+    runtime_.DispatchHook(Hook::SceneLoaded, [](Component& c) { c.OnSceneLoaded(); });
+    sceneLoaded.Raise();
+    op->isDone = true;
+}
+
+}  // namespace glint

@@ -1,0 +1,49 @@
+#pragma once
+// Scene management: the scene list, the active scene, and loads that replace every loaded
+// scene. A load requested during a frame happens at the end of that frame; its handle reads
+// finished from then on. Survivors (objects kept across loads) stay.
+#include <memory>
+#include <string>
+
+#include "platform/scene/event.h"
+
+namespace glint {
+
+class Runtime;
+
+struct LoadOperation {
+    int sceneIndex = -1;
+    bool isDone = false;
+    bool failed = false;  // the scene could not be built; the previous one stayed
+};
+
+class SceneManager {
+public:
+    explicit SceneManager(Runtime& rt) : runtime_(rt) {}
+
+    int sceneCount() const;
+    int activeIndex() const { return activeIndex_; }
+    const std::string& activeName() const { return activeName_; }
+    std::string SceneName(int index) const;
+
+    // Replaces every loaded scene at the end of the current frame (at once outside a frame).
+    // An index outside the scene list is logged as an error and changes nothing; the handle
+    // then reads done and failed.
+    std::shared_ptr<LoadOperation> LoadAsync(int index);
+    void Load(int index);  // synchronous form: outside a frame it is complete on return
+    // Raised after every object of a new scene was created, before any of their first frames.
+    Event<> sceneLoaded;
+
+    bool loadPending() const { return pending_ != nullptr; }
+    void PerformPendingLoad();  // called by the frame loop
+    int loadCount() const { return loadCount_; }
+
+private:
+    Runtime& runtime_;
+    int activeIndex_ = -1;
+    std::string activeName_;
+    std::shared_ptr<LoadOperation> pending_;
+    int loadCount_ = 0;
+};
+
+}  // namespace glint

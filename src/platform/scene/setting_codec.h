@@ -1,0 +1,225 @@
+#pragma once
+// How each kind of setting is read from level data and copied between object copies.
+// Vectors and colours are JSON arrays; references are object ids; assets are names.
+#include <array>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/scene/game_object.h"
+#include "platform/scene/math.h"
+
+namespace glint {
+
+// Specialise to let level data name enumeration values: static constexpr names[] in order.
+template <class E>
+struct EnumNames {
+    static constexpr bool defined = false;
+};
+
+namespace detail {
+bool ReadFloats(const nlohmann::json& j, float* out, int minCount, int maxCount, std::string& err);
+bool ReadColor(const nlohmann::json& j, Color& out, std::string& err);
+}  // namespace detail
+
+template <>
+struct SettingCodec<bool> {
+    static const char* Name() { return "bool"; }
+    static bool Read(bool& v, const nlohmann::json& j, SettingReader&, std::string& err) {
+        if (!j.is_boolean()) return err = "expected true or false", false;
+        v = j.get<bool>();
+        return true;
+    }
+    static void Copy(const bool& a, bool& b, const RefRemap&) { b = a; }
+};
+
+template <>
+struct SettingCodec<int> {
+    static const char* Name() { return "int"; }
+    static bool Read(int& v, const nlohmann::json& j, SettingReader&, std::string& err) {
+        if (!j.is_number_integer()) return err = "expected an integer", false;
+        v = j.get<int>();
+        return true;
+    }
+    static void Copy(const int& a, int& b, const RefRemap&) { b = a; }
+};
+
+template <>
+struct SettingCodec<float> {
+    static const char* Name() { return "float"; }
+    static bool Read(float& v, const nlohmann::json& j, SettingReader&, std::string& err) {
+        if (!j.is_number()) return err = "expected a number", false;
+        v = j.get<float>();
+        return true;
+    }
+    static void Copy(const float& a, float& b, const RefRemap&) { b = a; }
+};
+
+template <>
+struct SettingCodec<std::string> {
+    static const char* Name() { return "string"; }
+    static bool Read(std::string& v, const nlohmann::json& j, SettingReader&, std::string& err) {
+        if (!j.is_string()) return err = "expected a string", false;
+        v = j.get<std::string>();
+        return true;
+    }
+    static void Copy(const std::string& a, std::string& b, const RefRemap&) { b = a; }
+};
+
+template <>
+struct SettingCodec<Vec2> {
+    static const char* Name() { return "vector2"; }
+    static bool Read(Vec2& v, const nlohmann::json& j, SettingReader&, std::string& err) {
+        float f[2];
+        if (!detail::ReadFloats(j, f, 2, 2, err)) return false;
+        v = {f[0], f[1]};
+        return true;
+    }
+    static void Copy(const Vec2& a, Vec2& b, const RefRemap&) { b = a; }
+};
+
+template <>
+struct SettingCodec<Vec3> {
+    static const char* Name() { return "vector3"; }
+    static bool Read(Vec3& v, const nlohmann::json& j, SettingReader&, std::string& err) {
+        float f[3] = {0, 0, 0};
+        if (!detail::ReadFloats(j, f, 2, 3, err)) return false;
+        v = {f[0], f[1], f[2]};
+        return true;
+    }
+    static void Copy(const Vec3& a, Vec3& b, const RefRemap&) { b = a; }
+};
+
+template <>
+struct SettingCodec<Color> {
+    static const char* Name() { return "colour"; }
+    static bool Read(Color& v, const nlohmann::json& j, SettingReader&, std::string& err) {
+        return detail::ReadColor(j, v, err);
+    }
+    static void Copy(const Color& a, Color& b, const RefRemap&) { b = a; }
+};
+
+template <>
+struct SettingCodec<LayerMask> {
+    static const char* Name() { return "layer mask"; }
+    static bool Read(LayerMask& v, const nlohmann::json& j, SettingReader& r, std::string& err) {
+        if (j.is_number_integer()) {
+            v.value = static_cast<uint32_t>(j.get<int64_t>());
+            return true;
+        }
+        if (!j.is_array()) return err = "expected a list of layer names or an integer", false;
+        uint32_t bits = 0;
+        for (auto& e : j) {
+            if (!e.is_string()) return err = "expected layer names", false;
+            int i = r.LayerIndex(e.get<std::string>());
+            if (i < 0) return err = "unknown layer '" + e.get<std::string>() + "'", false;
+            bits |= 1u << i;
+        }
+        v.value = bits;
+        return true;
+    }
+    static void Copy(const LayerMask& a, LayerMask& b, const RefRemap&) { b = a; }
+};
+
+template <class E>
+struct SettingCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static const char* Name() { return "enumeration"; }
+    static bool Read(E& v, const nlohmann::json& j, SettingReader&, std::string& err) {
+        if (j.is_number_integer()) {
+            v = static_cast<E>(j.get<int>());
+            return true;
+        }
+        if constexpr (EnumNames<E>::defined) {
+            if (j.is_string()) {
+                int i = 0;
+                for (const char* n : EnumNames<E>::names) {
+                    if (j.get<std::string>() == n) {
+                        v = static_cast<E>(i);
+                        return true;
+                    }
+                    ++i;
+                }
+                std::string all;
+                for (const char* n : EnumNames<E>::names) all += std::string(all.empty() ? "" : ", ") + n;
+                return err = "expected one of " + all, false;
+            }
+        }
+        return err = "expected an enumeration value", false;
+    }
+    static void Copy(const E& a, E& b, const RefRemap&) { b = a; }
+};
+
+// Object, transform and component references: the JSON value is the id of an object.
+template <class T>
+struct SettingCodec<Ref<T>> {
+    static const char* Name() {
+        if constexpr (std::is_same_v<T, GameObject>) return "object reference";
+        else if constexpr (std::is_same_v<T, Transform>) return "transform reference";
+        else return "component reference";
+    }
+    static bool Read(Ref<T>& v, const nlohmann::json& j, SettingReader& r, std::string& err) {
+        if (j.is_null()) {
+            v = nullptr;
+            return true;
+        }
+        GameObject* go = r.ResolveObject(j, err);
+        if (!go) return false;
+        if constexpr (std::is_same_v<T, GameObject>) {
+            v = go;
+        } else if constexpr (std::is_same_v<T, Transform>) {
+            v = go->transform();
+        } else {
+            T* c = go->GetComponent<T>();
+            if (!c) return err = "object '" + go->name() + "' has no component of the referenced kind", false;
+            v = c;
+        }
+        return true;
+    }
+    static void Copy(const Ref<T>& a, Ref<T>& b, const RefRemap& remap) {
+        T* p = a.get();
+        b = p ? static_cast<T*>(remap.Map(p)) : nullptr;
+    }
+};
+
+template <class V>
+struct SettingCodec<std::vector<V>> {
+    static const char* Name() { return "list"; }
+    static bool Read(std::vector<V>& v, const nlohmann::json& j, SettingReader& r, std::string& err) {
+        if (!j.is_array()) return err = "expected a list", false;
+        std::vector<V> out(j.size());
+        for (size_t i = 0; i < j.size(); ++i)
+            if (!SettingCodec<V>::Read(out[i], j[i], r, err)) {
+                err = "[" + std::to_string(i) + "]: " + err;
+                return false;
+            }
+        v = std::move(out);
+        return true;
+    }
+    static void Copy(const std::vector<V>& a, std::vector<V>& b, const RefRemap& remap) {
+        b.resize(a.size());
+        for (size_t i = 0; i < a.size(); ++i) SettingCodec<V>::Copy(a[i], b[i], remap);
+    }
+};
+
+// Assets by name (sprites, clips, materials, fonts, the mixer): shared, never copied deeply.
+template <class A>
+struct SettingCodec<std::shared_ptr<A>> {
+    static const char* Name() { return "asset name"; }
+    static bool Read(std::shared_ptr<A>& v, const nlohmann::json& j, SettingReader& r, std::string& err) {
+        if (j.is_null()) {
+            v = nullptr;
+            return true;
+        }
+        if (!j.is_string()) return err = "expected an asset name", false;
+        auto p = r.ResolveAsset(typeid(A), j.get<std::string>(), err);
+        if (!p) return false;
+        v = std::static_pointer_cast<A>(p);
+        return true;
+    }
+    static void Copy(const std::shared_ptr<A>& a, std::shared_ptr<A>& b, const RefRemap&) { b = a; }
+};
+
+}  // namespace glint

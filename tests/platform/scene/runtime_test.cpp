@@ -1,0 +1,340 @@
+// The scene runtime driven frame by frame: moments, routines, destruction, messages, errors.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/scene/log.h"
+#include "platform/scene/registry.h"
+#include "platform/scene/runtime.h"
+#include "platform/scene/time.h"
+
+using namespace glint;
+
+namespace {
+
+std::vector<std::string> journal;
+
+// Writes every moment it sees into the journal as "<object>.<moment>".
+class Recorder : public Component {
+public:
+    void OnCreate() override { Note("create"); }
+    void OnFirstFrame() override { Note("first"); }
+    void OnUpdate() override { Note("update"); }
+    void OnEnable() override { Note("enable"); }
+    void OnDisable() override { Note("disable"); }
+    void OnDestroy() override { Note("destroy"); }
+    void Note(const std::string& what) { journal.push_back(gameObject()->name() + "." + what); }
+};
+
+class Thrower : public Component {
+public:
+    void OnUpdate() override { throw std::runtime_error("boom"); }
+};
+
+class Counter : public Component {
+public:
+    int updates = 0;
+    int hits = 0;
+    float lastAngle = 0;
+    void OnUpdate() override { ++updates; }
+    void RotateBy(float a) { ++hits; lastAngle = a; }
+};
+
+class Waiter : public Component {
+public:
+    float waitSeconds = 0.5f;
+    std::vector<float> resumedAt;
+    std::vector<int> resumedFrame;
+    Routine Wait() {
+        co_await WaitForSeconds(waitSeconds);
+        resumedAt.push_back(Time::time);
+        co_await NextFrame();
+        resumedFrame.push_back(Time::frameCount);
+    }
+    Routine Fail() {
+        co_await NextFrame();
+        throw std::runtime_error("routine failed");
+    }
+    Routine Nested() {
+        co_await Wait();
+        resumedFrame.push_back(-1);
+    }
+};
+
+class Ordered : public Component {
+public:
+    void OnUpdate() override { journal.push_back("early"); }
+};
+
+class Settings : public Component {
+public:
+    float speed = 10;
+    Ref<GameObject> target;
+    Ref<Counter> counter;
+};
+
+void RegisterTestComponents() {
+    auto& r = ComponentRegistry::Global();
+    if (r.Has<Recorder>()) return;
+    r.Add<Recorder>("Recorder");
+    r.Add<Thrower>("Thrower");
+    r.Add<Counter>("Counter").receiver("RotateBy", &Counter::RotateBy);
+    r.Add<Waiter>("Waiter").receiver("Wait", &Waiter::Wait);
+    r.Add<Ordered>("Ordered").order(-100);  // runs before every default-order type
+    r.Add<Settings>("Settings").setting("speed", &Settings::speed).setting("target", &Settings::target)
+        .setting("counter", &Settings::counter);
+}
+
+class RuntimeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterTestComponents();
+        journal.clear();
+    }
+    Runtime rt;
+    LogCapture log;
+};
+
+TEST_F(RuntimeTest, BatchRunsEveryCreationBeforeAnyFirstFrame) {
+    rt.BeginBatch();
+    for (const char* n : {"a", "b", "c"}) rt.CreateObject(n)->AddComponent<Recorder>();
+    rt.EndBatch();
+    rt.Frame(1 / 60.0f);
+    std::vector<std::string> want = {"a.create", "a.enable", "b.create", "b.enable", "c.create", "c.enable",
+                                     "a.first",  "b.first",  "c.first",  "a.update", "b.update", "c.update"};
+    EXPECT_EQ(journal, want);
+}
+
+TEST_F(RuntimeTest, ObjectMadeDuringFrameGetsCreationAtOnceAndFirstFrameBeforeUpdate) {
+    rt.Frame(1 / 60.0f);
+    auto* go = rt.CreateObject("late");
+    go->AddComponent<Recorder>();
+    EXPECT_EQ(journal, (std::vector<std::string>{"late.create", "late.enable"}));
+    rt.Frame(1 / 60.0f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"late.create", "late.enable", "late.first", "late.update"}));
+}
+
+TEST_F(RuntimeTest, DestroyedObjectReadsNoneAfterDisableThenDestroy) {
+    auto* go = rt.CreateObject("doomed");
+    auto* rec = go->AddComponent<Recorder>();
+    Ref<GameObject> ref = go;
+    Ref<Recorder> cref = rec;
+    rt.Frame(1 / 60.0f);
+    journal.clear();
+    rt.Destroy(go);
+    EXPECT_TRUE(ref);  // destruction waits for the end of the frame
+    rt.Frame(1 / 60.0f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"doomed.update", "doomed.disable", "doomed.destroy"}));
+    EXPECT_TRUE(ref == nullptr);
+    EXPECT_TRUE(cref == nullptr);
+}
+
+TEST_F(RuntimeTest, DestroyingOneComponentLeavesTheObject) {
+    auto* go = rt.CreateObject("o");
+    auto* rec = go->AddComponent<Recorder>();
+    auto* counter = go->AddComponent<Counter>();
+    rt.Frame(1 / 60.0f);
+    rt.Destroy(rec);
+    rt.Frame(1 / 60.0f);
+    EXPECT_EQ(go->GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(go->GetComponent<Counter>(), counter);
+    EXPECT_EQ(counter->updates, 2);
+}
+
+TEST_F(RuntimeTest, DeactivationDisablesChildrenAndReactivationEnablesWithoutNewCreation) {
+    auto* parent = rt.CreateObject("p");
+    auto* child = rt.CreateObject("c", parent->transform());
+    child->AddComponent<Recorder>();
+    rt.Frame(1 / 60.0f);
+    journal.clear();
+    parent->SetActive(false);
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+    rt.Frame(1 / 60.0f);
+    parent->SetActive(true);
+    rt.Frame(1 / 60.0f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"c.disable", "c.enable", "c.update"}));
+}
+
+TEST_F(RuntimeTest, InactiveObjectIsCreatedOnlyWhenFirstActivated) {
+    rt.BeginBatch();
+    auto* go = rt.CreateObject("page");
+    go->SetActive(false);
+    go->AddComponent<Recorder>();
+    rt.EndBatch();
+    rt.Frame(1 / 60.0f);
+    EXPECT_TRUE(journal.empty());
+    go->SetActive(true);
+    rt.Frame(1 / 60.0f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"page.create", "page.enable", "page.first", "page.update"}));
+}
+
+TEST_F(RuntimeTest, RoutineWaitsScaledSecondsAndFreezesAtTimeScaleZero) {
+    auto* w = rt.CreateObject("w")->AddComponent<Waiter>();
+    w->StartRoutine(w->Wait());
+    // 0.5 s at 1/60 s frames: frame 30 reaches 0.5 (float sums may land a hair below).
+    rt.RunFrames(29);
+    EXPECT_TRUE(w->resumedAt.empty());
+    rt.RunFrames(2);
+    ASSERT_EQ(w->resumedAt.size(), 1u);
+    EXPECT_GE(w->resumedAt[0], 0.5f - 1e-4f);
+    EXPECT_LE(w->resumedAt[0], 0.5f + 1.0f / 60.0f + 1e-4f);
+
+    auto* frozen = rt.CreateObject("f")->AddComponent<Waiter>();
+    frozen->StartRoutine(frozen->Wait());
+    Time::timeScale = 0;
+    rt.RunFrames(120);
+    EXPECT_TRUE(frozen->resumedAt.empty());
+    Time::timeScale = 1;
+    rt.RunFrames(31);
+    EXPECT_EQ(frozen->resumedAt.size(), 1u);
+}
+
+TEST_F(RuntimeTest, NextFrameResumesInTheFollowingFrame) {
+    auto* w = rt.CreateObject("w")->AddComponent<Waiter>();
+    w->waitSeconds = 0;
+    rt.Frame(1 / 60.0f);
+    w->StartRoutine(w->Wait());  // first step inside this call, outside any frame
+    int start = Time::frameCount;
+    rt.Frame(1 / 60.0f);  // WaitForSeconds(0) resumes here
+    EXPECT_EQ(w->resumedAt.size(), 1u);
+    EXPECT_TRUE(w->resumedFrame.empty());
+    rt.Frame(1 / 60.0f);
+    EXPECT_EQ(w->resumedFrame, std::vector<int>{start + 2});
+}
+
+TEST_F(RuntimeTest, DeactivatingOrDestroyingTheObjectStopsItsRoutines) {
+    auto* go = rt.CreateObject("w");
+    auto* w = go->AddComponent<Waiter>();
+    w->StartRoutine(w->Wait());
+    EXPECT_EQ(rt.liveRoutineCount(), 1);
+    go->SetActive(false);
+    go->SetActive(true);
+    rt.RunFrames(60);
+    EXPECT_TRUE(w->resumedAt.empty());
+    EXPECT_EQ(rt.liveRoutineCount(), 0);
+
+    w->StartRoutine(w->Wait());
+    rt.Destroy(go);
+    rt.Frame(1 / 60.0f);
+    EXPECT_EQ(rt.liveRoutineCount(), 0);
+}
+
+TEST_F(RuntimeTest, NestedRoutineRunsToItsEndBeforeTheCallerGoesOn) {
+    auto* w = rt.CreateObject("w")->AddComponent<Waiter>();
+    w->waitSeconds = 0.1f;
+    w->StartRoutine(w->Nested());
+    rt.RunFrames(20);
+    ASSERT_EQ(w->resumedFrame.size(), 2u);
+    EXPECT_EQ(w->resumedFrame[1], -1);
+    EXPECT_EQ(rt.liveRoutineCount(), 0);
+}
+
+TEST_F(RuntimeTest, ExceptionInRoutineIsLoggedAndEndsOnlyThatRoutine) {
+    auto* w = rt.CreateObject("w")->AddComponent<Waiter>();
+    w->StartRoutine(w->Fail());
+    w->StartRoutine(w->Wait());
+    rt.RunFrames(40);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "routine failed"));
+    EXPECT_EQ(w->resumedAt.size(), 1u);
+}
+
+TEST_F(RuntimeTest, ExceptionInOneHookDoesNotStopTheNext) {
+    rt.CreateObject("bad")->AddComponent<Thrower>();
+    auto* c = rt.CreateObject("good")->AddComponent<Counter>();
+    rt.RunFrames(3);
+    EXPECT_EQ(c->updates, 3);
+    EXPECT_EQ(log.Count(LogLevel::Error), 3);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "boom"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Thrower on 'bad'"));
+}
+
+TEST_F(RuntimeTest, ExecutionOrderBeatsSceneOrder) {
+    rt.CreateObject("first")->AddComponent<Recorder>();
+    rt.CreateObject("second")->AddComponent<Ordered>();
+    rt.Frame(1 / 60.0f);
+    journal.clear();
+    rt.Frame(1 / 60.0f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"early", "first.update"}));
+}
+
+TEST_F(RuntimeTest, MessagesReachReceiversInComponentOrderAndUpwards) {
+    auto* parent = rt.CreateObject("parent");
+    auto* pc = parent->AddComponent<Counter>();
+    auto* child = rt.CreateObject("child", parent->transform());
+    auto* a = child->AddComponent<Counter>();
+    auto* b = child->AddComponent<Counter>();
+    child->SendMessage("RotateBy", 90.0f);
+    EXPECT_EQ(a->hits + b->hits, 2);
+    EXPECT_EQ(pc->hits, 0);
+    child->SendMessageUpwards("RotateBy", 45);  // an int widens to the float parameter
+    EXPECT_EQ(pc->hits, 1);
+    EXPECT_FLOAT_EQ(pc->lastAngle, 45.0f);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST_F(RuntimeTest, RequiredMessageWithoutReceiverLogsAndTheFrameGoesOn) {
+    auto* go = rt.CreateObject("lonely");
+    auto* c = go->AddComponent<Counter>();
+    go->SendMessage("NoSuchThing", {}, true);
+    go->SendMessage("Quiet", {}, false);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "NoSuchThing"));
+    rt.Frame(1 / 60.0f);
+    EXPECT_EQ(c->updates, 1);
+}
+
+TEST_F(RuntimeTest, WrongArgumentTypeIsReportedNotCrashed) {
+    auto* go = rt.CreateObject("x");
+    go->AddComponent<Counter>();
+    go->SendMessage("RotateBy", std::string("ninety"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "expects float"));
+}
+
+TEST_F(RuntimeTest, RoutineReceiverStartsAsRoutine) {
+    auto* go = rt.CreateObject("w");
+    auto* w = go->AddComponent<Waiter>();
+    go->SendMessage("Wait");
+    EXPECT_EQ(rt.liveRoutineCount(), 1);
+    rt.RunFrames(40);
+    EXPECT_EQ(w->resumedAt.size(), 1u);
+}
+
+TEST_F(RuntimeTest, InstantiateCopiesTreeAndRemapsInnerReferences) {
+    rt.BeginBatch();
+    auto* root = rt.CreateObject("tpl");
+    auto* child = rt.CreateObject("child", root->transform());
+    auto* outside = rt.CreateObject("outside");
+    auto* counter = child->AddComponent<Counter>();
+    auto* s = root->AddComponent<Settings>();
+    s->speed = 3;
+    s->target = outside;
+    s->counter = counter;
+    child->transform()->setLocalPosition({1, 0, 0});
+    rt.EndBatch();
+
+    GameObject* copy = rt.Instantiate(root, {5, 5, 0}, Quat::Euler(0, 0, 90));
+    auto* cs = copy->GetComponent<Settings>();
+    ASSERT_NE(cs, nullptr);
+    EXPECT_EQ(cs->speed, 3);
+    EXPECT_EQ(cs->target.get(), outside);           // outside the tree: kept
+    ASSERT_EQ(copy->transform()->childCount(), 1);
+    Counter* copiedCounter = copy->transform()->GetChild(0)->gameObject()->GetComponent<Counter>();
+    EXPECT_EQ(cs->counter.get(), copiedCounter);    // inside the tree: remapped
+    EXPECT_NE(copiedCounter, counter);
+    Vec3 p = copy->transform()->GetChild(0)->position();
+    EXPECT_NEAR(p.x, 5, 1e-5);
+    EXPECT_NEAR(p.y, 6, 1e-5);
+}
+
+TEST_F(RuntimeTest, ApplicationQuitRunsBeforeDestruction) {
+    struct Quitter : Recorder {};
+    rt.CreateObject("q")->AddComponent<Recorder>();
+    rt.Frame(1 / 60.0f);
+    journal.clear();
+    rt.Quit();
+    EXPECT_EQ(journal, (std::vector<std::string>{"q.disable", "q.destroy"}));
+}
+
+}  // namespace
