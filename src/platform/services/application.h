@@ -1,0 +1,32 @@
+#pragma once
+// Application-wide switches the game reaches: frame rate, outside links, quitting.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace glint {
+
+class Application {
+public:
+    using UrlObserver = std::function<void(const std::string&)>;
+
+    static void SetTargetFrameRate(int framesPerSecond);
+    static int TargetFrameRate();  // -1: the platform's default
+
+    // Hands the address to the system browser or store (never through a shell). Headless runs
+    // only record it. An empty address is ignored with a warning.
+    static void OpenURL(const std::string& url);
+    static void SetHeadless(bool headless);
+    static bool Headless();
+    static const std::vector<std::string>& OpenedURLs();  // every address accepted, in order
+    static int AddUrlObserver(UrlObserver observer);
+    static void RemoveUrlObserver(int id);
+
+    static void RequestQuit();
+    static bool QuitRequested();
+
+    // Back to the start state: default frame rate, no addresses, no observers, not headless.
+    static void ResetForTests();
+};
+
+}  // namespace glint

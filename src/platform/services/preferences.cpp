@@ -1,0 +1,289 @@
+#include "platform/services/preferences.h"
+
+#include <sqlite3.h>
+
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "platform/scene/log.h"
+#include "platform/services/data_folder.h"
+
+namespace glint {
+namespace fs = std::filesystem;
+
+// ---- memory store ----
+
+int MemoryPreferencesStore::GetInt(const std::string& key, int defaultValue) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? defaultValue : it->second;
+}
+bool MemoryPreferencesStore::HasKey(const std::string& key) const { return values_.count(key) > 0; }
+void MemoryPreferencesStore::SetInt(const std::string& key, int value) { values_[key] = value; }
+void MemoryPreferencesStore::DeleteAll() { values_.clear(); }
+
+// ---- SQLite store ----
+
+namespace {
+
+bool IsDamage(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// Runs a statement without parameters; `row` sees each result row.
+int Exec(sqlite3* db, const char* sql, const std::function<void(sqlite3_stmt*)>& row = {}) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        if (row) row(stmt);
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+std::string ColumnText(sqlite3_stmt* stmt, int col) {
+    auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+    return text ? std::string(text, sqlite3_column_bytes(stmt, col)) : std::string();
+}
+
+std::string Timestamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
+    return buf;
+}
+
+bool Exists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
+}  // namespace
+
+SqlitePreferencesStore::SqlitePreferencesStore(std::string path) : path_(std::move(path)) {
+    std::string problem;
+    OpenResult result = Open(problem);
+    if (result == OpenResult::Damaged) {
+        Close();
+        if (MoveAside()) {
+            Log::Error("Preferences file is damaged (" + problem + "); moved it aside to " +
+                           movedAside_ + " and started a fresh one",
+                       path_);
+            result = Open(problem);
+        } else {
+            Log::Error("Preferences file is damaged (" + problem +
+                           ") and could not be moved aside; leaving it untouched",
+                       path_);
+            result = OpenResult::Failed;
+        }
+    }
+    if (result != OpenResult::Ok) {
+        Close();
+        cache_.DeleteAll();
+        Log::Error("Cannot use the preferences file (" + problem +
+                       "); preferences are kept in memory only for this run",
+                   path_);
+    }
+}
+
+SqlitePreferencesStore::~SqlitePreferencesStore() { Close(); }
+
+SqlitePreferencesStore::OpenResult SqlitePreferencesStore::Open(std::string& problem) {
+    if (path_.empty()) {
+        problem = "no path";
+        return OpenResult::Failed;
+    }
+    std::error_code ec;
+    auto status = fs::status(path_, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        problem = "not a regular file";
+        return OpenResult::Failed;
+    }
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    auto fail = [&](int code) {
+        problem = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+        return IsDamage(code) ? OpenResult::Damaged : OpenResult::Failed;
+    };
+    if (rc != SQLITE_OK) return fail(rc);
+    sqlite3_busy_timeout(db_, 2000);
+
+    std::string check;
+    if ((rc = Exec(db_, "PRAGMA quick_check", [&](sqlite3_stmt* s) {
+             if (check.empty()) check = ColumnText(s, 0);
+         })) != SQLITE_OK)
+        return fail(rc);
+    if (check != "ok") {
+        problem = "integrity check: " + check;
+        return OpenResult::Damaged;
+    }
+
+    // An empty file is a new store; anything else must be exactly our table.
+    int objects = 0;
+    if ((rc = Exec(db_, "SELECT count(*) FROM sqlite_schema",
+                   [&](sqlite3_stmt* s) { objects = sqlite3_column_int(s, 0); })) != SQLITE_OK)
+        return fail(rc);
+    if (objects > 0) {
+        std::vector<std::pair<std::string, std::string>> columns;
+        if ((rc = Exec(db_, "PRAGMA table_info(prefs)", [&](sqlite3_stmt* s) {
+                 columns.emplace_back(ColumnText(s, 1), ColumnText(s, 2));
+             })) != SQLITE_OK)
+            return fail(rc);
+        const std::vector<std::pair<std::string, std::string>> expected{{"key", "TEXT"},
+                                                                         {"value", "INTEGER"}};
+        if (columns != expected) {
+            problem = "not a preferences table";
+            return OpenResult::Damaged;
+        }
+        int bad = 0;
+        rc = Exec(db_,
+                  "SELECT count(*) FROM prefs WHERE typeof(key) <> 'text' OR typeof(value) <> "
+                  "'integer' OR value NOT BETWEEN -2147483648 AND 2147483647",
+                  [&](sqlite3_stmt* s) { bad = sqlite3_column_int(s, 0); });
+        if (rc != SQLITE_OK) return fail(rc);
+        if (bad > 0) {
+            problem = std::to_string(bad) + " entries are not integers";
+            return OpenResult::Damaged;
+        }
+    }
+
+    // WAL + FULL: a commit is on disk before SetInt returns, and a killed writer leaves
+    // either the old or the new value.
+    std::string mode;
+    if ((rc = Exec(db_, "PRAGMA journal_mode=WAL",
+                   [&](sqlite3_stmt* s) { mode = ColumnText(s, 0); })) != SQLITE_OK)
+        return fail(rc);
+    if (mode != "wal") Log::Warning("Preferences file is not in WAL mode (" + mode + ")", path_);
+    if ((rc = Exec(db_, "PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc);
+    if ((rc = Exec(db_,
+                   "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, "
+                   "value INTEGER NOT NULL)")) != SQLITE_OK)
+        return fail(rc);
+    if ((rc = sqlite3_prepare_v2(db_,
+                                 "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+                                 "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                                 -1, &upsert_, nullptr)) != SQLITE_OK)
+        return fail(rc);
+    if ((rc = sqlite3_prepare_v2(db_, "DELETE FROM prefs", -1, &deleteAll_, nullptr)) != SQLITE_OK)
+        return fail(rc);
+
+    cache_.DeleteAll();
+    rc = Exec(db_, "SELECT key, value FROM prefs",
+              [&](sqlite3_stmt* s) { cache_.SetInt(ColumnText(s, 0), sqlite3_column_int(s, 1)); });
+    if (rc != SQLITE_OK) return fail(rc);
+    return OpenResult::Ok;
+}
+
+void SqlitePreferencesStore::Close() {
+    sqlite3_finalize(upsert_);
+    sqlite3_finalize(deleteAll_);
+    upsert_ = deleteAll_ = nullptr;
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+bool SqlitePreferencesStore::MoveAside() {
+    const std::string base = path_ + ".damaged-" + Timestamp();
+    std::string target = base;
+    for (int n = 2; Exists(target) || Exists(target + "-wal"); ++n) target = base + "-" + std::to_string(n);
+
+    std::error_code ec;
+    fs::rename(path_, target, ec);
+    if (ec) return false;
+    movedAside_ = target;
+    // The journal belongs to the damaged file: keep it with it, and never let the fresh file
+    // replay it.
+    for (const char* suffix : {"-wal", "-journal"}) {
+        std::string companion = path_ + suffix;
+        if (!Exists(companion)) continue;
+        fs::rename(companion, target + suffix, ec);
+        if (ec) fs::remove(companion, ec);
+    }
+    fs::remove(path_ + "-shm", ec);
+    return true;
+}
+
+int SqlitePreferencesStore::GetInt(const std::string& key, int defaultValue) const {
+    return cache_.GetInt(key, defaultValue);
+}
+
+bool SqlitePreferencesStore::HasKey(const std::string& key) const { return cache_.HasKey(key); }
+
+void SqlitePreferencesStore::SetInt(const std::string& key, int value) {
+    // The copy in memory changes even when the disk write fails, so this run stays consistent.
+    cache_.SetInt(key, value);
+    if (!db_) return;
+    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(upsert_, 2, value);
+    int rc = sqlite3_step(upsert_);
+    if (rc != SQLITE_DONE)
+        Log::Error("Could not save preference \"" + key + "\": " + sqlite3_errmsg(db_), path_);
+    sqlite3_reset(upsert_);
+    sqlite3_clear_bindings(upsert_);
+}
+
+void SqlitePreferencesStore::DeleteAll() {
+    cache_.DeleteAll();
+    if (!db_) return;
+    int rc = sqlite3_step(deleteAll_);
+    if (rc != SQLITE_DONE) Log::Error(std::string("Could not delete preferences: ") + sqlite3_errmsg(db_), path_);
+    sqlite3_reset(deleteAll_);
+}
+
+// ---- process-wide access ----
+
+namespace {
+struct PreferencesState {
+    MemoryPreferencesStore memory;
+    PreferencesStore* store = nullptr;
+    std::vector<std::pair<int, Preferences::Observer>> observers;
+    int nextId = 1;
+};
+PreferencesState& State() {
+    static PreferencesState state;
+    return state;
+}
+void Notify(const PrefChange& change) {
+    auto observers = State().observers;  // an observer may remove itself
+    for (auto& [id, observer] : observers) observer(change);
+}
+}  // namespace
+
+PreferencesStore& Preferences::Store() {
+    auto& s = State();
+    return s.store ? *s.store : s.memory;
+}
+void Preferences::Use(PreferencesStore* store) { State().store = store; }
+
+int Preferences::GetInt(const std::string& key, int defaultValue) { return Store().GetInt(key, defaultValue); }
+bool Preferences::HasKey(const std::string& key) { return Store().HasKey(key); }
+
+void Preferences::SetInt(const std::string& key, int value) {
+    Store().SetInt(key, value);
+    Notify({PrefChange::Set, key, value});
+}
+
+void Preferences::DeleteAll() {
+    Store().DeleteAll();
+    Notify({PrefChange::DeleteAll, {}, 0});
+}
+
+int Preferences::AddObserver(Observer observer) {
+    auto& s = State();
+    s.observers.emplace_back(s.nextId, std::move(observer));
+    return s.nextId++;
+}
+void Preferences::RemoveObserver(int id) {
+    std::erase_if(State().observers, [id](const auto& entry) { return entry.first == id; });
+}
+
+std::string DefaultPreferencesPath(const std::string& dataDir) {
+    std::string folder = UserDataFolder(dataDir);
+    return folder.empty() ? std::string() : folder + "prefs.sqlite";
+}
+
+}  // namespace glint

@@ -1,0 +1,98 @@
+#pragma once
+// The preferences store: the game's only persistent state, integers by string key.
+// Game code goes through the static Preferences; the app installs a SQLite store, tests a memory one.
+#include <functional>
+#include <map>
+#include <string>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace glint {
+
+class PreferencesStore {
+public:
+    virtual ~PreferencesStore() = default;
+    virtual int GetInt(const std::string& key, int defaultValue) const = 0;
+    virtual bool HasKey(const std::string& key) const = 0;
+    virtual void SetInt(const std::string& key, int value) = 0;
+    virtual void DeleteAll() = 0;
+    virtual std::map<std::string, int> All() const = 0;
+};
+
+class MemoryPreferencesStore : public PreferencesStore {
+public:
+    int GetInt(const std::string& key, int defaultValue) const override;
+    bool HasKey(const std::string& key) const override;
+    void SetInt(const std::string& key, int value) override;
+    void DeleteAll() override;
+    std::map<std::string, int> All() const override { return values_; }
+
+private:
+    std::map<std::string, int> values_;
+};
+
+// One SQLite file; every write is its own committed transaction. Reads come from a copy kept in
+// memory, so they never fail. A damaged file is moved aside to "<name>.damaged-<time>" and a
+// fresh store starts; if no file can be used at all the store keeps values in memory only.
+class SqlitePreferencesStore : public PreferencesStore {
+public:
+    explicit SqlitePreferencesStore(std::string path);
+    ~SqlitePreferencesStore() override;
+    SqlitePreferencesStore(const SqlitePreferencesStore&) = delete;
+    SqlitePreferencesStore& operator=(const SqlitePreferencesStore&) = delete;
+
+    int GetInt(const std::string& key, int defaultValue) const override;
+    bool HasKey(const std::string& key) const override;
+    void SetInt(const std::string& key, int value) override;
+    void DeleteAll() override;
+    std::map<std::string, int> All() const override { return cache_.All(); }
+
+    const std::string& path() const { return path_; }
+    bool persistent() const { return db_ != nullptr; }  // false: memory fallback
+    const std::string& movedAsideTo() const { return movedAside_; }  // empty unless damaged
+
+private:
+    enum class OpenResult { Ok, Damaged, Failed };
+    OpenResult Open(std::string& problem);
+    bool LoadAll();
+    void Close();
+    bool MoveAside();
+
+    std::string path_;
+    std::string movedAside_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* deleteAll_ = nullptr;
+    MemoryPreferencesStore cache_;
+};
+
+struct PrefChange {
+    enum Op { Set, DeleteAll };
+    Op op;
+    std::string key;  // empty for DeleteAll
+    int value;        // 0 for DeleteAll
+};
+
+// Process-wide access point. Without an installed store a process-wide memory store is used.
+class Preferences {
+public:
+    using Observer = std::function<void(const PrefChange&)>;
+
+    static int GetInt(const std::string& key, int defaultValue = 0);
+    static bool HasKey(const std::string& key);
+    static void SetInt(const std::string& key, int value);
+    static void DeleteAll();
+
+    static void Use(PreferencesStore* store);  // not owned; nullptr restores the memory store
+    static PreferencesStore& Store();
+
+    // Told about every write after it is made; the headless runner traces these.
+    static int AddObserver(Observer observer);
+    static void RemoveObserver(int id);
+};
+
+// "prefs.sqlite" in UserDataFolder(dataDir); empty when there is no folder.
+std::string DefaultPreferencesPath(const std::string& dataDir = {});
+
+}  // namespace glint
