@@ -444,6 +444,7 @@ void Runtime::DestroyNow(GameObject* go) {
         g->transform_->children_.clear();
         graveyard_.emplace_back(g);
     }
+    std::erase_if(objects_, [](GameObject* g) { return g->dead_; });
     needsCompact_ = true;
 }
 

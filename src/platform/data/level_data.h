@@ -1,0 +1,63 @@
+#pragma once
+// Level data: assets/project.json (scene list, layers, sorting layers, tags, physics) and the
+// JSON scene and template files it names. Loading goes through the component registry only and
+// is strict: every problem is reported with its file, JSON path and what was expected, and a
+// scene with any problem is not started. docs/level-format.md describes the format.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/scene/runtime.h"
+
+namespace glint {
+
+struct LoadError {
+    std::string file;
+    std::string path;  // JSON pointer inside the file ("" for the whole file)
+    std::string message;
+    std::string ToString() const;
+};
+
+// Reads a project file into `out`; false (with errors) when anything is wrong.
+bool LoadProjectFile(const std::string& file, ProjectSettings& out, std::vector<LoadError>& errors);
+
+// Per-runtime level data: the project folder, parsed template files and template originals.
+class LevelData : public RuntimeSystem {
+public:
+    explicit LevelData(Runtime& rt, std::string projectRoot);
+
+    const std::string& root() const { return root_; }
+    Runtime& runtime() { return rt_; }
+
+    // Builds the objects of a scene file (inside the runtime's open batch, or its own).
+    bool BuildSceneFile(const std::string& relativePath, std::vector<LoadError>& errors);
+    bool BuildSceneJson(const nlohmann::json& scene, const std::string& fileLabel, std::vector<LoadError>& errors);
+    // The original of a template, built once and kept out of the scene; nullptr on error.
+    GameObject* TemplateOriginal(const std::string& name, std::vector<LoadError>& errors);
+    // A live copy of a template at a placement; nullptr (and the errors logged) on failure.
+    GameObject* InstantiateTemplate(const std::string& name, Vec3 position, Quat rotation, Transform* parent = nullptr);
+    // Parsed template file (cached).
+    const nlohmann::json* TemplateJson(const std::string& name, std::vector<LoadError>& errors);
+
+private:
+    Runtime& rt_;
+    std::string root_;
+    std::map<std::string, nlohmann::json> templateFiles_;
+    std::map<std::string, Ref<GameObject>> originals_;
+    std::vector<std::string> building_;  // template originals under construction (cycle guard)
+};
+
+// Loads the project into the runtime, installs LevelData and makes scene loads build from
+// the project's scene files. False (errors logged) when the project file is unusable.
+LevelData* InstallLevelData(Runtime& rt, const std::string& projectRoot);
+
+// Parses a JSON file; on failure adds an error with line and column.
+bool ReadJsonFile(const std::string& file, nlohmann::json& out, std::vector<LoadError>& errors);
+
+// Loads every scene and template of a project in a scratch runtime; returns every problem.
+std::vector<LoadError> ValidateProject(const std::string& projectRoot);
+
+}  // namespace glint
