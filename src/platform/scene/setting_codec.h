@@ -11,6 +11,7 @@
 
 #include "platform/scene/game_object.h"
 #include "platform/scene/math.h"
+#include "platform/scene/registry.h"  // declares SettingCodec; safe to include either first
 
 namespace glint {
 
