@@ -1,0 +1,182 @@
+#include "platform/audio/audio_clip.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/audio/synth.h"
+#include "platform/scene/assets.h"
+#include "platform/scene/log.h"
+
+namespace glint {
+namespace {
+
+uint32_t U32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
+uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+void Put32(std::vector<uint8_t>& b, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+void Put16(std::vector<uint8_t>& b, uint16_t v) {
+    b.push_back(static_cast<uint8_t>(v));
+    b.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+struct WavFormat {
+    int channels = 0;
+    int sampleRate = 0;
+    int blockAlign = 0;
+    uint64_t dataSize = 0;
+};
+
+// Walks the RIFF chunks for "fmt " and "data". A data chunk cut short by a damaged file is
+// shortened to what is there (with a warning) rather than refused.
+bool ParseWav(const std::vector<uint8_t>& b, const std::string& where, WavFormat& f, std::string& error) {
+    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) {
+        error = where + ": not a WAV file (no RIFF/WAVE header)";
+        return false;
+    }
+    bool haveFmt = false, haveData = false;
+    size_t pos = 12;
+    while (pos + 8 <= b.size() && !haveData) {
+        const uint8_t* c = b.data() + pos;
+        uint64_t size = U32(c + 4);
+        size_t body = pos + 8;
+        if (std::memcmp(c, "fmt ", 4) == 0) {
+            if (size < 16 || body + 16 > b.size()) {
+                error = where + ": WAV format chunk is too short";
+                return false;
+            }
+            uint16_t tag = U16(b.data() + body);
+            f.channels = U16(b.data() + body + 2);
+            f.sampleRate = static_cast<int>(U32(b.data() + body + 4));
+            f.blockAlign = U16(b.data() + body + 12);
+            // 1 integer PCM, 3 float, 0xFFFE extensible (its sub-format is one of those two)
+            if (tag != 1 && tag != 3 && tag != 0xFFFE) {
+                error = where + ": unsupported WAV encoding " + std::to_string(tag) + " (PCM or float expected)";
+                return false;
+            }
+            if (f.channels <= 0 || f.sampleRate <= 0 || f.blockAlign <= 0) {
+                error = where + ": WAV format chunk has zero channels, rate or block size";
+                return false;
+            }
+            haveFmt = true;
+        } else if (std::memcmp(c, "data", 4) == 0) {
+            if (!haveFmt) {
+                error = where + ": WAV data chunk comes before the format chunk";
+                return false;
+            }
+            uint64_t available = b.size() - body;
+            if (size > available) {
+                Log::Warning("WAV data chunk is cut short (" + std::to_string(available) + " of " +
+                                 std::to_string(size) + " bytes); playing what is there",
+                             where);
+                size = available;
+            }
+            f.dataSize = size;
+            haveData = true;
+        }
+        pos = body + size + (size & 1);  // chunks are padded to even sizes
+    }
+    if (!haveFmt) return error = where + ": WAV file has no format chunk", false;
+    if (!haveData) return error = where + ": WAV file has no data chunk", false;
+    return true;
+}
+
+bool ReadFile(const std::string& path, std::vector<uint8_t>& out, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return error = path + ": cannot open file", false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) return error = path + ": read error", false;
+    return true;
+}
+
+}  // namespace
+
+AudioClip::~AudioClip() {
+    // Safe after the device closed: the mixer then only frees the memory.
+    if (chunk_) Mix_FreeChunk(chunk_);
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromWav(std::string name, std::vector<uint8_t> bytes,
+                                              const std::string& where, std::string& error) {
+    WavFormat f;
+    if (!ParseWav(bytes, where, f, error)) return nullptr;
+    std::shared_ptr<AudioClip> clip(new AudioClip());
+    clip->name_ = std::move(name);
+    clip->wav_ = std::move(bytes);
+    clip->sampleRate_ = f.sampleRate;
+    clip->channels_ = f.channels;
+    clip->frames_ = static_cast<int64_t>(f.dataSize / static_cast<uint64_t>(f.blockAlign));
+    clip->length_ = static_cast<float>(static_cast<double>(clip->frames_) / f.sampleRate);
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path, std::string& error) {
+    std::vector<uint8_t> bytes;
+    if (!ReadFile(path, bytes, error)) return nullptr;
+    return FromWav(std::filesystem::path(path).stem().string(), std::move(bytes), path, error);
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, const std::vector<int16_t>& samples,
+                                                  int sampleRate) {
+    std::vector<uint8_t> b;
+    const uint32_t dataSize = static_cast<uint32_t>(samples.size() * 2);
+    b.reserve(44 + dataSize);
+    b.insert(b.end(), {'R', 'I', 'F', 'F'});
+    Put32(b, 36 + dataSize);
+    b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    Put32(b, 16);
+    Put16(b, 1);  // PCM
+    Put16(b, 1);  // mono
+    Put32(b, static_cast<uint32_t>(sampleRate));
+    Put32(b, static_cast<uint32_t>(sampleRate * 2));
+    Put16(b, 2);
+    Put16(b, 16);
+    b.insert(b.end(), {'d', 'a', 't', 'a'});
+    Put32(b, dataSize);
+    for (int16_t s : samples) Put16(b, static_cast<uint16_t>(s));
+    std::string error;
+    auto clip = FromWav(std::move(name), std::move(b), "synthesized sound", error);
+    return clip;  // our own header always parses
+}
+
+bool AudioClip::WriteWav(const std::string& path, std::string& error) const {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return error = path + ": cannot open for writing", false;
+    out.write(reinterpret_cast<const char*>(wav_.data()), static_cast<std::streamsize>(wav_.size()));
+    out.close();
+    if (!out) return error = path + ": write failed", false;
+    return true;
+}
+
+Mix_Chunk* AudioClip::chunk() {
+    if (chunk_ || decodeFailed_) return chunk_;
+    if (Mix_QuerySpec(nullptr, nullptr, nullptr) == 0) return nullptr;  // no device open
+    SDL_RWops* rw = SDL_RWFromConstMem(wav_.data(), static_cast<int>(wav_.size()));
+    chunk_ = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    if (!chunk_) {
+        decodeFailed_ = true;
+        Log::Error(std::string("audio device cannot decode this sound (") + Mix_GetError() + "); it plays silent",
+                   "sound '" + name_ + "'");
+    }
+    return chunk_;
+}
+
+std::shared_ptr<AudioClip> LoadAudioClipAsset(const std::string& name, std::string& error) {
+    const std::string path = Assets::Root() + "/sounds/" + name + ".wav";
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) {
+        std::vector<uint8_t> bytes;
+        if (!ReadFile(path, bytes, error)) return nullptr;
+        return AudioClip::FromWav(name, std::move(bytes), path, error);
+    }
+    if (auto clip = MakeDefaultSound(name)) return clip;
+    error = "no sound named '" + name + "': no file " + path + " and no built-in sound of that name";
+    return nullptr;
+}
+
+}  // namespace glint

@@ -1,0 +1,60 @@
+#pragma once
+// A sound: the complete WAV image plus its length. The length comes from our own reading of the
+// header, so headless runs know how long a clip plays without any audio device.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct Mix_Chunk;
+
+namespace glint {
+
+struct SynthParams;
+
+class AudioClip {
+public:
+    static constexpr int kSampleRate = 44100;  // of everything we synthesize
+
+    ~AudioClip();
+    AudioClip(const AudioClip&) = delete;
+    AudioClip& operator=(const AudioClip&) = delete;
+
+    // `where` names the source in errors (a path, or the clip name).
+    static std::shared_ptr<AudioClip> FromWav(std::string name, std::vector<uint8_t> bytes,
+                                              const std::string& where, std::string& error);
+    static std::shared_ptr<AudioClip> LoadWav(const std::string& path, std::string& error);
+    // 16-bit mono PCM.
+    static std::shared_ptr<AudioClip> FromSamples(std::string name, const std::vector<int16_t>& samples,
+                                                  int sampleRate = kSampleRate);
+    static std::shared_ptr<AudioClip> Synthesize(std::string name, const SynthParams& sound);  // synth.cpp
+
+    const std::string& name() const { return name_; }
+    float length() const { return length_; }  // seconds
+    int sampleRate() const { return sampleRate_; }
+    int channels() const { return channels_; }
+    int64_t frames() const { return frames_; }  // samples per channel
+    const std::vector<uint8_t>& wav() const { return wav_; }
+
+    bool WriteWav(const std::string& path, std::string& error) const;
+
+    // Device data, decoded on first use; nullptr while no device is open or if decoding failed.
+    Mix_Chunk* chunk();
+
+private:
+    AudioClip() = default;
+
+    std::string name_;
+    std::vector<uint8_t> wav_;
+    float length_ = 0;
+    int sampleRate_ = 0;
+    int channels_ = 0;
+    int64_t frames_ = 0;
+    Mix_Chunk* chunk_ = nullptr;
+    bool decodeFailed_ = false;
+};
+
+// Assets loader for clips: assets/sounds/NAME.wav when present, else a built-in sound.
+std::shared_ptr<AudioClip> LoadAudioClipAsset(const std::string& name, std::string& error);
+
+}  // namespace glint

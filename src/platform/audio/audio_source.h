@@ -1,0 +1,60 @@
+#pragma once
+// Plays clips into a group of the main mixer. Whether a clip is playing is kept in game time
+// (scaled: a paused game keeps it playing), the same with or without an audio device, so
+// "is playing" holds for exactly the clip's length.
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "platform/scene/component.h"
+
+namespace glint {
+
+class AudioClip;
+class AudioSystem;
+
+class AudioSource : public Component {
+public:
+    // settings
+    std::shared_ptr<AudioClip> clip;
+    bool playOnAwake = true;  // play whenever the source becomes enabled
+    bool loop = false;
+    float volume = 1;         // 0..1
+    float pitch = 1;          // kept for level data; clips play at their own rate
+    bool mute = false;
+    std::string outputAudioMixerGroup = "SFX";  // a group of the main mixer: "Music" or "SFX"
+
+    void Play();  // from the start
+    void Stop();  // also ends one-shots
+    void Pause();
+    void UnPause();
+    void PlayOneShot(std::shared_ptr<AudioClip> shot, float volumeScale = 1);
+
+    bool isPlaying() const;
+    float time() const;  // seconds into the clip
+    // volume × the group's gain; 0 when muted.
+    float effectiveVolume() const;
+    bool playsMusic() const;  // routed to the Music group (its own reserved channels)
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    friend class AudioSystem;
+    bool MainPlaying() const;  // the clip started by Play(), ignoring one-shots
+    bool CanPlay(const char* what, const AudioClip* c) const;
+    int Group() const;
+    AudioSystem* system() const;
+
+    bool playing_ = false;
+    bool paused_ = false;
+    double startTime_ = 0;
+    double pausedAt_ = 0;
+    double clipLength_ = 0;
+    double oneShotEnd_ = -std::numeric_limits<double>::infinity();
+    mutable std::string resolvedGroupName_;
+    mutable int group_ = -2;  // -2: not resolved yet
+};
+
+}  // namespace glint
