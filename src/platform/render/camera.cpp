@@ -1,0 +1,115 @@
+#include "platform/render/camera.h"
+
+#include <algorithm>
+
+#include "platform/render/render_system.h"
+#include "platform/render/render_texture.h"
+#include "platform/render/screen.h"
+#include "platform/scene/registry.h"
+#include "platform/scene/runtime.h"
+
+namespace glint {
+
+int Screen::width = 720;
+int Screen::height = 1280;
+
+Vec2 RenderTargetSize(const RenderTexture* t);  // render_texture.cpp; screen when null
+
+Camera* Camera::main() {
+    Runtime* rt = Runtime::CurrentOrNull();
+    if (!rt) return nullptr;
+    Camera* first = nullptr;
+    for (GameObject* go : rt->objects()) {
+        if (!go->activeInHierarchy()) continue;
+        for (auto& c : go->components()) {
+            auto* cam = dynamic_cast<Camera*>(c.get());
+            if (!cam || !cam->enabled()) continue;
+            if (go->CompareTag("MainCamera")) return cam;
+            if (!first) first = cam;
+        }
+    }
+    return first;
+}
+
+Vec2 Camera::targetSize() const {
+    return RenderTargetSize(targetTexture.get());
+}
+
+Rect Camera::pixelRect() const {
+    Vec2 s = targetSize();
+    return {rect.x * s.x, rect.y * s.y, rect.width * s.x, rect.height * s.y};
+}
+
+float Camera::aspect() const {
+    Rect r = pixelRect();
+    return r.height > 0 ? r.width / r.height : 1.0f;
+}
+
+Vec2 Camera::viewHalfExtents() const { return {orthographicSize * aspect(), orthographicSize}; }
+
+Vec3 Camera::ScreenToWorldPoint(Vec3 s) const {
+    Rect r = pixelRect();
+    Vec3 v{(s.x - r.x) / r.width, (s.y - r.y) / r.height, s.z};
+    return ViewportToWorldPoint(v);
+}
+
+Vec3 Camera::WorldToScreenPoint(Vec3 w) const {
+    Rect r = pixelRect();
+    Vec3 v = WorldToViewportPoint(w);
+    return {r.x + v.x * r.width, r.y + v.y * r.height, v.z};
+}
+
+Vec3 Camera::ViewportToWorldPoint(Vec3 v) const {
+    Vec2 h = viewHalfExtents();
+    Vec3 local{(v.x * 2 - 1) * h.x, (v.y * 2 - 1) * h.y, 0};
+    Vec3 w = transform()->TransformPoint(local);  // follows the camera's position and z turn
+    w.z = v.z;
+    return w;
+}
+
+Vec3 Camera::WorldToViewportPoint(Vec3 w) const {
+    Vec2 h = viewHalfExtents();
+    Vec3 local = transform()->InverseTransformPoint({w.x, w.y, transform()->position().z});
+    return {(local.x / h.x + 1) * 0.5f, (local.y / h.y + 1) * 0.5f, w.z - transform()->position().z};
+}
+
+void Camera::ViewBounds(Vec2& min, Vec2& max) const {
+    Vec2 h = viewHalfExtents();
+    Vec3 c = transform()->position();
+    min = {c.x - h.x, c.y - h.y};
+    max = {c.x + h.x, c.y + h.y};
+}
+
+void Camera::RotatedViewBounds(Vec2& min, Vec2& max) const {
+    const Vec3 corners[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    for (int i = 0; i < 4; ++i) {
+        Vec2 p = ViewportToWorldPoint(corners[i]).xy();
+        if (i == 0) min = max = p;
+        min = {std::min(min.x, p.x), std::min(min.y, p.y)};
+        max = {std::max(max.x, p.x), std::max(max.y, p.y)};
+    }
+}
+
+void Camera::OnEnable() {
+    if (auto* rs = runtime().GetSystem<RenderSystem>()) rs->AddCamera(this);
+}
+
+void Camera::OnDisable() {
+    if (auto* rs = runtime().GetSystem<RenderSystem>()) rs->RemoveCamera(this);
+}
+
+void RegisterCamera() {
+    auto& r = ComponentRegistry::Global();
+    if (r.Has<Camera>()) return;
+    r.Add<Camera>("Camera")
+        .editMode()  // the level editor draws through the scene's cameras
+        .setting("orthographicSize", &Camera::orthographicSize)
+        .setting("backgroundColor", &Camera::backgroundColor)
+        .setting("clearFlags", &Camera::clearFlags)
+        .setting("rect", &Camera::rect)
+        .setting("depth", &Camera::depth)
+        .setting("cullingMask", &Camera::cullingMask)
+        .setting("targetTexture", &Camera::targetTexture);
+}
+
+}  // namespace glint

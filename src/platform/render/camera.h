@@ -1,0 +1,91 @@
+#pragma once
+// Orthographic camera. The main camera is the first enabled camera on an object tagged
+// "MainCamera", else the first enabled camera of the scene.
+#include <memory>
+
+#include "platform/scene/component.h"
+#include "platform/scene/math.h"
+#include "platform/scene/setting_codec.h"
+
+namespace glint {
+
+class RenderTexture;
+class Material;
+
+struct Rect {
+    float x = 0, y = 0, width = 1, height = 1;
+    bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+    bool operator==(const Rect&) const = default;
+};
+
+class Camera;
+
+// A component on a camera's object that takes part in that camera's rendering.
+class CameraCallbacks {
+public:
+    virtual ~CameraCallbacks() = default;
+    // Just before the camera draws; may change its target.
+    virtual void OnPreRender(Camera& camera) {}
+    // When true the camera draws into a temporary image and hands it to OnRenderImage.
+    virtual bool wantsRenderImage() const { return false; }
+    // The camera's image is complete in `source`; fill `destination` (none: the screen),
+    // e.g. with Graphics::Blit.
+    virtual void OnRenderImage(Camera& camera, RenderTexture* source, RenderTexture* destination) {}
+};
+
+enum class CameraClearFlags { SolidColor, Nothing };
+
+template <>
+struct EnumNames<CameraClearFlags> {
+    static constexpr bool defined = true;
+    static constexpr const char* names[] = {"SolidColor", "Nothing"};
+};
+
+class Camera : public Component {
+public:
+    // Settings
+    CameraClearFlags clearFlags = CameraClearFlags::SolidColor;  // Nothing: draw over what is there
+    float orthographicSize = 5;  // half the view height in world units
+    Color backgroundColor{0.02f, 0.02f, 0.05f, 1};
+    Rect rect{0, 0, 1, 1};       // viewport, in fractions of the screen (or of the target)
+    float depth = 0;             // cameras draw in increasing depth
+    LayerMask cullingMask;       // physics layers whose renderers this camera draws
+    std::shared_ptr<RenderTexture> targetTexture;  // none: the screen
+
+    static Camera* main();
+
+    // Pixel size of what the camera draws into (the target texture or the screen).
+    Vec2 targetSize() const;
+    Rect pixelRect() const;
+    float aspect() const;
+    Vec2 viewHalfExtents() const;  // half width and half height in world units
+    // Screen pixels (origin bottom-left) to world and back; z passes through.
+    Vec3 ScreenToWorldPoint(Vec3 screen) const;
+    Vec3 WorldToScreenPoint(Vec3 world) const;
+    Vec3 ViewportToWorldPoint(Vec3 viewport) const;
+    Vec3 WorldToViewportPoint(Vec3 world) const;
+    // World-space rectangle the camera sees: min and max corners.
+    void ViewBounds(Vec2& min, Vec2& max) const;
+    // The same, turned with the camera: the box around the four corners of its view.
+    void RotatedViewBounds(Vec2& min, Vec2& max) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+// Level data writes a viewport rectangle as [x, y, width, height] in fractions.
+template <>
+struct SettingCodec<Rect> {
+    static const char* Name() { return "rectangle"; }
+    static bool Read(Rect& v, const nlohmann::json& j, SettingReader&, std::string& err) {
+        float f[4];
+        if (!detail::ReadFloats(j, f, 4, 4, err)) return false;
+        v = {f[0], f[1], f[2], f[3]};
+        return true;
+    }
+    static void Copy(const Rect& a, Rect& b, const RefRemap&) { b = a; }
+};
+
+void RegisterCamera();
+
+}  // namespace glint

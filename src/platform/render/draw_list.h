@@ -1,0 +1,68 @@
+#pragma once
+// The frame's geometry in world space: every renderer appends one item of triangles, then each
+// camera sorts the items it sees by sorting layer, order in layer and a stable sequence.
+// Buffers keep their capacity from frame to frame.
+#include <cstdint>
+#include <vector>
+
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/scene/math.h"
+
+namespace glint {
+
+class Renderer;
+class Sprite;
+class Transform;
+
+// Local-to-world placement in the plane (the z parts of a transform do not draw).
+struct Affine2D {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;  // x' = a x + c y + tx, y' = b x + d y + ty
+    Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    static Affine2D Of(const Transform& t);
+};
+
+struct DrawVertex {
+    Vec2 position;  // world units
+    Color color;    // may exceed 1; clamped when drawn
+    Vec2 uv;        // texture space with v growing downward (image rows)
+};
+
+struct DrawItem {
+    const Renderer* renderer = nullptr;
+    const Sprite* texture = nullptr;  // none: vertex colours only
+    BlendMode blend = BlendMode::Alpha;
+    int layerOrder = 0;  // position of the sorting layer in the project's list
+    int order = 0;       // order in layer
+    uint64_t sequence = 0;
+    int objectLayer = 0;  // physics layer, for camera culling masks
+    int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+    Bounds2D bounds;
+};
+
+class DrawList {
+public:
+    void Clear();
+    void Begin(const Renderer* r, const Sprite* texture, BlendMode blend, int layerOrder, int order,
+               uint64_t sequence, int objectLayer);
+    int AddVertex(Vec2 worldPosition, Vec2 uv, Color color);  // index within the current item
+    void AddTriangle(int a, int b, int c);                     // indices within the current item
+    // Four corners counter-clockwise from the bottom-left, with their texture coordinates.
+    void AddQuad(const Vec2 (&p)[4], const Vec2 (&uv)[4], Color color);
+    void End();  // an item without triangles is dropped
+
+    const std::vector<DrawItem>& items() const { return items_; }
+    const std::vector<DrawVertex>& vertices() const { return vertices_; }
+    const std::vector<int>& indices() const { return indices_; }  // relative to the item's first vertex
+
+    // Indices of `items()` in drawing order; `picked` holds the item indices to sort.
+    void Sort(std::vector<int>& picked) const;
+
+private:
+    std::vector<DrawItem> items_;
+    std::vector<DrawVertex> vertices_;
+    std::vector<int> indices_;
+    bool open_ = false;
+};
+
+}  // namespace glint

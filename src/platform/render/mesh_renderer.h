@@ -1,0 +1,27 @@
+#pragma once
+// Draws the mesh of the sibling MeshFilter through a material (alpha blend without one).
+// Vertex colours are multiplied by the material's colour and its texture.
+#include <memory>
+
+#include "platform/render/renderer.h"
+
+namespace glint {
+
+class Material;
+class MeshFilter;
+
+class MeshRenderer : public Renderer {
+public:
+    // Settings
+    std::shared_ptr<Material> material;
+
+    void Build(DrawList& out) override;
+    void OnCreate() override;
+
+private:
+    MeshFilter* filter_ = nullptr;
+};
+
+void RegisterMeshRenderer();
+
+}  // namespace glint

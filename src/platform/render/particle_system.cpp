@@ -1,0 +1,127 @@
+#include "platform/render/particle_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/draw_list.h"
+#include "platform/render/sprite.h"
+#include "platform/scene/assets.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/registry.h"
+#include "platform/scene/runtime.h"
+#include "platform/scene/time.h"
+
+namespace glint {
+
+float ParticleSystem::Random01() {
+    // splitmix64: small, fast and the same on every machine
+    uint64_t z = (rng_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return static_cast<float>(z >> 40) / static_cast<float>(1ull << 24);
+}
+
+void ParticleSystem::OnEnable() {
+    Renderer::OnEnable();
+    if (particles_.capacity() < static_cast<size_t>(std::max(maxParticles, 0)))
+        particles_.reserve(static_cast<size_t>(std::max(maxParticles, 0)));
+    if (playOnAwake) Play();
+}
+
+void ParticleSystem::Play() {
+    if (rng_ == 0) rng_ = static_cast<uint64_t>(static_cast<uint32_t>(seed)) * 0x2545F4914F6CDD1Dull + 1;
+    emitting_ = true;
+    burstDone_ = false;
+    elapsed_ = 0;
+    rateCarry_ = 0;
+}
+
+void ParticleSystem::Stop() { emitting_ = false; }
+
+void ParticleSystem::Clear() { particles_.clear(); }
+
+void ParticleSystem::Emit(int n) {
+    Vec2 origin = transform()->position().xy();
+    for (int i = 0; i < n && static_cast<int>(particles_.size()) < maxParticles; ++i) {
+        float a = Random01() * 2.0f * mathf::kPi;
+        float speed = startSpeed * (0.5f + 0.5f * Random01());
+        particles_.push_back({origin, Vec2{std::cos(a), std::sin(a)} * speed, 0.0f, startLifetime, startSize, startColor});
+    }
+}
+
+void ParticleSystem::OnUpdate() {
+    float dt = Time::deltaTime;
+    Vec2 g = runtime().project().gravity * gravityModifier;
+    for (Particle& p : particles_) {
+        p.age += dt;
+        p.velocity += g * dt;
+        p.position += p.velocity * dt;
+    }
+    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+
+    if (!emitting_) return;
+    if (!burstDone_) {
+        burstDone_ = true;
+        Emit(burstCount);
+    }
+    float step = dt;
+    if (!loop && elapsed_ + step > duration) step = std::max(0.0f, duration - elapsed_);
+    rateCarry_ += rateOverTime * step;
+    int n = static_cast<int>(rateCarry_);
+    rateCarry_ -= static_cast<float>(n);
+    Emit(n);
+    elapsed_ += dt;
+    if (elapsed_ >= duration) {
+        if (loop && duration > 0) {
+            elapsed_ = std::fmod(elapsed_, duration);
+            burstDone_ = false;  // the burst comes again with each cycle
+        } else {
+            emitting_ = false;
+        }
+    }
+}
+
+void ParticleSystem::Build(DrawList& out) {
+    if (particles_.empty()) return;
+    if (!sprite) sprite = Assets::Get<Sprite>("glow");
+    out.Begin(this, sprite.get(), BlendMode::Alpha, sortingLayerOrder(), sortingOrder, instanceId(),
+              gameObject()->layer());
+    const Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    for (const Particle& p : particles_) {
+        float h = p.size * 0.5f;
+        const Vec2 q[4] = {p.position + Vec2{-h, -h}, p.position + Vec2{h, -h}, p.position + Vec2{h, h},
+                           p.position + Vec2{-h, h}};
+        Color c = p.color;
+        c.a *= 1.0f - mathf::Clamp01(p.age / std::max(p.lifetime, 1e-6f));
+        out.AddQuad(q, uv, c);
+    }
+    out.End();
+}
+
+void RegisterParticleSystem() {
+    auto& r = ComponentRegistry::Global();
+    if (r.Has<ParticleSystem>()) return;
+    r.Add<ParticleSystem>("ParticleSystem")
+        .setting("duration", &ParticleSystem::duration)
+        .setting("loop", &ParticleSystem::loop)
+        .setting("playOnAwake", &ParticleSystem::playOnAwake)
+        .setting("burstCount", &ParticleSystem::burstCount)
+        .setting("rateOverTime", &ParticleSystem::rateOverTime)
+        .setting("startLifetime", &ParticleSystem::startLifetime)
+        .setting("startSpeed", &ParticleSystem::startSpeed)
+        .setting("startSize", &ParticleSystem::startSize)
+        .setting("startColor", &ParticleSystem::startColor)
+        .setting("gravityModifier", &ParticleSystem::gravityModifier)
+        .setting("maxParticles", &ParticleSystem::maxParticles)
+        .setting("seed", &ParticleSystem::seed)
+        .setting("sprite", &ParticleSystem::sprite)
+        .setting("sortingLayerName", &ParticleSystem::sortingLayerName)
+        .setting("sortingLayerID", &ParticleSystem::sortingLayerID)
+        .setting("sortingOrder", &ParticleSystem::sortingOrder)
+        .operation("Play", &ParticleSystem::Play)
+        .operation("Stop", &ParticleSystem::Stop)
+        .operation("Clear", &ParticleSystem::Clear);
+}
+
+}  // namespace glint

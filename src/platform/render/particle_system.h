@@ -1,0 +1,69 @@
+#pragma once
+// Sprite particles simulated in world space on the game clock. A play lasts `duration`
+// seconds: `burstCount` particles at its start and `rateOverTime` per second through it; a
+// looping system starts over. Particles leave the object's position in random directions at
+// `startSpeed`, fall with `gravityModifier` times the project's gravity and fade out over
+// their life. The random sequence is the system's own, so runs repeat exactly.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/render/renderer.h"
+#include "platform/scene/math.h"
+
+namespace glint {
+
+class Sprite;
+
+class ParticleSystem : public Renderer {
+public:
+    // Settings
+    float duration = 1;
+    bool loop = false;
+    bool playOnAwake = true;
+    int burstCount = 10;
+    float rateOverTime = 0;
+    float startLifetime = 1;
+    float startSpeed = 2;
+    float startSize = 0.2f;  // world units across
+    Color startColor = Color::White();
+    float gravityModifier = 0;
+    int maxParticles = 200;
+    int seed = 1;
+    std::shared_ptr<Sprite> sprite;  // none: the soft "glow"
+
+    void Play();   // starts a play from its beginning (keeps living particles)
+    void Stop();   // ends emission; living particles run out
+    void Clear();  // removes every particle
+    void setStartColor(Color c) { startColor = c; }
+
+    bool isPlaying() const { return emitting_; }
+    // Emission is over and every particle has died (a looping system never gets there by itself).
+    bool isStopped() const { return !emitting_ && particles_.empty(); }
+    bool isAlive() const { return !isStopped(); }
+    int particleCount() const { return static_cast<int>(particles_.size()); }
+
+    void OnEnable() override;
+    void OnUpdate() override;
+    void Build(DrawList& out) override;
+
+private:
+    struct Particle {
+        Vec2 position, velocity;
+        float age, lifetime, size;
+        Color color;
+    };
+    void Emit(int n);
+    float Random01();
+
+    std::vector<Particle> particles_;
+    bool emitting_ = false;
+    bool burstDone_ = false;
+    float elapsed_ = 0;
+    float rateCarry_ = 0;
+    uint64_t rng_ = 0;
+};
+
+void RegisterParticleSystem();
+
+}  // namespace glint

@@ -1,0 +1,136 @@
+#pragma once
+// The renderer of a runtime. Every frame, after the late updates: builds the world geometry of
+// each active renderer, works out which renderers some camera sees (a renderer that was seen and
+// is seen by no camera any more raises the became-invisible moment on its object), then lets
+// each camera draw its sorted share into its target, in depth order. The overlay queued during
+// the frame is drawn above it all when the frame ends. Without a drawing target only the visibility work runs.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/draw_list.h"
+#include "platform/render/overlay.h"
+#include "platform/scene/object.h"
+#include "platform/scene/runtime.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Vertex;
+
+namespace glint {
+
+class Camera;
+class RenderDevice;
+class RenderTexture;
+class Renderer;
+class TextCache;
+
+struct RenderOptions {
+    enum class Target { None, Offscreen, Window };
+    Target target = Target::None;
+    int width = 720, height = 1280;  // offscreen image size; becomes the screen size
+    SDL_Renderer* renderer = nullptr;  // Window: the app's renderer, not owned
+    std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+    static RenderOptions Headless() { return {}; }
+    static RenderOptions Offscreen(int w, int h) {
+        RenderOptions o;
+        o.target = Target::Offscreen;
+        o.width = w;
+        o.height = h;
+        return o;
+    }
+    static RenderOptions Window(SDL_Renderer* r) {
+        RenderOptions o;
+        o.target = Target::Window;
+        o.renderer = r;
+        return o;
+    }
+};
+
+class RenderSystem : public RuntimeSystem {
+public:
+    RenderSystem(Runtime& rt, RenderOptions options);
+    ~RenderSystem() override;
+
+    void BeginFrame() override;  // shows the previous frame in a window
+    void Render() override;
+    void EndFrame() override;    // draws the overlay queued during the frame
+
+    bool drawing() const { return device_ != nullptr; }
+    RenderDevice* device() const { return device_.get(); }
+    void Present();  // window only; the frame loop calls it at the next frame's start
+
+    // Screenshot of the last rendered frame.
+    bool WritePNG(const std::string& path);
+    // RGBA rows from the top; `from` none reads the screen.
+    bool ReadPixels(RenderTexture* from, std::vector<uint8_t>& rgba, int& width, int& height);
+
+    // The renderers `camera` drew in the last frame, in drawing order.
+    void DrawOrder(const Camera& camera, std::vector<const Renderer*>& out) const;
+    const DrawList& frameGeometry() const { return list_; }
+
+    // Draws `src` over the whole of `dst` (none: the screen) through `material` (none: a copy).
+    bool Blit(RenderTexture* src, RenderTexture* dst, const Material* material);
+
+    // --- used by components -----------------------------------------------------------------
+    void Add(Renderer* r);
+    void Remove(Renderer* r);
+    void AddCamera(Camera* c);
+    void RemoveCamera(Camera* c);
+    void QueueQuad(const OverlayQuad& q);
+    void QueueText(const OverlayText& t);
+
+private:
+    struct CameraScratch {
+        Ref<Camera> camera;
+        std::unique_ptr<RenderTexture> source;  // the camera's image before its post step
+    };
+    struct OverlayEntry {
+        int order = 0;
+        int sequence = 0;
+        bool isText = false;
+        OverlayQuad quad;
+        OverlayText text;
+    };
+
+    void UpdateVisibility();
+    void DrawCamera(Camera& camera);
+    void DrawItems(const std::vector<int>& picked, const Affine2D& worldToPixels);
+    void Flush(const Sprite* texture, BlendMode blend);
+    void DrawOverlay();
+    void DrawEditorMarkers();
+    bool SetTarget(RenderTexture* t);
+    RenderTexture* ScratchSource(Camera& camera, int w, int h);
+    void PickFor(const Camera& camera, std::vector<int>& out) const;
+
+    Runtime& rt_;
+    RenderOptions options_;
+    SDL_Surface* surface_ = nullptr;  // offscreen image
+    std::unique_ptr<RenderDevice> device_;
+    std::unique_ptr<TextCache> text_;
+    std::vector<Renderer*> renderers_;
+    std::vector<Camera*> cameras_;
+    std::vector<Camera*> sortedCameras_;
+    std::vector<CameraScratch> scratch_;
+    DrawList list_;
+    std::vector<int> picked_;
+    std::vector<Ref<GameObject>> lost_;  // objects whose renderer left every view this frame
+    std::vector<SDL_Vertex> batchVertices_;
+    std::vector<int> batchIndices_;
+    std::vector<OverlayEntry> overlay_;
+    size_t overlayCount_ = 0;
+    std::vector<int> overlayOrder_;
+    struct CameraView {
+        Vec2 min, max;
+        uint32_t mask;
+    };
+    std::vector<CameraView> views_;
+    std::vector<class EditorMarker*> markers_;
+    bool pendingPresent_ = false;
+    bool rendered_ = false;
+};
+
+RenderSystem* InstallRender(Runtime& rt, RenderOptions options = {});
+
+}  // namespace glint

@@ -1,0 +1,26 @@
+#pragma once
+// Draws a sprite as a textured quad placed by its object's transform, tinted by `color`.
+#include <memory>
+
+#include "platform/render/renderer.h"
+#include "platform/scene/math.h"
+
+namespace glint {
+
+class Sprite;
+
+class SpriteRenderer : public Renderer {
+public:
+    // Settings
+    std::shared_ptr<Sprite> sprite;
+    Color color = Color::White();
+    bool flipX = false;
+    bool flipY = false;
+    Vec2 size{0, 0};  // world size; zero: the sprite's own size
+
+    void Build(DrawList& out) override;
+};
+
+void RegisterSpriteRenderer();
+
+}  // namespace glint
