@@ -199,7 +199,7 @@ void RenderSystem::UpdateVisibility() {
         for (size_t i = 0; i < go->components().size(); ++i) {
             Component* c = go->components()[i].get();
             if (!c->type().overrides(Hook::BecameInvisible) || !c->isActiveAndEnabled()) continue;
-            if (rt_.editMode && !c->type().runsInEditMode()) continue;
+            if (!rt_.ShouldCall(c)) continue;
             rt_.Guard(c, "became invisible", [c] { c->OnBecameInvisible(); });
         }
     }

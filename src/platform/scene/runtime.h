@@ -99,6 +99,8 @@ public:
     int liveRoutineCount() const;
     int liveObjectCount() const { return static_cast<int>(objects_.size()); }
     void ReportError(const std::string& message, const Component* c = nullptr);
+    // False in edit mode for types that do not run there.
+    bool ShouldCall(const Component* c) const;
     // Builds a scene for SceneManager; installed by the level-data loader.
     std::function<bool(int index, std::string& error)> sceneBuilder;
 
@@ -132,7 +134,6 @@ private:
     void DestroyComponentNow(Component* c);
     void MergeNewComponents();
     void Compact();
-    bool ShouldCall(const Component* c) const;
 
     ProjectSettings project_;
     std::unique_ptr<SceneManager> scenes_;
