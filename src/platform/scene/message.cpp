@@ -3,8 +3,12 @@
 #include <sstream>
 
 #include "platform/scene/game_object.h"
+#include "platform/scene/transform.h"
 
 namespace glint {
+
+MessageArg::MessageArg(GameObject* v) : value_(Ref<GameObject>(v)) {}
+MessageArg::MessageArg(Transform* v) : value_(Ref<Transform>(v)) {}
 
 std::string MessageArg::Describe() const {
     return std::visit(

@@ -29,8 +29,8 @@ public:
     MessageArg(Color v) : value_(v) {}
     MessageArg(Vec2 v) : value_(v) {}
     MessageArg(Vec3 v) : value_(v) {}
-    MessageArg(GameObject* v) : value_(Ref<GameObject>(v)) {}
-    MessageArg(Transform* v) : value_(Ref<Transform>(v)) {}
+    MessageArg(GameObject* v);  // message.cpp: needs the complete types
+    MessageArg(Transform* v);
     MessageArg(Ref<GameObject> v) : value_(v) {}
     MessageArg(Ref<Transform> v) : value_(v) {}
     template <class T>

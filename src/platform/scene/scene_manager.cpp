@@ -5,6 +5,13 @@
 
 namespace glint {
 
+SceneManager::~SceneManager() {
+    if (pending_) {
+        pending_->isDone = true;
+        pending_->failed = true;
+    }
+}
+
 int SceneManager::sceneCount() const { return static_cast<int>(runtime_.project().scenes.size()); }
 
 std::string SceneManager::SceneName(int index) const {

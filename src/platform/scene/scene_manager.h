@@ -20,6 +20,7 @@ struct LoadOperation {
 class SceneManager {
 public:
     explicit SceneManager(Runtime& rt) : runtime_(rt) {}
+    ~SceneManager();  // a load still pending ends as done and failed
 
     int sceneCount() const;
     int activeIndex() const { return activeIndex_; }

@@ -1,0 +1,19 @@
+#pragma once
+// Keeps its object active only while a stored value equals `valueToEnable` (tested at creation).
+#include <string>
+
+#include "platform/scene/game_object.h"
+
+namespace glint {
+
+class EnableDisableOnPlayerPref : public Component {
+public:
+    std::string playerPref;
+    int defaultValue = 0;
+    int valueToEnable = 0;
+    bool force = false;  // store `valueToEnable` first, so the object always stays
+
+    void OnCreate() override;
+};
+
+}  // namespace glint

@@ -1,0 +1,8 @@
+#pragma once
+// Level flow and progress: scene loading and level entry, the progress keys, menus.
+namespace glint {
+
+// Registers every component of the level folder with its settings and operations; safe to call again.
+void RegisterLevelModule();
+
+}  // namespace glint

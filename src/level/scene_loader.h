@@ -1,0 +1,33 @@
+#pragma once
+// The one way the game changes scenes: one asynchronous load at a time, announced to the
+// unload listeners just before it starts. The state is process-wide so it survives every load;
+// an instance in a scene only tidies the finished load away each frame.
+#include <memory>
+
+#include "platform/scene/game_object.h"
+#include "platform/scene/event.h"
+#include "platform/scene/scene_manager.h"
+
+namespace glint {
+
+using SceneUnloadEvent = Event<>;
+
+class SceneLoader : public Component {
+public:
+    // Weak subscribers: a destroyed component leaves the list by itself.
+    static inline SceneUnloadEvent unloadListeners;
+    // The load last started, until it is seen finished.
+    static inline std::shared_ptr<LoadOperation> loadOperation;
+
+    // Starts loading scene `level` unless a load is still running ("Load Scene in progress").
+    static void Load(int level);
+    static void Reload();
+    static int CurrentLevelIndex();
+
+    // Tests run many runtimes in one process; the game never calls this.
+    static void ResetForTests();
+
+    void OnUpdate() override;
+};
+
+}  // namespace glint
