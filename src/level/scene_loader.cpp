@@ -20,8 +20,7 @@ void SceneLoader::Load(int level) {
                    std::to_string(scenes.sceneCount()) + " scenes); load skipped");
         return;
     }
-    unloadListeners.Raise();
-    loadOperation = scenes.LoadAsync(level);
+    loadOperation = scenes.LoadAsync(level);  // raises unloadListeners first
 }
 
 void SceneLoader::Reload() { Load(CurrentLevelIndex()); }

@@ -14,8 +14,10 @@ using SceneUnloadEvent = Event<>;
 
 class SceneLoader : public Component {
 public:
-    // Weak subscribers: a destroyed component leaves the list by itself.
-    static inline SceneUnloadEvent unloadListeners;
+    // Weak subscribers: a destroyed component leaves the list by itself. The list is the scene
+    // manager's, raised as a load is accepted, so the generic behaviours that stand down on a
+    // reload need not depend on this folder.
+    static inline SceneUnloadEvent& unloadListeners = SceneManager::beforeLoad;
     // The load last started, until it is seen finished.
     static inline std::shared_ptr<LoadOperation> loadOperation;
 

@@ -29,6 +29,7 @@ std::shared_ptr<LoadOperation> SceneManager::LoadAsync(int index) {
         op->failed = true;
         return op;
     }
+    beforeLoad.Raise();
     if (pending_) {
         // The later request replaces the earlier one; the earlier handle ends as failed.
         pending_->isDone = true;

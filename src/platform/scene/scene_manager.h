@@ -34,6 +34,9 @@ public:
     void Load(int index);  // synchronous form: outside a frame it is complete on return
     // Raised after every object of a new scene was created, before any of their first frames.
     Event<> sceneLoaded;
+    // Process-wide: raised when a load is accepted, while the outgoing scene is still whole, so
+    // components can stand down before their teardown. Subscribe weakly (with the component).
+    static inline Event<> beforeLoad;
 
     bool loadPending() const { return pending_ != nullptr; }
     void PerformPendingLoad();  // called by the frame loop

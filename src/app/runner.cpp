@@ -1,0 +1,112 @@
+#include "app/runner.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "app/session.h"
+#include "app/trace.h"
+#include "platform/data/level_data.h"
+#include "platform/input/input_system.h"
+#include "platform/input/scripted_input.h"
+#include "platform/scene/log.h"
+#include "platform/scene/time.h"
+#include "platform/services/application.h"
+
+namespace glint {
+
+namespace {
+bool ReadPrefs(const std::string& file, std::map<std::string, int>& out) {
+    std::vector<LoadError> errors;
+    nlohmann::json j;
+    if (!ReadJsonFile(file, j, errors)) {
+        for (auto& e : errors) std::fprintf(stderr, "glint: %s\n", e.ToString().c_str());
+        return false;
+    }
+    if (!j.is_object()) {
+        std::fprintf(stderr, "glint: %s: expected an object of key to integer\n", file.c_str());
+        return false;
+    }
+    for (auto& [k, v] : j.items()) {
+        if (!v.is_number_integer()) {
+            std::fprintf(stderr, "glint: %s: /%s: expected an integer\n", file.c_str(), k.c_str());
+            return false;
+        }
+        out[k] = v.get<int>();
+    }
+    return true;
+}
+}  // namespace
+
+HeadlessResult RunHeadless(const HeadlessOptions& o) {
+    HeadlessResult result;
+    SessionOptions so;
+    so.assets = o.assets;
+    so.seed = o.seed;
+    so.headless = true;
+    if (!o.dataDir.empty()) {
+        so.persistentPrefs = true;
+        so.dataDir = o.dataDir;
+    }
+    if (!o.prefsIn.empty() && !ReadPrefs(o.prefsIn, so.initialPrefs)) {
+        result.exitCode = 2;
+        return result;
+    }
+    if (!o.screenshot.empty()) so.render = RenderOptions::Offscreen(720, 1280);
+
+    int printer = 0;
+    if (o.verbose) {
+        printer = Log::AddSink([](const LogLine& l) {
+            std::fprintf(stderr, "[%d %s] %s%s\n", Time::frameCount, ToString(l.level), l.message.c_str(),
+                         l.context.empty() ? "" : (" (" + l.context + ")").c_str());
+        });
+    }
+    struct SinkGuard {
+        int id;
+        ~SinkGuard() { if (id) Log::RemoveSink(id); }
+    } guard{printer};
+
+    Session session(so);
+    if (!session.ok()) {
+        std::fprintf(stderr, "glint: the project in '%s' cannot be loaded (see the errors above)\n", o.assets.c_str());
+        result.exitCode = 2;
+        return result;
+    }
+    auto script = std::make_shared<ScriptedInput>();
+    if (!o.input.empty() && !script->LoadFile(o.input)) {
+        std::fprintf(stderr, "glint: the input timeline '%s' cannot be used (see the errors above)\n", o.input.c_str());
+        result.exitCode = 2;
+        return result;
+    }
+    session.platform().input->SetSource(script);
+    TraceRecorder trace(session.runtime());
+    for (auto& w : o.watch) trace.Watch(w);
+
+    if (!session.Start(o.scene)) {
+        std::fprintf(stderr, "glint: scene %d cannot be started (the project has %d scenes)\n", o.scene,
+                     session.runtime().scenes().sceneCount());
+        result.exitCode = 2;
+        return result;
+    }
+    int frames = o.frames;
+    if (frames < 0) frames = (script->events().empty() ? 0 : script->events().back().frame) + 300;
+    for (int f = 1; f <= frames; ++f) {
+        session.Frame();
+        if (f == o.screenshotFrame && !o.screenshot.empty()) {
+            if (!session.platform().render->WritePNG(o.screenshot))
+                std::fprintf(stderr, "glint: cannot write the screenshot '%s'\n", o.screenshot.c_str());
+        }
+        if (session.runtime().scenes().loadCount() > 0 && Application::QuitRequested()) break;
+    }
+    result.trace = trace.Finish();
+    if (!o.trace.empty()) {
+        std::ofstream out(o.trace);
+        out << result.trace.dump(2) << "\n";
+        if (!out) {
+            std::fprintf(stderr, "glint: cannot write the trace '%s'\n", o.trace.c_str());
+            result.exitCode = 2;
+        }
+    }
+    return result;
+}
+
+}  // namespace glint

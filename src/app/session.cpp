@@ -1,0 +1,67 @@
+#include "app/session.h"
+
+#include "core/module.h"
+#include "elements/module.h"
+#include "level/module.h"
+#include "level/scene_loader.h"
+#include "platform/audio/audio_mixer.h"
+#include "platform/scene/log.h"
+#include "platform/services/analytics_service.h"
+#include "platform/services/application.h"
+#include "platform/services/preferences.h"
+#include "platform/services/random.h"
+
+namespace glint {
+
+void RegisterGameModules() {
+    RegisterPlatformModules();
+    RegisterCoreModule();
+    RegisterLevelModule();
+    RegisterElementsModule();
+}
+
+Session::Session(const SessionOptions& o) {
+    // Process-wide state from an earlier session in this process starts clean.
+    SceneLoader::ResetForTests();
+    Application::ResetForTests();
+    Application::SetHeadless(o.headless);
+    AudioMixer::Main()->ResetParameters();
+    Random::Seed(o.seed);
+
+    if (o.persistentPrefs) {
+        prefs_ = std::make_unique<SqlitePreferencesStore>(DefaultPreferencesPath(o.dataDir));
+    } else {
+        auto mem = std::make_unique<MemoryPreferencesStore>();
+        for (auto& [k, v] : o.initialPrefs) mem->SetInt(k, v);
+        prefs_ = std::move(mem);
+    }
+    Preferences::Use(prefs_.get());
+    if (o.analyticsToFile) {
+        analytics_ = std::make_unique<JsonLinesAnalyticsSink>(DefaultAnalyticsPath(o.dataDir));
+        Analytics::UseSink(analytics_.get());
+    } else {
+        Analytics::UseSink(nullptr);
+    }
+
+    RegisterGameModules();
+    rt_ = std::make_unique<Runtime>();
+    PlatformOptions po;
+    po.project = o.assets;
+    po.render = o.render;
+    po.audioDevice = o.audioDevice;
+    platform_ = InstallPlatform(*rt_, po);
+}
+
+Session::~Session() {
+    rt_.reset();
+    Preferences::Use(nullptr);
+    Analytics::UseSink(nullptr);
+}
+
+bool Session::Start(int index) {
+    if (!ok()) return false;
+    rt_->scenes().Load(index);
+    return rt_->scenes().activeIndex() == index;
+}
+
+}  // namespace glint

@@ -1,0 +1,64 @@
+#pragma once
+// Builds each frame's input snapshot from its source (BeginFrame, the first thing in a frame).
+//
+// Phases: a new touch reads Began in its first frame, then Moved (it moved since the previous
+// frame) or Stationary; an ended or cancelled touch reads Ended or Canceled for exactly one
+// frame and is gone the frame after. An event that would hide a phase (a finger lifted in the
+// frame it went down, a key released in the frame it was pressed) waits for the next frame, so
+// every press is seen down and up.
+//
+// Touch emulation (on by default): the left mouse button also drives touch 0 (fingerId 0), so
+// the touch-only game plays with a mouse.
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "platform/input/input.h"
+#include "platform/input/input_source.h"
+#include "platform/scene/runtime.h"
+
+namespace glint {
+
+class InputSystem : public RuntimeSystem {
+public:
+    bool touchEmulation = true;
+
+    void SetSource(std::shared_ptr<InputSource> source) { source_ = std::move(source); }
+    InputSource* source() const { return source_.get(); }
+
+    void BeginFrame() override;
+    void EndFrame() override;  // applies Cursor::visible to the window
+
+    const std::vector<Touch>& touches() const { return touches_; }
+    bool mouseDown(int b) const { return b >= 0 && b < 3 && mouseDown_[b]; }
+    bool mouseHeld(int b) const { return b >= 0 && b < 3 && mouseHeld_[b]; }
+    bool mouseUp(int b) const { return b >= 0 && b < 3 && mouseUp_[b]; }
+    Vec2 mousePosition() const { return mousePosition_; }
+    bool keyDown(Key k) const { return keyDown_[static_cast<int>(k)]; }
+    bool keyHeld(Key k) const { return keyHeld_[static_cast<int>(k)]; }
+    bool keyUp(Key k) const { return keyUp_[static_cast<int>(k)]; }
+
+    // The fingerId the mouse drives when emulating touches.
+    static constexpr int kMouseFinger = 0;
+
+private:
+    bool Apply(const InputEvent& e);  // false: it must wait for the next frame
+    bool ApplyFinger(InputEventType type, int id, Vec2 pos, bool hasPosition);
+    Touch* FindTouch(int id);
+
+    std::shared_ptr<InputSource> source_;
+    std::vector<Touch> touches_;
+    std::vector<Vec2> previous_;          // position of each touch at the end of last frame
+    std::vector<InputEvent> pending_, waiting_;
+    std::vector<int> blockedFingers_;     // fingers with an event waiting: later ones wait too
+    bool emulatedDown_ = false;
+    std::array<bool, 3> mouseDown_{}, mouseHeld_{}, mouseUp_{}, mouseBlocked_{};
+    Vec2 mousePosition_;
+    static constexpr int kKeys = static_cast<int>(Key::Count);
+    std::array<bool, kKeys> keyDown_{}, keyHeld_{}, keyUp_{}, keyBlocked_{};
+    int appliedCursor_ = -1;  // last visibility given to SDL (-1: never)
+};
+
+InputSystem* InstallInput(Runtime& rt);
+
+}  // namespace glint

@@ -1,0 +1,5 @@
+#include "platform/input/module.h"
+
+namespace glint {
+void RegisterInputModule() {}
+}  // namespace glint

@@ -1,0 +1,18 @@
+#pragma once
+#include "platform/physics/collider2d.h"
+
+namespace glint {
+
+class BoxCollider2D : public Collider2D {
+public:
+    Vec2 size{1, 1};
+    float edgeRadius = 0;  // rounds the corners and grows the box by this much
+
+    void setSize(Vec2 s) { size = s; Refresh(); }
+    bool GetOutlinePoints(std::vector<Vec2>& out) const override;
+
+protected:
+    bool BuildShapes(ShapeSink& sink) const override;
+};
+
+}  // namespace glint

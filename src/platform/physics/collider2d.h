@@ -1,0 +1,90 @@
+#pragma once
+// Base of the 2D colliders. A collider's fixtures sit on the nearest enabled Rigidbody2D on its
+// object or an ancestor; without one it gets a static body of its own that follows its transform.
+// The object's rotation and lossy scale shape the collider. Fixtures exist while the collider is
+// enabled and its object active; they are built at the next physics step or query, so settings
+// written right after AddComponent still count.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/scene/game_object.h"  // component.h alone does not compile on its own
+#include "platform/scene/math.h"
+#include "platform/physics/physics_material2d.h"
+
+struct b2Body;
+struct b2Fixture;
+
+namespace glint {
+
+class PhysicsWorld;
+class Rigidbody2D;
+
+struct Aabb2D {
+    Vec2 min, max;
+    Vec2 center() const { return (min + max) * 0.5f; }
+    Vec2 size() const { return max - min; }
+};
+
+// Receives the shapes of a collider in world space while its fixtures are built.
+class ShapeSink {
+public:
+    virtual ~ShapeSink() = default;
+    virtual void Circle(Vec2 center, float radius) = 0;
+    virtual void Polygon(const Vec2* points, int count, float radius) = 0;  // convex or not
+    virtual void Edge(Vec2 a, Vec2 b, float radius) = 0;
+};
+
+class Collider2D : public Component {
+public:
+    // --- settings ---
+    Vec2 offset;
+    bool isTrigger = false;
+    float density = 1.0f;
+    std::shared_ptr<PhysicsMaterial2D> material;  // none: friction 0.4, bounciness 0
+
+    ~Collider2D() override;
+
+    Rigidbody2D* attachedRigidbody() const;  // nearest enabled body on the object or above
+    bool OverlapPoint(Vec2 worldPoint);       // false while the collider has no fixtures
+    Aabb2D bounds();                        // world box of the fixtures; a point at the object if none
+    bool hasFixtures() const { return !fixtures_.empty(); }
+
+    void setOffset(Vec2 o) { offset = o; Refresh(); }
+    void setIsTrigger(bool t) { isTrigger = t; Refresh(); }
+    // Rebuilds the fixtures from the current settings (after writing them directly).
+    void Refresh();
+    // Bumped whenever the shape settings change, so outline caches know to refresh.
+    uint64_t shapeVersion() const { return shapeVersion_; }
+
+    // The outline as corner candidates for the lights, in the object's local frame with the
+    // offset applied (not scaled or rotated: the object's full transform does that).
+    // Box: top left, top right, bottom left, bottom right; circle: 16 points counter-clockwise
+    // from +x; polygon: every path in order; edge: its points. Returns false for no outline.
+    virtual bool GetOutlinePoints(std::vector<Vec2>& out) const = 0;
+    // The object's transform applied to a local outline point.
+    Vec2 OutlineToWorld(Vec2 localPoint) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+protected:
+    // Hands this collider's shapes, in world space, to the sink; false (logged) on bad settings.
+    virtual bool BuildShapes(ShapeSink& sink) const = 0;
+    Vec2 WorldPoint(Vec2 local) const;  // offset + local through the transform
+    float WorldRadiusScale() const;     // larger absolute lossy scale of x and y
+    void BumpShapeVersion() { ++shapeVersion_; }
+
+private:
+    friend class PhysicsWorld;
+    PhysicsWorld* world_ = nullptr;  // set while registered
+    b2Body* ownBody_ = nullptr;      // static body when no Rigidbody2D carries this collider
+    Rigidbody2D* builtOn_ = nullptr;
+    std::vector<b2Fixture*> fixtures_;
+    uint64_t syncedVersion_ = 0;
+    float poseKey_[5] = {};  // pose relative to the body and scale the fixtures were built with
+    uint64_t shapeVersion_ = 1;
+    bool dirty_ = false;
+};
+
+}  // namespace glint

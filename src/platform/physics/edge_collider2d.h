@@ -1,0 +1,19 @@
+#pragma once
+// An open line of segments; both of its sides collide.
+#include "platform/physics/collider2d.h"
+
+namespace glint {
+
+class EdgeCollider2D : public Collider2D {
+public:
+    std::vector<Vec2> points{{-0.5f, 0}, {0.5f, 0}};
+    float edgeRadius = 0;
+
+    void setPoints(std::vector<Vec2> p) { points = std::move(p); Refresh(); }
+    bool GetOutlinePoints(std::vector<Vec2>& out) const override;
+
+protected:
+    bool BuildShapes(ShapeSink& sink) const override;
+};
+
+}  // namespace glint

@@ -1,0 +1,34 @@
+#pragma once
+// Queries against the physics of the current runtime.
+//
+// Rules of the ray casts: trigger colliders and disabled colliders are never hit; only colliders
+// whose object's layer is in the mask are; a ray that starts inside a collider does not hit that
+// collider (it goes on to what lies beyond); each collider is hit at most once (its nearest point).
+// Point tests include triggers.
+#include <string>
+
+#include "platform/physics/raycast_hit2d.h"
+#include "platform/scene/math.h"
+
+namespace glint {
+
+class Collider2D;
+
+class Physics2D {
+public:
+    static constexpr float kInfinity = 1e6f;  // casts longer than this are cut here
+
+    static RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance = kInfinity,
+                                LayerMask mask = LayerMask());
+    // Every hit, nearest first, at most `capacity`; returns how many were written.
+    static int RaycastNonAlloc(Vec2 origin, Vec2 direction, RaycastHit2D* results, int capacity,
+                               float distance = kInfinity, LayerMask mask = LayerMask());
+    static Collider2D* OverlapPoint(Vec2 point, LayerMask mask = LayerMask());
+    static int OverlapPointAll(Vec2 point, Collider2D** results, int capacity, LayerMask mask = LayerMask());
+
+    static int NameToLayer(const std::string& name);  // -1 for an unknown name
+    static std::string LayerToName(int layer);        // "" for an unnamed or out-of-range layer
+    static Vec2 gravity();
+};
+
+}  // namespace glint

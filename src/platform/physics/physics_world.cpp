@@ -1,0 +1,790 @@
+#include "platform/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <box2d/box2d.h>
+
+#include "platform/physics/polygon_decomposition.h"
+#include "platform/scene/log.h"
+#include "platform/scene/transform.h"
+
+namespace glint {
+namespace {
+
+// Low enough that a projectile slowed down by the level still bounces off a bouncy wall.
+constexpr float kRestitutionThreshold = 0.1f;
+constexpr float kTwoPi = 6.28318530718f;
+
+struct Pose {
+    b2Vec2 p;
+    float angle;  // radians
+};
+
+Pose PoseOf(const Transform* t) {
+    Vec3 pos = t->position();
+    Vec3 right = t->TransformDirection({1, 0, 0});
+    return {{pos.x, pos.y}, std::atan2(right.y, right.x)};
+}
+
+b2Transform XfOf(const Pose& p) { return b2Transform(p.p, b2Rot(p.angle)); }
+
+Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+
+uint64_t KeyOf(const Object* o) {
+    Handle h = o->handle();
+    return (static_cast<uint64_t>(h.index) << 32) | h.generation;
+}
+
+b2BodyType ToB2(RigidbodyType2D t) {
+    switch (t) {
+        case RigidbodyType2D::Kinematic: return b2_kinematicBody;
+        case RigidbodyType2D::Static: return b2_staticBody;
+        default: return b2_dynamicBody;
+    }
+}
+
+// Pose of the collider relative to the body that carries it, and its scale: when these change
+// the fixtures must be rebuilt. A collider with its own body only rebuilds on scale changes.
+void ShapeKey(const Collider2D* c, Rigidbody2D* rb, float out[5]) {
+    Vec3 s = c->transform()->lossyScale();
+    out[3] = s.x;
+    out[4] = s.y;
+    if (!rb) {
+        out[0] = out[1] = out[2] = 0;
+        return;
+    }
+    Pose pr = PoseOf(rb->transform()), pc = PoseOf(c->transform());
+    b2Vec2 rel = b2MulT(XfOf(pr), pc.p);
+    out[0] = rel.x;
+    out[1] = rel.y;
+    out[2] = std::remainder(pc.angle - pr.angle, kTwoPi);
+}
+
+bool SameKey(const float a[5], const float b[5]) {
+    for (int i = 0; i < 5; ++i)
+        if (std::fabs(a[i] - b[i]) > 1e-5f) return false;
+    return true;
+}
+
+// Box2D asserts on degenerate polygons; keep only pieces it will accept.
+bool UsablePolygon(const b2Vec2* v, int n) {
+    if (n < 3 || n > b2_maxPolygonVertices) return false;
+    b2Vec2 unique[b2_maxPolygonVertices];
+    int count = 0;
+    const float weld = (0.5f * b2_linearSlop) * (0.5f * b2_linearSlop);
+    for (int i = 0; i < n; ++i) {
+        bool dup = false;
+        for (int j = 0; j < count && !dup; ++j) dup = b2DistanceSquared(v[i], unique[j]) < weld;
+        if (!dup) unique[count++] = v[i];
+    }
+    if (count < 3) return false;
+    float area = 0;
+    for (int i = 0; i < count; ++i) area += b2Cross(unique[i], unique[(i + 1) % count]);
+    return std::fabs(area) * 0.5f > 1e-5f;
+}
+
+}  // namespace
+
+// --- contacts ----------------------------------------------------------------------------
+
+// Touching state of one pair of colliders: how many fixture contacts touch, and what was last
+// handed out, so a pair reports one begin and one end however its fixtures come and go.
+struct PhysicsWorld::Pair {
+    uint64_t keyA = 0, keyB = 0;  // keyA < keyB
+    Ref<Collider2D> a, b;
+    int count = 0;
+    bool reported = false;
+    bool dirty = false;
+    bool trigger = false;
+    // Taken as the pair began touching; the normal points from a to b.
+    b2Vec2 velocityA{0, 0}, velocityB{0, 0};
+    int pointCount = 0;
+    b2Vec2 points[b2_maxManifoldPoints];
+    b2Vec2 normal{0, 0};
+};
+
+struct PhysicsWorld::Event {
+    bool begin = false;
+    bool trigger = false;
+    Ref<Collider2D> a, b;
+    b2Vec2 velocityA, velocityB;
+    int pointCount = 0;
+    b2Vec2 points[b2_maxManifoldPoints];
+    b2Vec2 normal;
+};
+
+class PhysicsWorld::Listener : public b2ContactListener, public b2ContactFilter {
+public:
+    explicit Listener(PhysicsWorld& w) : w_(w) {}
+
+    bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
+        Collider2D* a = ColliderOf(fa);
+        Collider2D* b = ColliderOf(fb);
+        if (!a || !b) return false;
+        return w_.rt_.project().LayersCollide(a->gameObject()->layer(), b->gameObject()->layer());
+    }
+
+    void BeginContact(b2Contact* contact) override {
+        b2Fixture* fa = contact->GetFixtureA();
+        b2Fixture* fb = contact->GetFixtureB();
+        Collider2D* a = ColliderOf(fa);
+        Collider2D* b = ColliderOf(fb);
+        if (!a || !b || a == b) return;
+        bool flip = KeyOf(a) > KeyOf(b);
+        Pair& p = Find(flip ? b : a, flip ? a : b);
+        if (p.count++ == 0) {
+            p.dirty = true;
+            p.trigger = fa->IsSensor() || fb->IsSensor();
+            b2WorldManifold wm;
+            contact->GetWorldManifold(&wm);
+            p.pointCount = contact->GetManifold()->pointCount;
+            b2Vec2 n = wm.normal;
+            for (int i = 0; i < p.pointCount; ++i) p.points[i] = wm.points[i];
+            b2Body* ba = fa->GetBody();
+            b2Body* bb = fb->GetBody();
+            b2Vec2 at = p.pointCount > 0 ? wm.points[0] : ba->GetWorldCenter();
+            b2Vec2 va = ba->GetLinearVelocityFromWorldPoint(at);
+            b2Vec2 vb = bb->GetLinearVelocityFromWorldPoint(at);
+            p.velocityA = flip ? vb : va;
+            p.velocityB = flip ? va : vb;
+            p.normal = flip ? -n : n;
+        }
+    }
+
+    void EndContact(b2Contact* contact) override {
+        Collider2D* a = ColliderOf(contact->GetFixtureA());
+        Collider2D* b = ColliderOf(contact->GetFixtureB());
+        if (!a || !b || a == b) return;
+        if (KeyOf(a) > KeyOf(b)) std::swap(a, b);
+        Pair& p = Find(a, b);
+        if (p.count > 0 && --p.count == 0) p.dirty = true;
+    }
+
+private:
+    Pair& Find(Collider2D* a, Collider2D* b) {
+        uint64_t ka = KeyOf(a), kb = KeyOf(b);
+        for (Pair& p : w_.pairs_)
+            if (p.keyA == ka && p.keyB == kb) return p;
+        Pair p;
+        p.keyA = ka;
+        p.keyB = kb;
+        p.a = a;
+        p.b = b;
+        w_.pairs_.push_back(p);
+        return w_.pairs_.back();
+    }
+    PhysicsWorld& w_;
+};
+
+// --- fixtures ----------------------------------------------------------------------------
+
+namespace {
+class FixtureSink : public ShapeSink {
+public:
+    FixtureSink(Collider2D* c, b2Body* body, b2Transform xf, const b2FixtureDef& def, std::vector<b2Fixture*>& out)
+        : c_(c), body_(body), xf_(xf), def_(def), out_(out) {}
+
+    void Circle(Vec2 center, float radius) override {
+        if (!(radius > 1e-4f)) return;  // scaled to nothing
+        b2CircleShape s;
+        s.m_p = Local(center);
+        s.m_radius = radius;
+        Add(s);
+    }
+
+    void Polygon(const Vec2* points, int count, float radius) override {
+        outline_.clear();
+        for (int i = 0; i < count; ++i) {
+            b2Vec2 l = Local(points[i]);
+            outline_.push_back({l.x, l.y});
+        }
+        pieces_.clear();
+        if (!DecomposePolygon(outline_, b2_maxPolygonVertices, pieces_) && !Degenerate())
+            Log::Error("polygon outline crosses itself; only part of it collides", DescribeComponent(c_));
+        for (auto& piece : pieces_) {
+            b2Vec2 v[b2_maxPolygonVertices];
+            int n = static_cast<int>(piece.size());
+            if (n > b2_maxPolygonVertices) continue;
+            for (int i = 0; i < n; ++i) v[i] = {piece[i].x, piece[i].y};
+            if (!UsablePolygon(v, n)) continue;
+            b2PolygonShape s;
+            s.Set(v, n);
+            s.m_radius = b2_polygonRadius + radius;
+            Add(s);
+        }
+    }
+
+    void Edge(Vec2 a, Vec2 b, float radius) override {
+        b2Vec2 la = Local(a), lb = Local(b);
+        if (b2DistanceSquared(la, lb) < b2_linearSlop * b2_linearSlop) return;
+        b2EdgeShape s;
+        s.SetTwoSided(la, lb);
+        s.m_radius = b2_polygonRadius + radius;
+        Add(s);
+    }
+
+private:
+    b2Vec2 Local(Vec2 w) const { return b2MulT(xf_, b2Vec2(w.x, w.y)); }
+    // An outline flattened to a line or a point (scaled to zero) just has no fixtures; one
+    // that crosses itself has area in its fan even where the signed areas cancel.
+    bool Degenerate() const {
+        float area = 0;
+        for (size_t i = 1; i + 1 < outline_.size(); ++i) {
+            Vec2 o = outline_[0], u = outline_[i] - o, v = outline_[i + 1] - o;
+            area += std::fabs(u.x * v.y - v.x * u.y);
+        }
+        return area < 2e-7f;
+    }
+    void Add(const b2Shape& s) {
+        b2FixtureDef d = def_;
+        d.shape = &s;
+        out_.push_back(body_->CreateFixture(&d));
+    }
+
+    Collider2D* c_;
+    b2Body* body_;
+    b2Transform xf_;
+    b2FixtureDef def_;
+    std::vector<b2Fixture*>& out_;
+    std::vector<Vec2> outline_;
+    std::vector<std::vector<Vec2>> pieces_;
+};
+}  // namespace
+
+// --- world -------------------------------------------------------------------------------
+
+namespace {
+// Box2D leaves resting bodies asleep when a fixed collider appears or jumps onto them; wake
+// them so their contacts and triggers are seen.
+struct WakeQuery : b2QueryCallback {
+    bool ReportFixture(b2Fixture* f) override {
+        if (f->GetBody()->GetType() == b2_dynamicBody) f->GetBody()->SetAwake(true);
+        return true;
+    }
+};
+
+void WakeOverlapping(b2World& world, b2Body* body) {
+    if (!body->GetFixtureList()) return;
+    b2AABB box;
+    box.lowerBound = {1e30f, 1e30f};
+    box.upperBound = {-1e30f, -1e30f};
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
+        for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+            b2AABB c;
+            f->GetShape()->ComputeAABB(&c, body->GetTransform(), i);
+            box.Combine(c);
+        }
+    WakeQuery q;
+    world.QueryAABB(&q, box);
+}
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Runtime& rt) : rt_(rt) {
+    Vec2 g = rt.project().gravity;
+    world_ = std::make_unique<b2World>(b2Vec2(g.x, g.y));
+    listener_ = std::make_unique<Listener>(*this);
+    world_->SetContactListener(listener_.get());
+    world_->SetContactFilter(listener_.get());
+    pairs_.reserve(64);
+    events_.reserve(64);
+    hitScratch_.reserve(64);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (Rigidbody2D* rb : bodies_) {
+        rb->world_ = nullptr;
+        rb->body_ = nullptr;
+    }
+    for (Collider2D* c : colliders_) {
+        c->world_ = nullptr;
+        c->ownBody_ = nullptr;
+        c->builtOn_ = nullptr;
+        c->fixtures_.clear();
+    }
+    world_->SetContactListener(nullptr);
+    world_->SetContactFilter(nullptr);
+}
+
+PhysicsWorld* InstallPhysics(Runtime& rt) {
+    if (auto* w = rt.GetSystem<PhysicsWorld>()) return w;
+    PhysicsWorld* w = rt.AddSystem(std::make_shared<PhysicsWorld>(rt));
+    // Objects made before physics was installed join it now.
+    for (GameObject* go : rt.objects())
+        for (auto& c : go->components()) {
+            if (!c->isActiveAndEnabled()) continue;
+            if (auto* rb = dynamic_cast<Rigidbody2D*>(c.get())) w->AddBody(rb);
+            else if (auto* col = dynamic_cast<Collider2D*>(c.get())) w->AddCollider(col);
+        }
+    return w;
+}
+
+Vec2 PhysicsWorld::gravity() const {
+    b2Vec2 g = world_->GetGravity();
+    return {g.x, g.y};
+}
+
+void PhysicsWorld::AddBody(Rigidbody2D* rb) {
+    if (rb->world_ == this) return;
+    rb->world_ = this;
+    bodies_.push_back(rb);
+    pendingBodies_.push_back(rb);
+    MarkSubtreeDirty(rb->transform());
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody2D* rb) {
+    if (rb->world_ != this) return;
+    std::erase(bodies_, rb);
+    std::erase(pendingBodies_, rb);
+    std::erase(massDirty_, rb);
+    rb->world_ = nullptr;
+    for (Collider2D* c : colliders_)
+        if (c->builtOn_ == rb) {
+            DestroyFixtures(c);
+            MarkDirty(c);
+        }
+    if (rb->body_) world_->DestroyBody(rb->body_);
+    rb->body_ = nullptr;
+    rb->hasMove_ = rb->hasMoveRotation_ = false;
+}
+
+void PhysicsWorld::AddCollider(Collider2D* c) {
+    if (c->world_ == this) return;
+    c->world_ = this;
+    colliders_.push_back(c);
+    MarkDirty(c);
+}
+
+void PhysicsWorld::RemoveCollider(Collider2D* c) {
+    if (c->world_ != this) return;
+    DestroyFixtures(c);
+    std::erase(colliders_, c);
+    std::erase(dirty_, c);
+    c->dirty_ = false;
+    c->world_ = nullptr;
+}
+
+void PhysicsWorld::MarkDirty(Collider2D* c) {
+    if (c->dirty_ || c->world_ != this) return;
+    c->dirty_ = true;
+    dirty_.push_back(c);
+}
+
+void PhysicsWorld::MarkSubtreeDirty(Transform* t) {
+    for (Collider2D* c : colliders_)
+        if (c->transform()->IsChildOf(t)) MarkDirty(c);
+}
+
+void PhysicsWorld::Flush() {
+    for (size_t i = 0; i < pendingBodies_.size(); ++i)
+        if (!pendingBodies_[i]->body_) BuildBody(pendingBodies_[i]);
+    pendingBodies_.clear();
+    for (size_t i = 0; i < dirty_.size(); ++i) {
+        Collider2D* c = dirty_[i];
+        if (c->dirty_) BuildCollider(c);
+    }
+    dirty_.clear();
+    for (size_t i = 0; i < massDirty_.size(); ++i) ApplyMass(massDirty_[i]);
+    massDirty_.clear();
+}
+
+void PhysicsWorld::BuildBody(Rigidbody2D* rb) {
+    Pose pose = PoseOf(rb->transform());
+    b2BodyDef def;
+    def.type = ToB2(rb->bodyType);
+    def.position = pose.p;
+    def.angle = pose.angle;
+    def.linearDamping = std::max(0.0f, rb->linearDrag);
+    def.angularDamping = std::max(0.0f, rb->angularDrag);
+    def.fixedRotation = rb->freezeRotation;
+    def.bullet = rb->isBullet;
+    def.enabled = rb->simulated;
+    def.gravityScale = rb->gravityScale;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(rb);
+    rb->body_ = world_->CreateBody(&def);
+    rb->syncedX_ = pose.p.x;
+    rb->syncedY_ = pose.p.y;
+    rb->syncedAngle_ = pose.angle;
+    rb->syncedVersion_ = rb->transform()->version();
+    if (std::find(massDirty_.begin(), massDirty_.end(), rb) == massDirty_.end()) massDirty_.push_back(rb);
+}
+
+void PhysicsWorld::ApplyBodySettings(Rigidbody2D* rb) {
+    b2Body* b = rb->body_;
+    if (!b) return;
+    b->SetType(ToB2(rb->bodyType));
+    b->SetEnabled(rb->simulated);
+    b->SetGravityScale(rb->gravityScale);
+    b->SetFixedRotation(rb->freezeRotation);
+    b->SetBullet(rb->isBullet);
+    ApplyMass(rb);
+}
+
+void PhysicsWorld::ApplyMass(Rigidbody2D* rb) {
+    b2Body* b = rb->body_;
+    if (!b || b->GetType() != b2_dynamicBody) return;
+    if (!(rb->mass > 0)) {
+        Log::Error("mass must be positive; using 1", DescribeComponent(rb));
+        rb->mass = 1;
+    }
+    // The shapes give the centre and the spread of the mass; the setting gives the total.
+    b->ResetMassData();
+    b2MassData md;
+    b->GetMassData(&md);
+    if (md.mass > 0) md.I *= rb->mass / md.mass;
+    md.mass = rb->mass;
+    b->SetMassData(&md);
+}
+
+void PhysicsWorld::DestroyFixtures(Collider2D* c) {
+    b2Body* body = c->ownBody_ ? c->ownBody_ : (c->builtOn_ ? c->builtOn_->body_ : nullptr);
+    if (body)
+        for (b2Fixture* f : c->fixtures_) body->DestroyFixture(f);
+    c->fixtures_.clear();
+    if (c->ownBody_) world_->DestroyBody(c->ownBody_);
+    c->ownBody_ = nullptr;
+    if (Rigidbody2D* rb = c->builtOn_; rb && rb->world_ == this && rb->body_ &&
+                                       std::find(massDirty_.begin(), massDirty_.end(), rb) == massDirty_.end())
+        massDirty_.push_back(rb);
+    c->builtOn_ = nullptr;
+}
+
+void PhysicsWorld::BuildCollider(Collider2D* c) {
+    DestroyFixtures(c);
+    c->dirty_ = false;
+    Rigidbody2D* rb = c->attachedRigidbody();
+    if (rb && rb->world_ != this) rb = nullptr;  // a body not in this world cannot carry it
+    b2Body* body;
+    Pose pose;
+    if (rb) {
+        if (!rb->body_) BuildBody(rb);
+        body = rb->body_;
+        pose = PoseOf(rb->transform());
+    } else {
+        pose = PoseOf(c->transform());
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        def.position = pose.p;
+        def.angle = pose.angle;
+        def.userData.pointer = reinterpret_cast<uintptr_t>(c);
+        body = c->ownBody_ = world_->CreateBody(&def);
+    }
+    c->builtOn_ = rb;
+    c->syncedVersion_ = c->transform()->version();
+    ShapeKey(c, rb, c->poseKey_);
+
+    b2FixtureDef def;
+    def.density = std::max(0.0f, c->density);
+    def.friction = c->material ? c->material->friction : 0.4f;
+    def.restitution = c->material ? c->material->bounciness : 0.0f;
+    def.restitutionThreshold = kRestitutionThreshold;
+    def.isSensor = c->isTrigger;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(c);
+    FixtureSink sink(c, body, XfOf(pose), def, c->fixtures_);
+    c->BuildShapes(sink);
+    if (body->GetType() != b2_dynamicBody) WakeOverlapping(*world_, body);
+    if (rb && std::find(massDirty_.begin(), massDirty_.end(), rb) == massDirty_.end()) massDirty_.push_back(rb);
+}
+
+void PhysicsWorld::SyncBodiesFromTransforms(float dt) {
+    for (Rigidbody2D* rb : bodies_) {
+        b2Body* b = rb->body_;
+        if (!b) continue;
+        Transform* t = rb->transform();
+        uint64_t v = t->version();
+        if (v != rb->syncedVersion_) {
+            // Code moved the object: the body jumps there. Keep the body's turn count.
+            Pose pose = PoseOf(t);
+            float angle = rb->syncedAngle_ + std::remainder(pose.angle - rb->syncedAngle_, kTwoPi);
+            if (pose.p.x != rb->syncedX_ || pose.p.y != rb->syncedY_ || angle != rb->syncedAngle_) {
+                b->SetTransform(pose.p, angle);
+                if (b->GetType() != b2_staticBody) b->SetAwake(true);
+                if (b->GetType() != b2_dynamicBody) WakeOverlapping(*world_, b);
+                rb->syncedX_ = pose.p.x;
+                rb->syncedY_ = pose.p.y;
+                rb->syncedAngle_ = angle;
+            }
+            rb->syncedVersion_ = v;
+        }
+        bool kinematic = b->GetType() == b2_kinematicBody;
+        if (rb->hasMove_) {
+            b2Vec2 target(rb->movePosition_.x, rb->movePosition_.y);
+            if (kinematic && dt > 0) {
+                rb->velocityBeforeMove_ = {b->GetLinearVelocity().x, b->GetLinearVelocity().y};
+                b->SetLinearVelocity((1.0f / dt) * (target - b->GetPosition()));
+                b->SetAwake(true);
+            } else {
+                b->SetTransform(target, b->GetAngle());
+                rb->hasMove_ = false;
+            }
+        }
+        if (rb->hasMoveRotation_) {
+            float target = rb->moveRotation_ * mathf::kDeg2Rad;
+            if (kinematic && dt > 0) {
+                rb->angularBeforeMove_ = b->GetAngularVelocity();
+                b->SetAngularVelocity(std::remainder(target - b->GetAngle(), kTwoPi) / dt);
+                b->SetAwake(true);
+            } else {
+                b->SetTransform(b->GetPosition(), target);
+                rb->hasMoveRotation_ = false;
+            }
+        }
+    }
+}
+
+void PhysicsWorld::SyncCollidersFromTransforms() {
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        Collider2D* c = colliders_[i];
+        if (c->dirty_) continue;
+        uint64_t v = c->transform()->version();
+        if (v == c->syncedVersion_) continue;
+        c->syncedVersion_ = v;
+        float key[5];
+        ShapeKey(c, c->builtOn_, key);
+        if (!SameKey(key, c->poseKey_)) {
+            BuildCollider(c);
+        } else if (c->ownBody_) {
+            Pose pose = PoseOf(c->transform());
+            c->ownBody_->SetTransform(pose.p, pose.angle);
+            WakeOverlapping(*world_, c->ownBody_);
+        }
+    }
+}
+
+void PhysicsWorld::WriteBack() {
+    for (Rigidbody2D* rb : bodies_) {
+        b2Body* b = rb->body_;
+        if (!b) continue;
+        if (b->GetType() == b2_kinematicBody) {
+            if (rb->hasMove_) b->SetLinearVelocity({rb->velocityBeforeMove_.x, rb->velocityBeforeMove_.y});
+            if (rb->hasMoveRotation_) b->SetAngularVelocity(rb->angularBeforeMove_);
+        }
+        rb->hasMove_ = rb->hasMoveRotation_ = false;
+        if (b->GetType() == b2_staticBody) continue;
+        b2Vec2 p = b->GetPosition();
+        float a = b->GetAngle();
+        if (p.x == rb->syncedX_ && p.y == rb->syncedY_ && a == rb->syncedAngle_) continue;
+        Transform* t = rb->transform();
+        t->setPosition({p.x, p.y, t->position().z});
+        if (a != rb->syncedAngle_)
+            t->setRotation(Quat::AngleAxis((a - rb->syncedAngle_) * mathf::kRad2Deg, {0, 0, 1}) * t->rotation());
+        rb->syncedX_ = p.x;
+        rb->syncedY_ = p.y;
+        rb->syncedAngle_ = a;
+        rb->syncedVersion_ = t->version();
+    }
+}
+
+void PhysicsWorld::FixedStep(float dt) {
+    Vec2 g = rt_.project().gravity;
+    if (b2Vec2 wg = world_->GetGravity(); wg.x != g.x || wg.y != g.y) world_->SetGravity({g.x, g.y});
+    Flush();
+    SyncBodiesFromTransforms(dt);
+    SyncCollidersFromTransforms();
+    Flush();
+    world_->Step(dt, 8, 3);
+    WriteBack();
+    Deliver();
+}
+
+void PhysicsWorld::OnLayerChanged(GameObject* go) {
+    for (auto& comp : go->components())
+        if (auto* c = dynamic_cast<Collider2D*>(comp.get()); c && c->world_ == this)
+            for (b2Fixture* f : c->fixtures_) f->Refilter();
+}
+
+// --- delivery ----------------------------------------------------------------------------
+
+void PhysicsWorld::Deliver() {
+    events_.clear();
+    for (Pair& p : pairs_) {
+        if (!p.dirty) continue;
+        p.dirty = false;
+        bool touching = p.count > 0;
+        if (touching == p.reported) continue;  // ended and began again between two hand-outs
+        p.reported = touching;
+        Event e;
+        e.begin = touching;
+        e.trigger = p.trigger;
+        e.a = p.a;
+        e.b = p.b;
+        e.velocityA = p.velocityA;
+        e.velocityB = p.velocityB;
+        e.normal = p.normal;
+        e.pointCount = touching ? p.pointCount : 0;
+        for (int i = 0; i < e.pointCount; ++i) e.points[i] = p.points[i];
+        events_.push_back(e);
+    }
+    std::erase_if(pairs_, [](const Pair& p) { return p.count == 0 && !p.reported && !p.dirty; });
+
+    for (size_t i = 0; i < events_.size(); ++i) {
+        const Event& e = events_[i];
+        for (int side = 0; side < 2; ++side) {
+            Collider2D* self = (side == 0 ? e.a : e.b).get();
+            if (!self) continue;
+            GameObject* go = self->gameObject();
+            DeliverTo(go, e, side == 0);
+            Rigidbody2D* rb = self->attachedRigidbody();
+            if (rb && rb->gameObject() != go) DeliverTo(rb->gameObject(), e, side == 0);
+        }
+    }
+    events_.clear();
+}
+
+void PhysicsWorld::DeliverTo(GameObject* go, const Event& e, bool sideA) {
+    if (!go || !go->activeInHierarchy()) return;
+    Collider2D* self = (sideA ? e.a : e.b).get();
+    Collider2D* other = (sideA ? e.b : e.a).get();
+    Hook hook = e.trigger ? (e.begin ? Hook::TriggerEnter : Hook::TriggerExit)
+                          : (e.begin ? Hook::ContactBegin : Hook::ContactEnd);
+    Collision2D col;
+    if (!e.trigger) {
+        col.collider = other;
+        col.otherCollider = self;
+        col.gameObject = other ? other->gameObject() : nullptr;
+        col.rigidbody = other ? other->attachedRigidbody() : nullptr;
+        col.otherRigidbody = self ? self->attachedRigidbody() : nullptr;
+        b2Vec2 rel = sideA ? e.velocityB - e.velocityA : e.velocityA - e.velocityB;
+        col.relativeVelocity = {rel.x, rel.y};
+        b2Vec2 n = sideA ? -e.normal : e.normal;  // from the other toward the receiver
+        col.contactCount = e.pointCount;
+        for (int i = 0; i < e.pointCount && i < 2; ++i) col.contacts[i] = {{e.points[i].x, e.points[i].y}, {n.x, n.y}};
+        if (e.pointCount == 0) col.contacts[0].normal = {n.x, n.y};
+    }
+    const char* moment = e.trigger ? (e.begin ? "trigger enter" : "trigger exit")
+                                   : (e.begin ? "contact begin" : "contact end");
+    // Index loop: a hook may add components to its object, or switch the object off.
+    for (size_t i = 0; i < go->components().size(); ++i) {
+        if (!go->activeInHierarchy()) return;
+        Component* c = go->components()[i].get();
+        if (!c->type().overrides(hook) || !c->isActiveAndEnabled()) continue;
+        rt_.Guard(c, moment, [&] {
+            switch (hook) {
+                case Hook::TriggerEnter: c->OnTriggerEnter(other); break;
+                case Hook::TriggerExit: c->OnTriggerExit(other); break;
+                case Hook::ContactBegin: c->OnContactBegin(col); break;
+                default: c->OnContactEnd(col); break;
+            }
+        });
+    }
+}
+
+// --- queries -----------------------------------------------------------------------------
+
+bool PhysicsWorld::OriginInside(Collider2D* c, Vec2 origin) {
+    for (b2Fixture* f : c->fixtures_)
+        if (f->TestPoint({origin.x, origin.y})) return true;
+    return false;
+}
+
+struct PhysicsWorld::RayQuery : b2RayCastCallback {
+    LayerMask mask;
+    Vec2 origin;
+    float length = 0;
+    bool all = false;
+    RaycastHit2D first;
+    std::vector<RaycastHit2D>* hits = nullptr;
+    Collider2D* insideOf = nullptr;  // the same collider is usually reported several times
+    bool insideAnswer = false;
+
+    float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+        Collider2D* c = ColliderOf(f);
+        if (!c || f->IsSensor() || !mask.Contains(c->gameObject()->layer())) return -1;
+        if (c != insideOf) {
+            insideOf = c;
+            insideAnswer = OriginInside(c, origin);
+        }
+        if (insideAnswer) return -1;
+        RaycastHit2D h;
+        h.collider = c;
+        h.point = {point.x, point.y};
+        h.normal = {normal.x, normal.y};
+        h.fraction = fraction;
+        h.distance = fraction * length;
+        if (!all) {
+            first = h;
+            return fraction;
+        }
+        for (auto& e : *hits)
+            if (e.collider == c) {
+                if (h.fraction < e.fraction) e = h;
+                return 1;
+            }
+        hits->push_back(h);
+        return 1;
+    }
+};
+
+RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask) {
+    Vec2 d = direction.normalized();
+    if (d.sqrMagnitude() == 0 || !(distance > 0)) return {};
+    Flush();
+    RayQuery q;
+    q.mask = mask;
+    q.origin = origin;
+    q.length = std::min(distance, 1e6f);
+    b2Vec2 p1(origin.x, origin.y), p2(origin.x + d.x * q.length, origin.y + d.y * q.length);
+    world_->RayCast(&q, p1, p2);
+    return q.first;
+}
+
+int PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, RaycastHit2D* results, int capacity, float distance,
+                             LayerMask mask) {
+    Vec2 d = direction.normalized();
+    if (capacity <= 0 || !results || d.sqrMagnitude() == 0 || !(distance > 0)) return 0;
+    Flush();
+    hitScratch_.clear();
+    RayQuery q;
+    q.mask = mask;
+    q.origin = origin;
+    q.length = std::min(distance, 1e6f);
+    q.all = true;
+    q.hits = &hitScratch_;
+    b2Vec2 p1(origin.x, origin.y), p2(origin.x + d.x * q.length, origin.y + d.y * q.length);
+    world_->RayCast(&q, p1, p2);
+    std::sort(hitScratch_.begin(), hitScratch_.end(),
+              [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.fraction < b.fraction; });
+    int n = std::min(capacity, static_cast<int>(hitScratch_.size()));
+    for (int i = 0; i < n; ++i) results[i] = hitScratch_[static_cast<size_t>(i)];
+    return n;
+}
+
+namespace {
+struct PointCallback : b2QueryCallback {
+    b2Vec2 point;
+    LayerMask mask;
+    Collider2D** results = nullptr;
+    int capacity = 0;
+    int count = 0;
+    bool ReportFixture(b2Fixture* f) override {
+        Collider2D* c = ColliderOf(f);
+        if (!c || !mask.Contains(c->gameObject()->layer()) || !f->TestPoint(point)) return true;
+        for (int i = 0; i < count; ++i)
+            if (results[i] == c) return true;
+        results[count++] = c;
+        return count < capacity;
+    }
+};
+}  // namespace
+
+Collider2D* PhysicsWorld::OverlapPoint(Vec2 point, LayerMask mask) {
+    Collider2D* found = nullptr;
+    return OverlapPointAll(point, &found, 1, mask) ? found : nullptr;
+}
+
+int PhysicsWorld::OverlapPointAll(Vec2 point, Collider2D** results, int capacity, LayerMask mask) {
+    if (capacity <= 0 || !results) return 0;
+    Flush();
+    PointCallback cb;
+    cb.point = {point.x, point.y};
+    cb.mask = mask;
+    cb.results = results;
+    cb.capacity = capacity;
+    b2AABB box;
+    box.lowerBound = {point.x - 1e-4f, point.y - 1e-4f};
+    box.upperBound = {point.x + 1e-4f, point.y + 1e-4f};
+    world_->QueryAABB(&cb, box);
+    return cb.count;
+}
+
+}  // namespace glint

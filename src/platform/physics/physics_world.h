@@ -1,0 +1,86 @@
+#pragma once
+// The physics of one runtime: a Box2D world stepped at the fixed step. Each step syncs the
+// transforms that code moved into their bodies, steps, writes moved bodies back to their
+// transforms, then hands out the contact and trigger begins and ends collected during the step
+// (one per pair of colliders, however many fixtures touch).
+#include <memory>
+#include <vector>
+
+#include "platform/scene/object.h"
+#include "platform/scene/runtime.h"
+#include "platform/physics/collider2d.h"
+#include "platform/physics/collision2d.h"
+#include "platform/physics/raycast_hit2d.h"
+#include "platform/physics/rigidbody2d.h"
+
+class b2World;
+
+namespace glint {
+
+class PhysicsWorld : public RuntimeSystem {
+public:
+    explicit PhysicsWorld(Runtime& rt);
+    ~PhysicsWorld() override;
+
+    Runtime& runtime() const { return rt_; }
+    b2World& world() { return *world_; }
+    Vec2 gravity() const;
+
+    void FixedStep(float dt) override;
+    void OnLayerChanged(GameObject* go) override;
+
+    // Builds the bodies and fixtures waiting since their components were enabled or changed.
+    void Flush();
+
+    // Queries (see Physics2D for the rules).
+    RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask);
+    int RaycastAll(Vec2 origin, Vec2 direction, RaycastHit2D* results, int capacity, float distance,
+                   LayerMask mask);
+    Collider2D* OverlapPoint(Vec2 point, LayerMask mask);
+    int OverlapPointAll(Vec2 point, Collider2D** results, int capacity, LayerMask mask);
+
+    // --- used by the components ---
+    void AddBody(Rigidbody2D* rb);
+    void RemoveBody(Rigidbody2D* rb);
+    void AddCollider(Collider2D* c);
+    void RemoveCollider(Collider2D* c);
+    void MarkDirty(Collider2D* c);
+    void BuildBody(Rigidbody2D* rb);
+    void ApplyBodySettings(Rigidbody2D* rb);
+    void ApplyMass(Rigidbody2D* rb);
+
+    struct Pair;
+    struct Event;
+    class Listener;
+
+private:
+    void BuildCollider(Collider2D* c);
+    void DestroyFixtures(Collider2D* c);
+    void MarkSubtreeDirty(Transform* t);
+    void SyncBodiesFromTransforms(float dt);
+    void SyncCollidersFromTransforms();
+    void WriteBack();
+    void Deliver();
+    void DeliverTo(GameObject* go, const Event& e, bool sideA);
+    static bool OriginInside(Collider2D* c, Vec2 origin);
+    struct RayQuery;
+
+    Runtime& rt_;
+    std::unique_ptr<b2World> world_;
+    std::unique_ptr<Listener> listener_;
+    std::vector<Rigidbody2D*> bodies_;
+    std::vector<Collider2D*> colliders_;
+    std::vector<Rigidbody2D*> pendingBodies_;
+    std::vector<Collider2D*> dirty_;
+    std::vector<Rigidbody2D*> massDirty_;
+    std::vector<Pair> pairs_;
+    std::vector<Event> events_;
+    std::vector<RaycastHit2D> hitScratch_;
+    bool delivering_ = false;
+
+    friend class Listener;
+};
+
+PhysicsWorld* InstallPhysics(Runtime& rt);
+
+}  // namespace glint

@@ -1,0 +1,21 @@
+#pragma once
+// Any simple polygon, one or more paths; each path is split into convex pieces.
+#include "platform/physics/collider2d.h"
+
+namespace glint {
+
+class PolygonCollider2D : public Collider2D {
+public:
+    std::vector<std::vector<Vec2>> paths{{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}};
+
+    int pathCount() const { return static_cast<int>(paths.size()); }
+    // An out-of-range index logs an error; GetPath then returns an empty path.
+    const std::vector<Vec2>& GetPath(int index) const;
+    void SetPath(int index, std::vector<Vec2> points);  // grows the path list if needed
+    bool GetOutlinePoints(std::vector<Vec2>& out) const override;
+
+protected:
+    bool BuildShapes(ShapeSink& sink) const override;
+};
+
+}  // namespace glint

@@ -1,0 +1,17 @@
+#pragma once
+// A click: pressed and released over the same control while it is interactable.
+#include <vector>
+
+#include "platform/ui/binding.h"
+#include "platform/ui/selectable.h"
+
+namespace glint {
+
+class Button : public Selectable {
+public:
+    std::vector<Binding> onClick;
+
+    void Press();  // what a click does: the onClick bindings, if active and interactable
+};
+
+}  // namespace glint

@@ -1,0 +1,18 @@
+#pragma once
+// Settings shared by a subtree: alpha multiplies into its drawing; interactable false makes its
+// buttons and toggles inert; blocksRaycasts false lets hits pass through its graphics. Alpha
+// does not affect hits: an invisible group that blocks still blocks. ignoreParentGroups starts
+// afresh from this group.
+#include "platform/scene/component.h"
+
+namespace glint {
+
+class CanvasGroup : public Component {
+public:
+    float alpha = 1;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+    bool ignoreParentGroups = false;
+};
+
+}  // namespace glint

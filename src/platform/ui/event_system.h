@@ -1,0 +1,54 @@
+#pragma once
+// The pointer state of the UI: what each pointer is over, what it pressed, and the selected
+// object. The UiSystem feeds it before the game's updates (see ui_system.h), so in the frame
+// of a press every game query already sees that press's effect on the selection.
+#include <climits>
+#include <vector>
+
+#include "platform/scene/component.h"
+#include "platform/scene/math.h"
+#include "platform/scene/object.h"
+
+namespace glint {
+
+struct RaycastResult {
+    GameObject* gameObject = nullptr;
+    int sortingOrder = 0;  // the canvas's; INT_MIN for scene colliders
+    int depth = 0;         // hierarchy order within its canvas (later draws in front)
+    float distance = 0;
+    Vec2 screenPosition;
+    Vec2 worldPosition;    // scene colliders only
+    bool fromUI = true;    // false: a collider from a Physics2DRaycaster
+};
+
+class EventSystem : public Component {
+public:
+    // The first active, enabled event system of the current runtime.
+    static EventSystem* current();
+
+    // True while that pointer (a touch's fingerId; -1 the mouse without touch emulation) is over
+    // a hit of this event system as of the last UI processing; a touch that ended this frame
+    // still reports where it was lifted.
+    bool IsPointerOverGameObject(int pointerId) const;
+    GameObject* currentSelectedGameObject() const { return selected_.get(); }
+    void SetSelectedGameObject(GameObject* go) { selected_ = go; }
+    // The control a pointer's current press went down on, if any.
+    GameObject* pressedObject(int pointerId) const;
+    // Every hit under a screen point, front to back: canvases by sortingOrder, within one the
+    // later objects in hierarchy order first, then scene colliders of Physics2DRaycasters.
+    void RaycastAll(Vec2 screenPoint, std::vector<RaycastResult>& out) const;
+
+private:
+    friend class UiSystem;
+    struct PointerRecord {
+        int id = 0;
+        bool over = false;
+        bool seen = false;
+        Ref<GameObject> pressed;
+    };
+    PointerRecord* Record(int id);
+    std::vector<PointerRecord> pointers_;
+    Ref<GameObject> selected_;
+};
+
+}  // namespace glint

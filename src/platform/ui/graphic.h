@@ -1,0 +1,26 @@
+#pragma once
+// What Image and Text share: a colour, and whether the object catches pointer hits.
+// tint and fade are set by the widgets (a button's pressed colour, a toggle's checkmark) and
+// multiply into the drawn colour; they are not level data.
+#include "platform/scene/component.h"
+#include "platform/scene/math.h"
+
+namespace glint {
+
+class Graphic : public Component {
+public:
+    Color color = Color::White();
+    bool raycastTarget = true;
+
+    Color tint = Color::White();
+    float fade = 1;
+
+    // The colour to draw with under canvas groups whose alphas multiply to `groupAlpha`.
+    Color drawColor(float groupAlpha) const {
+        Color c = color * tint;
+        c.a *= groupAlpha * fade;
+        return c;
+    }
+};
+
+}  // namespace glint

@@ -1,0 +1,16 @@
+#pragma once
+// A sprite (or a plain rectangle without one) filling its UI rect.
+#include <memory>
+
+#include "platform/ui/graphic.h"
+
+namespace glint {
+
+class Sprite;
+
+class Image : public Graphic {
+public:
+    std::shared_ptr<Sprite> sprite;
+};
+
+}  // namespace glint

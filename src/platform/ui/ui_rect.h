@@ -1,0 +1,31 @@
+#pragma once
+// Layout of a UI object inside its parent's rect: the anchors pick a box of the parent (fractions),
+// the pivot is the point of the object that sits at the anchors plus anchoredPosition, and
+// sizeDelta adds to the anchor box's size. Offsets are reference pixels of the canvas.
+// An object without a UIRect fills its parent's rect; a Canvas's object is the whole screen.
+#include "platform/render/camera.h"
+#include "platform/scene/component.h"
+#include "platform/scene/math.h"
+
+namespace glint {
+
+class Canvas;
+
+class UIRect : public Component {
+public:
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 anchoredPosition;
+    Vec2 sizeDelta{100, 100};
+
+    // This rect in screen pixels inside `parent` (screen pixels) at canvas scale `scale`.
+    Rect Layout(const Rect& parent, float scale) const;
+    Rect screenRect() const { return ScreenRectOf(gameObject()); }
+
+    // Screen rect of any object under a canvas (the screen for an object outside every canvas).
+    static Rect ScreenRectOf(const GameObject* go);
+    static Canvas* CanvasOf(const GameObject* go);  // nearest canvas on the object or above
+};
+
+}  // namespace glint
