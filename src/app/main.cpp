@@ -15,6 +15,7 @@ using namespace glint;
 
 int main(int argc, char** argv) {
     CLI::App app{"Glint: aim, fire, bounce the light into the goal."};
+    app.fallthrough();  // --assets and --data may follow the subcommand
     std::string assets = "assets";
     std::string dataDir;
     app.add_option("--assets", assets, "project folder")->capture_default_str();

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "app/session.h"
@@ -15,6 +16,8 @@
 namespace glint {
 
 int RunWindow(const std::string& assets, const std::string& dataDir) {
+    // Without a display server there is nothing to open (and probing would only print noise).
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return -1;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return -1;
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver || !std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy")) {
