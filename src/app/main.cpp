@@ -7,6 +7,7 @@
 #include "app/demo.h"
 #include "app/runner.h"
 #include "app/session.h"
+#include "app/solver.h"
 #include "app/window.h"
 #include "platform/data/level_data.h"
 #include "platform/scene/log.h"
@@ -44,6 +45,13 @@ int main(int argc, char** argv) {
 
     auto* validate = app.add_subcommand("validate", "load every scene and template and report every problem");
 
+    auto* solve = app.add_subcommand("solve", "try every launch direction of a level and report which complete it");
+    SolveOptions so;
+    solve->add_option("--scene", so.scene, "scene index")->capture_default_str();
+    solve->add_option("--prefix", so.prefix, "timeline of the moves before the shot");
+    solve->add_option("--shot-frame", so.shotFrame, "frame of the press")->capture_default_str();
+    solve->add_flag("--write", so.write, "save the first solution to assets/solutions/NNN.json");
+
     CLI11_PARSE(app, argc, argv);
     Log::InstallStderrSink();
 
@@ -55,6 +63,10 @@ int main(int argc, char** argv) {
         return errors.empty() ? 0 : 1;
     }
     if (*demo) return RunDemo(assets, out, levels);
+    if (*solve) {
+        so.assets = assets;
+        return RunSolve(so);
+    }
     if (*play && headless) {
         h.assets = assets;
         h.dataDir = dataDir;

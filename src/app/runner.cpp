@@ -72,6 +72,10 @@ HeadlessResult RunHeadless(const HeadlessOptions& o) {
         return result;
     }
     auto script = std::make_shared<ScriptedInput>();
+    if (!o.inputText.empty() && !script->LoadJson(o.inputText, "input timeline")) {
+        result.exitCode = 2;
+        return result;
+    }
     if (!o.input.empty() && !script->LoadFile(o.input)) {
         std::fprintf(stderr, "glint: the input timeline '%s' cannot be used (see the errors above)\n", o.input.c_str());
         result.exitCode = 2;

@@ -12,6 +12,7 @@ struct HeadlessOptions {
     std::string assets = "assets";
     int scene = 0;
     std::string input;        // input timeline file; none: no input
+    std::string inputText;    // or the timeline itself, as JSON text
     int frames = -1;          // -1: until the timeline is done, plus 300 frames
     std::string prefsIn;      // JSON object of key to integer, the starting store
     std::string dataDir;      // when set, a SQLite store in it instead of memory

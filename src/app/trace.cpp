@@ -1,5 +1,6 @@
 #include "app/trace.h"
 
+#include "platform/physics/rigidbody2d.h"
 #include "platform/scene/log.h"
 #include "platform/scene/time.h"
 #include "platform/services/analytics_service.h"
@@ -66,7 +67,9 @@ json TraceRecorder::Finish() const {
                   {"position", {p.x, p.y}},
                   {"angle", found->transform()->eulerAngles().z},
                   {"layer", rt_.project().LayerName(found->layer())}};
-        o["velocity"] = {0, 0};
+        Vec2 v;
+        if (auto* rb = found->GetComponent<Rigidbody2D>()) v = rb->velocity();
+        o["velocity"] = {v.x, v.y};
         objects[name] = o;
     }
     out["objects"] = objects;

@@ -1,6 +1,13 @@
 #include "level/module.h"
 
+#include "behaviours/module.h"
+#include "level/collectible_behavior.h"
+#include "level/collectible_complete_behavior.h"
+#include "level/collectible_ui_behavior.h"
 #include "level/enable_disable_on_player_pref.h"
+#include "level/end_behavior.h"
+#include "level/level_select_button_behavior.h"
+#include "level/level_select_collectible_behavior.h"
 #include "level/load_first_level.h"
 #include "level/load_last_level_played.h"
 #include "level/load_level.h"
@@ -9,12 +16,17 @@
 #include "level/player_prefs_reset.h"
 #include "level/scene_loader.h"
 #include "level/set_last_level_played.h"
+#include "level/set_level_number.h"
 #include "level/set_player_pref_int_on_event.h"
+#include "level/summary_behavior.h"
+#include "platform/render/sprite.h"
 #include "platform/scene/registry.h"
+#include "platform/ui/image.h"
 
 namespace glint {
 
 void RegisterLevelModule() {
+    RegisterBehavioursModule();  // the goal adds an OrbitTarget at run time
     auto& reg = ComponentRegistry::Global();
     if (reg.Has<SceneLoader>()) return;
     reg.Add<SceneLoader>("SceneLoader");
@@ -44,6 +56,28 @@ void RegisterLevelModule() {
         .setting("listeners", &MenuBehavior::listeners)
         .operation("SwitchStateTo", &MenuBehavior::SwitchStateTo)
         .operation("Back", &MenuBehavior::Back);
+
+    // -100: the goal's first frame empties levelCompleteListeners before the scene's subscribers add themselves.
+    reg.Add<EndBehavior>("EndBehavior").setting("showSummaryDelay", &EndBehavior::showSummaryDelay).order(-100);
+
+    reg.Add<CollectibleBehavior>("CollectibleBehavior");
+    reg.Add<CollectibleCompleteBehavior>("CollectibleCompleteBehavior")
+        .setting("minimumCollected", &CollectibleCompleteBehavior::minimumCollected)
+        .setting("animationDelay", &CollectibleCompleteBehavior::animationDelay);
+    // First frame after the bonus items' own, so a slot judges the scene's full count.
+    reg.Add<CollectibleUIBehavior>("CollectibleUIBehavior").setting("index", &CollectibleUIBehavior::index).order(100);
+    reg.Add<SummaryBehavior>("SummaryBehavior")
+        .setting("goalImage", &SummaryBehavior::goalImage)
+        .setting("collectibles", &SummaryBehavior::collectibles)
+        .setting("collectibleCompleted", &SummaryBehavior::collectibleCompleted)
+        .operation("UpdateState", &SummaryBehavior::UpdateState);
+
+    // -10: sets LoadLevel.level before LoadLevel's first frame judges it, so a button past the scene list hides.
+    reg.Add<LevelSelectButtonBehavior>("LevelSelectButtonBehavior").order(-10);
+    reg.Add<LevelSelectCollectibleBehavior>("LevelSelectCollectibleBehavior")
+        .setting("count", &LevelSelectCollectibleBehavior::count)
+        .setting("incompletedSprite", &LevelSelectCollectibleBehavior::incompletedSprite);
+    reg.Add<SetLevelNumber>("SetLevelNumber");
 }
 
 }  // namespace glint

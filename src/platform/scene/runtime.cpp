@@ -267,8 +267,14 @@ void Runtime::QueueStart(Component* c) {
 }
 
 void Runtime::RunStarts() {
-    // Components queued by a first-frame hook start in this same pass.
+    // First frames follow the execution order too; components queued by a first-frame hook
+    // start in this same pass, sorted among themselves.
+    size_t sorted = 0;
     for (size_t i = 0; i < startQueue_.size(); ++i) {
+        if (i == sorted) {
+            std::stable_sort(startQueue_.begin() + static_cast<std::ptrdiff_t>(i), startQueue_.end(), Before);
+            sorted = startQueue_.size();
+        }
         Component* c = startQueue_[i];
         c->startQueued_ = false;
         if (c->started_ || !c->isActiveAndEnabled()) continue;  // re-queued when enabled again

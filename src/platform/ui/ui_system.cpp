@@ -270,7 +270,6 @@ void UiSystem::TrackColliderPress(const Pointer& p) {
     Component* pressed = entry->collider.get();
     entry->collider = nullptr;
     if (!pressed) return;
-    if (releaseAsButtonNeedsSameCollider && colliderAt() != pressed) return;
     handlers_.clear();
     for (auto& c : pressed->gameObject()->components())
         if (c->type().overrides(Hook::PointerReleasedAsButton)) handlers_.emplace_back(c.get());

@@ -18,8 +18,9 @@
 //
 // Scene colliders as buttons (independent of the UI and of any EventSystem, so a press that
 // also lands on a control still counts): on Began the collider under the point through the main
-// camera (any layer, triggers too) is remembered; on Ended over that same collider, every
-// component of its object gets OnPointerReleasedAsButton. A cancelled touch does not fire.
+// camera (any layer, triggers too) is remembered; when that touch ends, wherever it is then,
+// every component of the collider's object gets OnPointerReleasedAsButton (the tap reactions
+// count a press that began on the object). A cancelled touch does not fire.
 #include <string>
 #include <vector>
 
@@ -37,9 +38,6 @@ class UiSystem : public RuntimeSystem {
 public:
     explicit UiSystem(Runtime& rt);
     ~UiSystem() override;
-
-    // When false, a release anywhere fires OnPointerReleasedAsButton for the collider pressed.
-    bool releaseAsButtonNeedsSameCollider = true;
 
     void ProcessEvents() override;
     void Render() override;

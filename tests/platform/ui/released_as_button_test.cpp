@@ -54,7 +54,7 @@ const ReleaseCase kReleaseCases[] = {
      }, 1},
     {"pressed on it, released elsewhere", [](ScriptedInput& s) {
          s.Down(1, 0, kOn, PointSpace::World).Move(2, 0, kOff, PointSpace::World).Up(3, 0);
-     }, 0},
+     }, 1},
     {"pressed elsewhere, released on it", [](ScriptedInput& s) {
          s.Down(1, 0, kOff, PointSpace::World).Move(2, 0, kOn, PointSpace::World).Up(3, 0);
      }, 0},
@@ -63,7 +63,7 @@ const ReleaseCase kReleaseCases[] = {
 
 class ReleasedAsButton : public ColliderFixture, public ::testing::WithParamInterface<ReleaseCase> {};
 
-TEST_P(ReleasedAsButton, FiresOnlyForAPressAndReleaseOnTheSameCollider) {
+TEST_P(ReleasedAsButton, FiresOnReleaseOfAPressThatBeganOnTheCollider) {
     GetParam().build(*script);
     Frames(6);
     EXPECT_EQ(counter->taps, GetParam().taps) << GetParam().name;

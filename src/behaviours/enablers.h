@@ -1,0 +1,47 @@
+#pragma once
+// Enablers hide `target` when they are prepared and show it again at their moment. A target
+// destroyed in the meantime is skipped.
+#include "platform/scene/game_object.h"
+
+namespace glint {
+
+class TargetEnabler : public Component {
+public:
+    Ref<GameObject> target;
+
+protected:
+    void HideTarget() {
+        if (target) target->SetActive(false);
+    }
+    void ShowTarget() {
+        if (target) target->SetActive(true);
+    }
+};
+
+class EnableTargetOnDisable : public TargetEnabler {
+public:
+    void OnFirstFrame() override { HideTarget(); }
+    void OnDisable() override { ShowTarget(); }
+};
+
+class EnableTargetOnHit : public TargetEnabler {
+public:
+    void OnFirstFrame() override { HideTarget(); }
+    void OnContactBegin(const Collision2D&) override { ShowTarget(); }
+};
+
+// The trigger-area enablers hide their target at creation, before any first frame of the scene.
+class EnableTargetOnTriggerEnter2D : public TargetEnabler {
+public:
+    void OnCreate() override { HideTarget(); }
+    void OnTriggerEnter(Collider2D*) override { ShowTarget(); }
+};
+
+// Shows a hidden target when something leaves, and tells its own object with "OnTargetEnabled".
+class EnableTargetOnTriggerExit : public TargetEnabler {
+public:
+    void OnCreate() override { HideTarget(); }
+    void OnTriggerExit(Collider2D*) override;
+};
+
+}  // namespace glint

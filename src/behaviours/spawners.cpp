@@ -1,0 +1,21 @@
+#include "behaviours/spawners.h"
+
+#include "behaviours/sibling.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/scene/transform.h"
+
+namespace glint {
+
+void Spawner::SpawnHere() { SpawnAt(transform()->position()); }
+
+void Spawner::SpawnAt(Vec3 position) { SpawnCopy(this, prefab.get(), position, transform()->rotation()); }
+
+// Subscribed at creation rather than at the first frame, so that a spawner created in the
+// frame of a reload (a fresh copy, say) is cancelled like every other.
+void TeardownSpawner::OnCreate() {
+    SceneManager::beforeLoad.Subscribe(this, [this] { OnLevelUnload(); });
+}
+
+void InstantiateOnTap::OnPointerReleasedAsButton() { SpawnAt(transform()->TransformPoint(relativePos)); }
+
+}  // namespace glint

@@ -1,0 +1,67 @@
+#pragma once
+// Spawners: each waits for one moment and then places a copy of `prefab` (a template) as a new
+// top-level object at its own world position and rotation. They keep no reference to copies.
+#include "platform/scene/game_object.h"
+#include "platform/scene/math.h"
+
+namespace glint {
+
+class Spawner : public Component {
+public:
+    Ref<GameObject> prefab;
+
+protected:
+    void SpawnHere();
+    void SpawnAt(Vec3 position);
+};
+
+// Spawns when its object goes away, unless the application is quitting or the scene is being
+// unloaded: a teardown must not scatter copies into the next scene.
+class TeardownSpawner : public Spawner {
+public:
+    void OnCreate() override;
+    void OnApplicationQuit() override { cancelled_ = true; }
+    void OnLevelUnload() { cancelled_ = true; }
+
+protected:
+    void SpawnUnlessCancelled() {
+        if (!cancelled_) SpawnHere();
+    }
+
+private:
+    bool cancelled_ = false;
+};
+
+class InstantiateOnDisable : public TeardownSpawner {
+public:
+    void OnDisable() override { SpawnUnlessCancelled(); }
+};
+
+class InstantiateOnDestroy : public TeardownSpawner {
+public:
+    void OnDestroy() override { SpawnUnlessCancelled(); }
+};
+
+class InstantiateOnHit : public Spawner {
+public:
+    void OnContactEnd(const Collision2D&) override { SpawnHere(); }
+};
+
+class InstantiateOnTrigger : public Spawner {
+public:
+    void OnTriggerEnter(Collider2D*) override { SpawnHere(); }
+};
+
+class InstantiateOnTriggerExit2D : public Spawner {
+public:
+    void OnTriggerExit(Collider2D*) override { SpawnHere(); }
+};
+
+class InstantiateOnTap : public Spawner {
+public:
+    Vec3 relativePos{0, 0, 0};  // spawn point in the object's local space
+
+    void OnPointerReleasedAsButton() override;
+};
+
+}  // namespace glint

@@ -1,0 +1,14 @@
+#pragma once
+// Switches off the 2D collider of its object once the shot is fired (a launch decoration that
+// must not stand in the projectile's way).
+#include "platform/scene/game_object.h"
+
+namespace glint {
+
+class DisableColliderOnLaunch : public Component {
+public:
+    void OnFirstFrame() override;
+    void ProjectileLaunched();
+};
+
+}  // namespace glint

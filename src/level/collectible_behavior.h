@@ -1,0 +1,28 @@
+#pragma once
+// A bonus item. It counts itself at its first frame and counts as taken whenever it is disabled
+// (destroyed or switched off included). Both counters are process-wide and start again from 0
+// each time a scene has finished loading.
+#include "platform/scene/game_object.h"
+
+namespace glint {
+
+class CollectibleBehavior : public Component {
+public:
+    static int collected() { return collected_; }
+    static int count() { return count_; }
+
+    void OnFirstFrame() override;
+    void OnDisable() override;
+
+    // Tests run many runtimes in one process; the game never calls this.
+    static void ResetForTests() { Reset(); }
+
+private:
+    // Handler of the runtime's scene-loaded notification.
+    static void Reset();
+
+    static inline int collected_ = 0;
+    static inline int count_ = 0;
+};
+
+}  // namespace glint

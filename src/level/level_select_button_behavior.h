@@ -1,0 +1,18 @@
+#pragma once
+// A level button, named with its level number. Open levels (at most one above the highest
+// completed) show their number and load their level; locked ones show the "Lock" child's image
+// and cannot be pressed. The object also carries a LoadLevel and a Button.
+#include "platform/scene/game_object.h"
+
+namespace glint {
+
+class LevelSelectButtonBehavior : public Component {
+public:
+    void OnFirstFrame() override;
+
+private:
+    void SetupDisabledButton();
+    void SetupEnabledButton(int level);
+};
+
+}  // namespace glint

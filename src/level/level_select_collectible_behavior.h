@@ -1,0 +1,21 @@
+#pragma once
+// A bonus icon under a level button (whose name is the level number). Hidden on locked levels;
+// otherwise it keeps its earned picture when the level was ever completed with at least `count`
+// bonus items, and shows `incompletedSprite` when not. Needs an Image on its object.
+#include <memory>
+
+#include "platform/scene/game_object.h"
+
+namespace glint {
+
+class Sprite;
+
+class LevelSelectCollectibleBehavior : public Component {
+public:
+    int count = 1;
+    std::shared_ptr<Sprite> incompletedSprite;
+
+    void OnFirstFrame() override;
+};
+
+}  // namespace glint

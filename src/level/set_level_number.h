@@ -1,0 +1,12 @@
+#pragma once
+// Shows the number of the level being played (its scene index) in the Text on its object.
+#include "platform/scene/game_object.h"
+
+namespace glint {
+
+class SetLevelNumber : public Component {
+public:
+    void OnFirstFrame() override;
+};
+
+}  // namespace glint

@@ -1,0 +1,1 @@
+#include "level/summary_behavior.h"
