@@ -1,9 +1,12 @@
 #include "app/session.h"
 
+#include "analytics/module.h"
+#include "behaviours/module.h"
 #include "core/module.h"
 #include "elements/module.h"
 #include "level/module.h"
 #include "level/scene_loader.h"
+#include "settings/module.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/scene/log.h"
 #include "platform/services/analytics_service.h"
@@ -15,9 +18,12 @@ namespace glint {
 
 void RegisterGameModules() {
     RegisterPlatformModules();
-    RegisterCoreModule();
+    RegisterBehavioursModule();
     RegisterLevelModule();
+    RegisterCoreModule();
     RegisterElementsModule();
+    RegisterAnalyticsModule();
+    RegisterSettingsModule();
 }
 
 Session::Session(const SessionOptions& o) {

@@ -1,0 +1,14 @@
+#pragma once
+// Reports "AppLaunch" with the last level played when the player comes back to a level other
+// than the default one. Sits beside the start scene's LoadLastLevelPlayed and uses its key and
+// default, so both read the same value.
+#include "platform/scene/game_object.h"
+
+namespace glint {
+
+class AppLaunchAnalytics : public Component {
+public:
+    void OnFirstFrame() override;
+};
+
+}  // namespace glint

@@ -1,0 +1,59 @@
+#include "analytics/launcher_analytics.h"
+
+#include <cmath>
+
+#include "core/launcher_behavior.h"
+#include "core/snap_transform2d.h"
+#include "level/progress_keys.h"
+#include "level/scene_loader.h"
+#include "platform/scene/log.h"
+#include "platform/scene/time.h"
+#include "platform/scene/transform.h"
+#include "platform/services/analytics_service.h"
+#include "platform/services/preferences.h"
+
+namespace glint {
+
+int LauncherAnalytics::ReportedAngle(float zDegrees, float step) {
+    // nearbyint rounds to nearest with halves to even, the snapping rule of the launcher.
+    float snapped = step != 0.0f ? std::nearbyint(zDegrees / step) * step : zDegrees;
+    return static_cast<int>(std::nearbyint(snapped));
+}
+
+void LauncherAnalytics::OnFirstFrame() {
+    snapTransform = GetComponent<SnapTransform2D>();
+    if (!snapTransform)
+        Log::Error("LauncherAnalytics: no SnapTransform2D on its object; shot angles are reported unsnapped",
+                   DescribeComponent(this));
+    if (!GetComponent<LauncherBehavior>())
+        Log::Error("LauncherAnalytics: no LauncherBehavior on its object; it should sit on the launcher",
+                   DescribeComponent(this));
+
+    int highest = Preferences::GetInt(ProgressKeys::kHighestLevelCompleted, 0);
+    currentLevelIndex = SceneLoader::CurrentLevelIndex();
+    // Only a first play-through is reported. The launcher emptied the list at its creation, so
+    // this is the component's one subscription; weak, so a later scene never calls it.
+    if (highest < currentLevelIndex) {
+        numAttemptsKey = ProgressKeys::LevelAttempt(currentLevelIndex);
+        LauncherBehavior::launchedListeners.Subscribe(this, [this] { OnLaunch(); });
+    }
+    timeLevelLoaded = Time::time;
+}
+
+void LauncherAnalytics::OnLaunch() {
+    float step = snapTransform ? snapTransform->angleSnap : 0.0f;
+    if (snapTransform && step == 0.0f)
+        Log::Error("LauncherAnalytics: angleSnap of the SnapTransform2D is 0; the shot angle is reported unsnapped",
+                   DescribeComponent(this));
+    int angle = ReportedAngle(transform()->eulerAngles().z, step);
+    int attempts = Preferences::GetInt(numAttemptsKey, 0);
+    double timeToAct = static_cast<double>(Time::time - timeLevelLoaded);
+
+    Analytics::CustomEvent("LaunchDetails", {{"Level_string", "lvl_" + std::to_string(currentLevelIndex)},
+                                             {"Angle_string", "degrees_" + std::to_string(angle)},
+                                             {"Attempt_string", "attempt_" + std::to_string(attempts + 1)},
+                                             {"TimeToAct", timeToAct}});
+    Preferences::SetInt(numAttemptsKey, attempts + 1);
+}
+
+}  // namespace glint

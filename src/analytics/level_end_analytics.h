@@ -1,0 +1,16 @@
+#pragma once
+// Reports the completion of a level the player had not completed before ("EndDetails"), with
+// the attempt counter (which already counts the winning shot) and the bonus items taken.
+#include "platform/scene/game_object.h"
+
+namespace glint {
+
+class LevelEndAnalytics : public Component {
+public:
+    void OnFirstFrame() override;
+
+private:
+    void OnLevelComplete();
+};
+
+}  // namespace glint

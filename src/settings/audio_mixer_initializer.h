@@ -1,0 +1,22 @@
+#pragma once
+// Applies the stored music and effects switches to the mixer once, at the first frame of its
+// scene, then removes itself (its object stays).
+#include <memory>
+
+#include "platform/audio/audio_mixer.h"
+#include "platform/scene/game_object.h"
+
+namespace glint {
+
+class AudioMixerInitializer : public Component {
+public:
+    std::shared_ptr<AudioMixer> masterMixer;
+
+    // The on values are the game's mix: music 20 dB below the effects.
+    static constexpr float kMusicOnDb = -20.0f;
+    static constexpr float kEffectsOnDb = 0.0f;
+
+    void OnFirstFrame() override;
+};
+
+}  // namespace glint
