@@ -1,0 +1,22 @@
+#pragma once
+// Shows (or hides) another object while the player has a finger down outside the interface.
+#include "platform/scene/game_object.h"
+
+namespace glint {
+
+class EnableDisableTargetOnDrag : public Component {
+public:
+    Ref<GameObject> target;
+    bool enableOnDrag = true;  // true: active while a finger is down
+    bool once = false;         // react only until the first release
+
+    void OnFirstFrame() override;
+    void OnUpdate() override;
+
+private:
+    void SetTargetActive(bool active);
+
+    int numOccurrences = 0;
+};
+
+}  // namespace glint

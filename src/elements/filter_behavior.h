@@ -1,0 +1,23 @@
+#pragma once
+// A colour filter: whatever enters its trigger takes its colour, as a physics layer and as a
+// "ChangeColor" message, and a particle effect in that colour bursts at the filter.
+#include "elements/color_constants.h"
+#include "platform/scene/game_object.h"
+
+namespace glint {
+
+class FilterBehavior : public Component {
+public:
+    ColorConstants::AllowedColors convertToColor = ColorConstants::AllowedColors::White;
+    Ref<Transform> acquireEffects;  // effect template; its root carries a ParticleSystem
+
+    void OnFirstFrame() override;
+    void OnTriggerEnter(Collider2D* other) override;
+
+private:
+    void ShowEffects();
+
+    int finalLayer = 0;
+};
+
+}  // namespace glint

@@ -1,0 +1,18 @@
+#pragma once
+// A spot a movable mirror can go to: lifting the finger over it reports it upward.
+#include "platform/scene/game_object.h"
+
+namespace glint {
+
+class Collider2D;
+
+class MovableMirrorPoints : public Component {
+public:
+    void OnFirstFrame() override;
+    void OnUpdate() override;
+
+private:
+    Ref<Collider2D> mCollider2d;
+};
+
+}  // namespace glint

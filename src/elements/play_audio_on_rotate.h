@@ -1,0 +1,19 @@
+#pragma once
+// Sounds each "RotateBy" its object receives, unless the sound is still playing.
+#include "platform/scene/game_object.h"
+
+namespace glint {
+
+class AudioSource;
+
+class PlayAudioOnRotate : public Component {
+public:
+    void OnFirstFrame() override;
+    // Receiver of "RotateBy"; also for requests the transitioner ignores while busy.
+    void RotateBy(float angle);
+
+private:
+    Ref<AudioSource> audioSrc;
+};
+
+}  // namespace glint

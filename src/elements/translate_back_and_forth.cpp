@@ -1,0 +1,24 @@
+#include "elements/translate_back_and_forth.h"
+
+#include "platform/scene/registry.h"
+
+namespace glint {
+
+void TranslateBackAndForth::OnFirstFrame() {
+    details.relativePosition = destination;
+    details.duration = translationDuration;
+    RequestLeg();
+}
+
+Routine TranslateBackAndForth::EndedTranslationTransition() {
+    if (pauseDuration > 0) co_await WaitForSeconds(pauseDuration);
+    details.relativePosition = details.relativePosition * -1.0f;
+    RequestLeg();
+}
+
+void TranslateBackAndForth::RequestLeg() {
+    static const MessageId translateBy = InternMessage("TranslateBy");
+    gameObject()->SendMessage(translateBy, MessageArg::Custom(details), true);
+}
+
+}  // namespace glint

@@ -1,0 +1,26 @@
+#pragma once
+// Shuttles its object between its start and start + destination (local space) for good,
+// resting pauseDuration at each end; the moves are its TranslationTransitioner's.
+#include "elements/translation_animation_details.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/math.h"
+
+namespace glint {
+
+class TranslateBackAndForth : public Component {
+public:
+    Vec3 destination{0, 0, 0};
+    float translationDuration = 0;  // seconds per leg
+    float pauseDuration = 0;        // seconds of rest at each end; 0 or less: none
+
+    void OnFirstFrame() override;
+    // Receiver of "EndedTranslationTransition": rests, then asks for the reverse leg.
+    Routine EndedTranslationTransition();
+
+private:
+    void RequestLeg();
+
+    TranslationAnimationDetails details;
+};
+
+}  // namespace glint
