@@ -5,6 +5,7 @@
 #include "core/module.h"
 #include "elements/module.h"
 #include "level/module.h"
+#include "lighting/module.h"
 #include "level/scene_loader.h"
 #include "settings/module.h"
 #include "platform/audio/audio_mixer.h"
@@ -22,6 +23,7 @@ void RegisterGameModules() {
     RegisterLevelModule();
     RegisterCoreModule();
     RegisterElementsModule();
+    RegisterLightingModule();
     RegisterAnalyticsModule();
     RegisterSettingsModule();
 }

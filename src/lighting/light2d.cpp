@@ -1,0 +1,363 @@
+#include "lighting/light2d.h"
+
+#include <algorithm>
+#include <cmath>
+#include <typeinfo>
+
+#include "platform/physics/box_collider2d.h"
+#include "platform/physics/circle_collider2d.h"
+#include "platform/physics/edge_collider2d.h"
+#include "platform/physics/physics2d.h"
+#include "platform/physics/polygon_collider2d.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/log.h"
+#include "platform/scene/runtime.h"
+#include "platform/scene/transform.h"
+
+namespace glint {
+
+namespace {
+constexpr float kRad2Deg = 57.29578f;
+constexpr float kHitTolerance = 0.001f;
+constexpr float kSideCos = 0.9999999f;
+constexpr float kSideSin = 0.0005f;
+
+Vec2 Normalize(Vec2 v) {
+    float m = std::sqrt(v.x * v.x + v.y * v.y);
+    return m > 0 ? Vec2{v.x / m, v.y / m} : Vec2{};
+}
+
+// Half the clockwise angle from world up, in [0, pi): ascending keys run clockwise from up.
+float Key(Vec2 n) { return -std::atan2(n.y - 1.0f, n.x); }
+
+float Lerp01(float a, float b, float t) { return a + (b - a) * mathf::Clamp01(t); }
+}  // namespace
+
+Light2D::Manager* Light2D::_managerBack = nullptr;
+
+Light2D::Manager& Light2D::_manager() {
+    if (!_managerBack) _managerBack = new Manager();  // lives for the whole process
+    return *_managerBack;
+}
+
+// --- registry ------------------------------------------------------------------------------
+
+void Light2D::Manager::RegisterLight(Light2D* light) { _lights.push_back(light); }
+
+void Light2D::Manager::DeregisterLight(Light2D* light) {
+    if (!light) return;
+    auto it = std::find(_lights.begin(), _lights.end(), light);
+    if (it != _lights.end()) _lights.erase(it);
+}
+
+namespace {
+bool Holds(const std::vector<Ref<Collider2D>>& list, const Collider2D* c) {
+    for (const auto& r : list)
+        if (r.get() == c) return true;  // a destroyed entry reads as none
+    return false;
+}
+}  // namespace
+
+void Light2D::Manager::RegisterCollider(Collider2D* collider) {
+    for (size_t i = 0; i < _lights.size(); ++i)
+        if (!Holds(_lights[i]->_colliders, collider)) _lights[i]->RegisterColliderInternal(collider);
+}
+
+void Light2D::Manager::DeregisterCollider(Collider2D* collider) {
+    for (size_t i = 0; i < _lights.size(); ++i)
+        if (Holds(_lights[i]->_colliders, collider)) _lights[i]->DeregisterColliderInternal(collider);
+}
+
+void Light2D::RegisterCollider(Collider2D* collider) { _manager().RegisterCollider(collider); }
+
+void Light2D::RegisterCollider(GameObject* go) {
+    if (!go) {
+        Log::Error("Light2D.RegisterCollider was given no object; nothing registered");
+        return;
+    }
+    RegisterCollider(go->GetComponent<Collider2D>());
+}
+
+void Light2D::DeregisterCollider(Collider2D* collider) { _manager().DeregisterCollider(collider); }
+
+Light2D::~Light2D() {
+    // Normally gone since OnDestroy; a light torn down without it must not stay reachable.
+    if (_managerBack) std::erase(_managerBack->_lights, this);
+}
+
+// --- collider set --------------------------------------------------------------------------
+
+void Light2D::AppendPointSet(Collider2D* collider) {
+    _colliders.emplace_back(collider);
+    _pointSets.push_back(GetPoints(collider));
+    LocalBounds b;
+    if (const auto& set = _pointSets.back(); set && !set->empty()) {
+        Vec2 lo = set->front(), hi = set->front();
+        for (Vec2 p : *set) {
+            lo = {std::fmin(lo.x, p.x), std::fmin(lo.y, p.y)};
+            hi = {std::fmax(hi.x, p.x), std::fmax(hi.y, p.y)};
+        }
+        b.center = (lo + hi) * 0.5f;
+        b.radius = 0;
+        for (Vec2 p : *set) b.radius = std::fmax(b.radius, (p - b.center).magnitude());
+    }
+    _pointBounds.push_back(b);
+}
+
+void Light2D::RemoveAt(size_t index) {
+    _colliders.erase(_colliders.begin() + static_cast<std::ptrdiff_t>(index));
+    _pointSets.erase(_pointSets.begin() + static_cast<std::ptrdiff_t>(index));
+    _pointBounds.erase(_pointBounds.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void Light2D::RegisterColliderInternal(Collider2D* collider) { AppendPointSet(collider); }
+
+void Light2D::DeregisterColliderInternal(Collider2D* collider) {
+    for (size_t i = 0; i < _colliders.size(); ++i)
+        if (_colliders[i].get() == collider) {
+            RemoveAt(i);
+            return;
+        }
+}
+
+std::optional<std::vector<Vec2>> Light2D::GetPoints(const Collider2D* collider) {
+    if (!collider) return std::nullopt;
+    const std::type_info& kind = typeid(*collider);
+    const Vec2 off = collider->offset;
+    std::vector<Vec2> out;
+    if (kind == typeid(PolygonCollider2D)) {
+        for (const auto& path : static_cast<const PolygonCollider2D*>(collider)->paths)
+            for (Vec2 p : path) out.push_back(p + off);
+    } else if (kind == typeid(BoxCollider2D)) {
+        Vec2 s = static_cast<const BoxCollider2D*>(collider)->size;
+        float w = s.x / 2, h = s.y / 2;
+        out = {off + Vec2{-w, h}, off + Vec2{w, h}, off + Vec2{-w, -h}, off + Vec2{w, -h}};
+    } else if (kind == typeid(EdgeCollider2D)) {
+        for (Vec2 p : static_cast<const EdgeCollider2D*>(collider)->points) out.push_back(p + off);
+    } else if (kind == typeid(CircleCollider2D)) {
+        float r = static_cast<const CircleCollider2D*>(collider)->radius;
+        out.reserve(16);
+        for (int i = 0; i < 16; ++i) {
+            float a = ((static_cast<float>(i) * 0.0625f) * mathf::kPi) * 2.0f;
+            out.push_back(off + Vec2{std::cos(a) * r, std::sin(a) * r});
+        }
+    } else {
+        return std::nullopt;
+    }
+    return out;
+}
+
+int Light2D::GetWorldPointsNonAlloc(int index, std::span<Vec2> buffer) const {
+    if (index < 0 || static_cast<size_t>(index) >= _pointSets.size()) {
+        Log::Error("GetWorldPointsNonAlloc: collider index " + std::to_string(index) + " is out of range",
+                   DescribeComponent(this));
+        return 0;
+    }
+    const auto& set = _pointSets[static_cast<size_t>(index)];
+    Collider2D* c = _colliders[static_cast<size_t>(index)].get();
+    if (!set || !c) return 0;
+    int n = static_cast<int>(std::min(buffer.size(), set->size()));
+    const Transform* t = c->transform();
+    for (int i = 0; i < n; ++i) {
+        Vec2 p = (*set)[static_cast<size_t>(i)];
+        buffer[static_cast<size_t>(i)] = t->TransformPoint(Vec3{p.x, p.y, 0}).xy();
+    }
+    return n;
+}
+
+// Whether every point of collider `index` lies beyond Range from p0: the bounding circle moved
+// to world space, its radius grown by the largest scale of each transform on the way up (a bound
+// on how far the transform can stretch it), with a margin far above the rounding of the points'
+// own transforms. Colliders that pass would have had every point rejected by the range test.
+bool Light2D::OutOfRange(size_t index, Vec2 p0) const {
+    const LocalBounds& b = _pointBounds[index];
+    if (b.radius < 0) return true;  // no points at all
+    const Transform* t = _colliders[index].get()->transform();
+    float stretch = 1;
+    for (const Transform* a = t; a; a = a->parent()) {
+        Vec3 s = a->localScale();
+        stretch *= std::fmax(std::fabs(s.x), std::fmax(std::fabs(s.y), std::fabs(s.z)));
+    }
+    Vec2 c = t->TransformPoint(Vec3{b.center.x, b.center.y, 0}).xy();
+    float r = b.radius * stretch;
+    float d = (c - p0).magnitude();
+    float margin = 1e-3f * (1.0f + r + Range + std::fabs(c.x) + std::fabs(c.y) + std::fabs(p0.x) + std::fabs(p0.y));
+    return d > Range + r + margin;
+}
+
+// --- ray pass ------------------------------------------------------------------------------
+
+bool Light2D::IsBetween(float n, float a, float b) {
+    float np = std::fmod(std::fmod(n, 360.0f) + 360.0f, 360.0f);
+    float ap = std::fmod(a + 3600000.0f, 360.0f);
+    float bp = std::fmod(b + 3600000.0f, 360.0f);
+    if (ap < bp) return ap <= np && np <= bp;
+    return np >= ap || np <= bp;
+}
+
+bool Light2D::CloseEnough(float f, float t, float p) { return t - p <= f && f <= t + p; }
+
+int Light2D::ComparePointAngles(const PointAngle& a, const PointAngle& b) {
+    bool na = std::isnan(a.angle), nb = std::isnan(b.angle);
+    if (na || nb) return na == nb ? 0 : (na ? -1 : 1);
+    if (a.angle < b.angle) return -1;
+    if (a.angle > b.angle) return 1;
+    return 0;
+}
+
+bool Light2D::InCone(float key, float psi) const {
+    if (Angle == 360.0f) return true;
+    return IsBetween(key * 2.0f * kRad2Deg, Angle * -0.5f - psi, Angle * 0.5f - psi);
+}
+
+Vec2 Light2D::ToLocal(Vec2 world) const { return transform()->InverseTransformPoint(Vec3{world.x, world.y, 0}).xy(); }
+
+RaycastHit2D Light2D::Cast(Vec2 direction) const { return _rays.Cast(direction); }
+
+void Light2D::CastRays() {
+    _raycastHits.clear();
+    if (Angle == 0) return;
+
+    const Transform* t = transform();
+    const Vec2 p0 = t->position().xy();
+    const float psi = t->eulerAngles().z;
+    const float segs = static_cast<float>(_segments);
+    _rays.Begin(runtime(), p0, Range, ShadowMask);
+    auto direction = [psi](float theta) {
+        float r = (theta - psi) * mathf::kDeg2Rad;
+        return Vec2{std::sin(r), std::cos(r)};
+    };
+
+    // Cone rays.
+    for (int i = 0; i <= _segments; ++i) {
+        float theta = Lerp01(0, Angle, static_cast<float>(i) / segs) + Angle * -0.5f;
+        Vec2 d = direction(theta);
+        RaycastHit2D hit = Cast(d);
+        Vec2 p = hit ? hit.point : p0 + d * Range;
+        _raycastHits.push_back({ToLocal(p), Key(Normalize(p - p0))});
+    }
+    _maxAngle = _raycastHits.back().angle;
+
+    // Where colliders cross the boundary polygon (always the whole circle).
+    _edgePoints.clear();
+    const float chord = (Range + Range) * std::sin(mathf::kPi / segs);
+    for (int e = 0; e < _segments; ++e) {
+        Vec2 d0 = direction(Lerp01(0, 360, static_cast<float>(e) / segs));
+        Vec2 d1 = direction(Lerp01(0, 360, static_cast<float>(e + 1) / segs));
+        Vec2 v0 = p0 + d0 * Range, v1 = p0 + d1 * Range;
+        Vec2 u = Normalize(d1 - d0);
+        int n = Physics2D::RaycastNonAlloc(v0, u, _edgeHitBuffer.data(), static_cast<int>(_edgeHitBuffer.size()),
+                                           chord, ShadowMask);
+        for (int j = 0; j < n; ++j) _edgePoints.push_back(_edgeHitBuffer[static_cast<size_t>(j)].point);
+        n = Physics2D::RaycastNonAlloc(v1, -u, _edgeHitBuffer.data(), static_cast<int>(_edgeHitBuffer.size()), chord,
+                                       ShadowMask);
+        for (int j = 0; j < n; ++j) _edgePoints.push_back(_edgeHitBuffer[static_cast<size_t>(j)].point);
+    }
+
+    // Crossings the light reaches.
+    for (Vec2 q : _edgePoints) {
+        Vec2 n = Normalize(q - p0);
+        float k = Key(n);
+        if (!InCone(k, psi)) continue;
+        RaycastHit2D hit = Cast(n);
+        if (Vec2::Distance(hit.point, q) < kHitTolerance) _raycastHits.push_back({ToLocal(q), k});
+    }
+
+    // Collider corners, each with a ray just beside it on either side.
+    int stale = -1;
+    for (size_t h = 0; h < _colliders.size(); ++h) {
+        Collider2D* col = _colliders[h].get();
+        if (!col || !col->gameObject()->activeInHierarchy()) {
+            stale = static_cast<int>(h);
+            continue;
+        }
+        if (!ShadowMask.Contains(col->gameObject()->layer())) continue;
+        if (OutOfRange(h, p0)) continue;
+        int m = GetWorldPointsNonAlloc(static_cast<int>(h), _pointBuffer);
+        for (int j = 0; j < m; ++j) {
+            Vec2 c = _pointBuffer[static_cast<size_t>(j)];
+            if (Vec2::Distance(p0, c) > Range) continue;
+            Vec2 n = Normalize(c - p0);
+            float k = Key(n);
+            if (!InCone(k, psi)) continue;
+            RaycastHit2D hit = Cast(n);
+            if (hit) {
+                if (hit.collider != col && (p0 - c).sqrMagnitude() > (p0 - hit.point).sqrMagnitude()) continue;
+                if (Vec2::Distance(hit.point, c) < kHitTolerance) _raycastHits.push_back({ToLocal(hit.point), k});
+            } else {
+                _raycastHits.push_back({ToLocal(c), k});
+            }
+            const float x = n.x, y = n.y;
+            const Vec2 a{x * kSideCos - y * kSideSin, x * kSideSin + y * kSideCos};
+            const Vec2 b{x * kSideCos + y * kSideSin, y * kSideCos - x * kSideSin};
+            RaycastHit2D ha = Cast(a);
+            RaycastHit2D hb = Cast(b);
+            _raycastHits.push_back({ToLocal(ha ? ha.point : p0 + a * Range), Key(a)});
+            _raycastHits.push_back({ToLocal(hb ? hb.point : p0 + b * Range), Key(b)});
+        }
+    }
+    if (stale != -1) RemoveAt(static_cast<size_t>(stale));
+
+    std::sort(_raycastHits.begin(), _raycastHits.end(), _compare);
+    PointAngle first = _raycastHits.front();
+    _raycastHits.push_back(first);
+}
+
+// --- lifecycle -----------------------------------------------------------------------------
+
+void Light2D::Refresh() {
+    std::vector<Collider2D*> found;
+    runtime().FindAll<Collider2D>(found);
+    _colliders.clear();
+    _pointSets.clear();
+    _pointBounds.clear();
+    _colliders.reserve(found.size());
+    _pointSets.reserve(found.size());
+    _pointBounds.reserve(found.size());
+    for (Collider2D* c : found) AppendPointSet(c);
+
+    int capacity = MaxVertCount;
+    if (capacity < 1) {
+        Log::Error("MaxVertCount must be at least 1 (is " + std::to_string(MaxVertCount) + "); using 1",
+                   DescribeComponent(this));
+        capacity = 1;
+    }
+    const size_t n = static_cast<size_t>(capacity);
+    _vertBuffer = std::vector<Vec3>(n);
+    _uvBuffer = std::vector<Vec2>(n);
+    _colorBuffer = std::vector<Color>(n, Color{0, 0, 0, 0});
+    _triBuffer = std::vector<int>(3 * n, 0);
+    // The outline of a frame rarely exceeds this; growing past it happens once.
+    _raycastHits.reserve(256);
+    _edgePoints.reserve(64);
+}
+
+void Light2D::Init() {
+    AttachMeshComponents();
+    _manager().RegisterLight(this);
+}
+
+void Light2D::OnCreate() {
+    Init();
+    Refresh();
+}
+
+void Light2D::OnUpdate() {
+    LockRotation();
+    CastRays();
+    DrawMesh();
+    UpdateSorting();
+}
+
+void Light2D::OnDestroy() {
+    ReleaseMesh();
+    _manager().DeregisterLight(this);
+}
+
+void Light2D::LockRotation() {
+    Transform* t = transform();
+    Vec3 e = t->eulerAngles();
+    t->setEulerAngles({0, 0, e.z});
+}
+
+}  // namespace glint

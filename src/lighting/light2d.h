@@ -1,0 +1,150 @@
+#pragma once
+// A 2D light: a point light (Angle 360) or a spot light (a cone of Angle degrees). Every frame it
+// casts rays against the outlines of its shadow colliders and rebuilds a triangle fan of the lit
+// area, drawn additively by the sibling MeshRenderer. Runs in edit mode too.
+//
+// The collider and mesh halves live in separate sources (light2d.cpp, light2d_mesh.cpp): the
+// physics and mesh headers cannot share one translation unit.
+#include <array>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "lighting/light_ray_caster.h"
+#include "lighting/sorting_layer_attribute.h"
+#include "platform/physics/raycast_hit2d.h"
+#include "platform/scene/component.h"
+#include "platform/scene/math.h"
+#include "platform/scene/object.h"
+
+namespace glint {
+
+class Collider2D;
+class GameObject;
+class MeshFilter;
+class MeshRenderer;
+
+class Light2D : public Component {
+public:
+    // One outline entry: a point in the light's local frame and the sort key of its ray.
+    struct PointAngle {
+        Vec2 point;
+        float angle = 0;
+    };
+
+    // The process-wide list of lights, in registration order; duplicates are not checked.
+    class Manager {
+    public:
+        void RegisterLight(Light2D* light);
+        void DeregisterLight(Light2D* light);  // first occurrence
+        void RegisterCollider(Collider2D* collider);
+        void DeregisterCollider(Collider2D* collider);
+        const std::vector<Light2D*>& lights() const { return _lights; }
+
+    private:
+        friend class Light2D;
+        std::vector<Light2D*> _lights;
+    };
+
+    // --- settings ---
+    float Range = 5;
+    Color LightColor = Color::White();
+    float Intensity = 1;   // the editor limits it to 0..10
+    float Angle = 360;     // 0..360; 360 is a point light, 0 switches the light off
+    LayerMask ShadowMask;  // all layers
+    int SortingLayer = 0;  // a sorting-layer id (see kSortingLayerMarker)
+    int OrderInLayer = 0;
+    int MaxVertCount = 1000;  // mesh capacity; takes effect at the next Refresh
+    static constexpr SortingLayerAttribute kSortingLayerMarker{};
+
+    ~Light2D() override;
+
+    // --- the interface other components call ---
+    static void RegisterCollider(Collider2D* collider);
+    static void RegisterCollider(GameObject* go);  // its first collider
+    static void DeregisterCollider(Collider2D* collider);
+    static Manager& _manager();  // made at first use, never replaced
+
+    void Init();
+    void Refresh();  // rebuilds the collider set and the mesh buffers
+    void RegisterColliderInternal(Collider2D* collider);
+    void DeregisterColliderInternal(Collider2D* collider);
+    // The outline points of a collider in its object's local frame; none for kinds without one.
+    static std::optional<std::vector<Vec2>> GetPoints(const Collider2D* collider);
+    int GetWorldPointsNonAlloc(int index, std::span<Vec2> buffer) const;
+
+    void CastRays();
+    static bool IsBetween(float n, float a, float b);  // n on the arc from a to b, degrees
+    static bool CloseEnough(float f, float t, float p = 0.001f);
+    // -1, 0 or +1 by angle; NaN equals NaN and is less than every number.
+    static int ComparePointAngles(const PointAngle& a, const PointAngle& b);
+
+    void DrawMesh();
+    void ZeroOutArrays();
+    void UpdateSorting();
+    void LockRotation();
+
+    void OnCreate() override;
+    void OnUpdate() override;
+    void OnDestroy() override;
+    void OnSettingsEdited() override { Refresh(); }
+    void OnSceneLoaded() override { Refresh(); }
+
+    // Read access for tools and tests.
+    const std::vector<Ref<Collider2D>>& colliders() const { return _colliders; }
+    const std::vector<std::optional<std::vector<Vec2>>>& pointSets() const { return _pointSets; }
+    const std::vector<PointAngle>& raycastHits() const { return _raycastHits; }
+    std::vector<PointAngle>& raycastHitsForTests() { return _raycastHits; }
+    float maxAngle() const { return _maxAngle; }
+    int segments() const { return _segments; }
+    std::span<const Vec3> vertBuffer() const { return _vertBuffer; }
+    std::span<const Vec2> uvBuffer() const { return _uvBuffer; }
+    std::span<const Color> colorBuffer() const { return _colorBuffer; }
+    std::span<const int> triBuffer() const { return _triBuffer; }
+    MeshFilter* meshFilter() const;
+    MeshRenderer* meshRenderer() const;
+
+private:
+    struct Less {
+        bool operator()(const PointAngle& a, const PointAngle& b) const { return ComparePointAngles(a, b) < 0; }
+    };
+    // A circle around a point set in its local frame: lets the ray pass skip colliders that lie
+    // wholly out of range before transforming their points. Kept parallel to _pointSets.
+    struct LocalBounds {
+        Vec2 center;
+        float radius = -1;  // negative: no points
+    };
+
+    void AppendPointSet(Collider2D* collider);
+    void RemoveAt(size_t index);
+    bool OutOfRange(size_t index, Vec2 p0) const;
+    bool InCone(float key, float psi) const;
+    Vec2 ToLocal(Vec2 world) const;
+    RaycastHit2D Cast(Vec2 direction) const;  // from the light's position, length Range
+    void AttachMeshComponents();  // in light2d_mesh.cpp
+    void ReleaseMesh();
+
+    std::vector<Ref<Collider2D>> _colliders;
+    std::vector<std::optional<std::vector<Vec2>>> _pointSets;
+    std::vector<LocalBounds> _pointBounds;
+    std::vector<Vec2> _edgePoints;
+    std::array<Vec2, 64> _pointBuffer{};
+    std::array<RaycastHit2D, 16> _edgeHitBuffer{};
+    std::vector<PointAngle> _raycastHits;
+    Ref<MeshFilter> _meshFilter;
+    Ref<MeshRenderer> _meshRenderer;
+    std::vector<Vec3> _vertBuffer;
+    std::vector<Vec2> _uvBuffer;
+    std::vector<Color> _colorBuffer;
+    std::vector<int> _triBuffer;
+    float _maxAngle = 0;
+    int _segments = 10;
+    int _prevSortLayer = 0;
+    int _prevSortOrder = 0;
+    const Less _compare{};  // the sort comparison, made once
+    LightRayCaster _rays;   // rays from the light's position, gathered once per frame
+
+    static Manager* _managerBack;
+};
+
+}  // namespace glint

@@ -1,0 +1,116 @@
+// The mesh half of Light2D: its sibling mesh components, the fan mesh and the sorting values.
+#include <algorithm>
+#include <string>
+
+#include "lighting/light2d.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/scene/assets.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/log.h"
+#include "platform/scene/transform.h"
+
+namespace glint {
+
+namespace {
+constexpr int kMaxDrawnEntries = 1000;  // fixed, whatever MaxVertCount says
+}
+
+MeshFilter* Light2D::meshFilter() const { return _meshFilter.get(); }
+MeshRenderer* Light2D::meshRenderer() const { return _meshRenderer.get(); }
+
+void Light2D::AttachMeshComponents() {
+    GameObject* go = gameObject();
+    MeshFilter* filter = go->GetComponent<MeshFilter>();
+    if (!filter) filter = go->AddComponent<MeshFilter>();
+    MeshRenderer* renderer = go->GetComponent<MeshRenderer>();
+    if (!renderer) renderer = go->AddComponent<MeshRenderer>();
+    _meshFilter = filter;
+    _meshRenderer = renderer;
+    // A mesh saved with the object is stale: this light rebuilds its own.
+    filter->mesh.reset();
+    if (!renderer->material) {
+        std::string error;
+        renderer->material = Assets::Get<Material>("Light2D-Additive", error);
+        if (!renderer->material) Log::Error("light material: " + error, DescribeComponent(this));
+    }
+}
+
+void Light2D::ReleaseMesh() {
+    if (MeshFilter* f = _meshFilter.get()) f->mesh.reset();
+}
+
+void Light2D::ZeroOutArrays() {
+    std::fill(_vertBuffer.begin(), _vertBuffer.end(), Vec3{});
+    std::fill(_triBuffer.begin(), _triBuffer.end(), 0);
+}
+
+void Light2D::DrawMesh() {
+    MeshFilter* filter = _meshFilter.get();
+    if (!filter) return;  // the sibling was removed; nothing to draw into
+    if (!filter->mesh) {
+        filter->mesh = std::make_shared<Mesh>();
+        filter->mesh->name = "2D Light Mesh";
+    }
+    Mesh& mesh = *filter->mesh;
+    mesh.Clear();
+    ZeroOutArrays();
+    if (Angle == 0) return;
+
+    auto abandon = [&] {
+        mesh.Clear();
+        Log::Warning("Light2D \"" + gameObject()->name() + "\" is attempting to create more than " +
+                         std::to_string(MaxVertCount) +
+                         " verticies. Either reduce shadow collider complexity or increase MaxVertCount",
+                     DescribeComponent(this));
+    };
+    if (_vertBuffer.empty() || _uvBuffer.empty() || _colorBuffer.empty()) return abandon();
+    const Color color = LightColor * Intensity;
+    _vertBuffer[0] = Vec3{0, 0, 0};
+    _uvBuffer[0] = Vec2{0.5f, 0.5f};
+    _colorBuffer[0] = color;
+    const Vec3 scale = transform()->lossyScale();
+
+    // Vertex m must exist, so m reaching the buffers' length abandons the frame.
+    const int m = std::min(static_cast<int>(_raycastHits.size()), kMaxDrawnEntries);
+    const size_t verts = static_cast<size_t>(m) + 1;
+    const size_t indices = m >= 2 ? 3 * static_cast<size_t>(m - 1) : 0;
+    if (verts > _vertBuffer.size() || verts > _uvBuffer.size() || verts > _colorBuffer.size() ||
+        indices > _triBuffer.size())
+        return abandon();
+    const float spanX = 2 * Range / scale.x, spanY = 2 * Range / scale.y;
+    for (int k = 0; k < m; ++k) {
+        const Vec2 p = _raycastHits[static_cast<size_t>(k)].point;
+        const size_t v = static_cast<size_t>(k) + 1;
+        _vertBuffer[v] = Vec3{p.x, p.y, 0};
+        _uvBuffer[v] = Vec2{p.x / spanX + 0.5f, p.y / spanY + 0.5f};
+        _colorBuffer[v] = color;
+    }
+    const bool spot = Angle != 360.0f;
+    for (int k = 0; k + 1 < m; ++k) {
+        // The entry on the cone's clockwise edge would reach across the dark side.
+        if (spot && CloseEnough(_raycastHits[static_cast<size_t>(k)].angle, _maxAngle, 0.001f)) continue;
+        const size_t i = 3 * static_cast<size_t>(k);
+        _triBuffer[i] = 0;
+        _triBuffer[i + 1] = k + 1;
+        _triBuffer[i + 2] = k + 2;
+    }
+    mesh.SetVertices(_vertBuffer);
+    mesh.SetUVs(_uvBuffer);
+    mesh.SetColors(_colorBuffer);
+    mesh.SetTriangles(_triBuffer);
+}
+
+void Light2D::UpdateSorting() {
+    if (SortingLayer == _prevSortLayer && OrderInLayer == _prevSortOrder) return;
+    if (MeshRenderer* r = _meshRenderer.get()) {
+        r->setSortingLayerID(SortingLayer);
+        r->sortingOrder = OrderInLayer;
+    }
+    _prevSortLayer = SortingLayer;
+    _prevSortOrder = OrderInLayer;
+}
+
+}  // namespace glint

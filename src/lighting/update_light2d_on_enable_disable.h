@@ -1,0 +1,14 @@
+#pragma once
+// Keeps its object's collider in the lights' shadow sets while it is enabled, so an object that
+// is switched off and on during play keeps throwing shadows.
+#include "platform/scene/component.h"
+
+namespace glint {
+
+class UpdateLight2DOnEnableDisable : public Component {
+public:
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+}  // namespace glint
