@@ -385,3 +385,18 @@ TEST_F(ShadowTest, LockRotationKeepsOnlyTheTurnAboutTheViewAxis) {
 }
 
 }  // namespace
+
+namespace {
+
+// A level being built is shown lit: colliders get their shapes in edit mode too, so the
+// lights' rays stop at them there as in play.
+TEST_F(ShadowTest, EditModeLightsThrowShadowsOffColliders) {
+    rt.editMode = true;
+    MakeBox({2, 0}, {1, 2});
+    Light2D* light = MakeLight({0, 0});
+    rt.Frame(1 / 60.f);
+    EXPECT_EQ(light->raycastHits().size(), 12u + 3 + 3 + 2 + 2);
+    EXPECT_EQ(Near(light, {1.5f, 1}), 2);
+}
+
+}  // namespace

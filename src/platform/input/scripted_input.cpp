@@ -303,7 +303,7 @@ bool ScriptedInput::LoadJson(std::string_view text, std::string_view origin) {
     json j;
     try {
         j = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // bad syntax, or a number no double holds
         Log::Error(std::string("input timeline is not valid JSON: ") + e.what(), origin);
         return false;
     }

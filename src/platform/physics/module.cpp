@@ -12,6 +12,8 @@ namespace {
 template <class T>
 TypeBuilder<T> AddCollider(ComponentRegistry& reg, const char* name) {
     auto b = reg.Add<T>(name);
+    // Shapes exist in edit mode too (the world is not stepped there), so lights shade the level.
+    b.editMode();
     b.setting("offset", &Collider2D::offset)
         .setting("isTrigger", &Collider2D::isTrigger)
         .setting("density", &Collider2D::density)
@@ -24,6 +26,7 @@ void RegisterPhysicsModule() {
     auto& reg = ComponentRegistry::Global();
     if (reg.Has<Rigidbody2D>()) return;
     reg.Add<Rigidbody2D>("Rigidbody2D")
+        .editMode()
         .setting("bodyType", &Rigidbody2D::bodyType)
         .setting("mass", &Rigidbody2D::mass)
         .setting("gravityScale", &Rigidbody2D::gravityScale)

@@ -23,7 +23,7 @@ std::shared_ptr<PhysicsMaterial2D> LoadPhysicsMaterial2D(const std::string& name
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // bad syntax, or a number no double holds
         error = file + ": " + e.what();
         return nullptr;
     }
