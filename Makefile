@@ -27,3 +27,15 @@ test: build
 
 clean:
 	rm -rf $(BUILD) build-debug
+
+# Reliability: the suite under ASan + UBSan, and the fuzz targets (FUZZ_SECONDS each).
+.PHONY: sanitize fuzz
+FUZZ_SECONDS ?= 20
+
+sanitize: deps
+	@cmake --preset sanitize >/dev/null
+	@cmake --build --preset sanitize -j $(JOBS)
+	@ctest --preset sanitize -j $(JOBS)
+
+fuzz: deps
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/run-fuzzers.sh

@@ -21,7 +21,10 @@ TraceRecorder::TraceRecorder(Runtime& rt) : rt_(rt) {
     });
     analyticsObserver_ = Analytics::AddObserver([this](const AnalyticsEvent& e) {
         json params = json::object();
-        for (auto& [k, v] : e.params) std::visit([&](const auto& x) { params[k] = x; }, v);
+        for (auto& [key, value] : e.params) {
+            const std::string& k = key;  // clang 14 cannot capture a structured binding
+            std::visit([&](const auto& x) { params[k] = x; }, value);
+        }
         Add({{"type", "analytics"}, {"name", e.name}, {"params", params}});
     });
     urlObserver_ = Application::AddUrlObserver([this](const std::string& url) { Add({{"type", "openURL"}, {"url", url}}); });

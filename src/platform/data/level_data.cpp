@@ -60,6 +60,11 @@ bool ReadJsonFile(const std::string& file, json& out, std::vector<LoadError>& er
         errors.push_back({file, "", "not valid JSON at line " + std::to_string(line) + ", column " +
                                         std::to_string(col) + (p != std::string::npos ? ": " + what.substr(p) : "")});
         return false;
+    } catch (const json::out_of_range& e) {  // a number no double holds, such as 1e400
+        std::string what = e.what();
+        auto p = what.find("] ");
+        errors.push_back({file, "", "not valid JSON: " + (p != std::string::npos ? what.substr(p + 2) : what)});
+        return false;
     }
 }
 

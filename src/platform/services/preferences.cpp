@@ -28,9 +28,26 @@ void MemoryPreferencesStore::DeleteAll() { values_.clear(); }
 
 namespace {
 
+// What the file's own contents can cause; a busy lock, a full disk or a missing permission is
+// not damage, and must not move a good file aside. Our statements are fixed and valid, so a
+// plain SQLITE_ERROR while opening comes from the file too (an unknown format, a foreign schema).
+// SQLite also answers "out of memory" for some damaged headers; a store of a few kilobytes
+// cannot run out for real, and the file is kept beside the fresh one in any case.
 bool IsDamage(int rc) {
-    int primary = rc & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+    switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_ERROR:
+    case SQLITE_FORMAT:
+    case SQLITE_SCHEMA:
+    case SQLITE_MISMATCH:
+    case SQLITE_CONSTRAINT:
+    case SQLITE_RANGE:
+    case SQLITE_NOMEM:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // Runs a statement without parameters; `row` sees each result row.
@@ -112,8 +129,10 @@ SqlitePreferencesStore::OpenResult SqlitePreferencesStore::Open(std::string& pro
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_busy_timeout(db_, 2000);
 
+    // The full check: the quick one skips indexes, and a key index that disagrees with its
+    // table makes a save land on another key.
     std::string check;
-    if ((rc = Exec(db_, "PRAGMA quick_check", [&](sqlite3_stmt* s) {
+    if ((rc = Exec(db_, "PRAGMA integrity_check", [&](sqlite3_stmt* s) {
              if (check.empty()) check = ColumnText(s, 0);
          })) != SQLITE_OK)
         return fail(rc);
@@ -130,13 +149,25 @@ SqlitePreferencesStore::OpenResult SqlitePreferencesStore::Open(std::string& pro
     if (objects > 0) {
         std::vector<std::pair<std::string, std::string>> columns;
         if ((rc = Exec(db_, "PRAGMA table_info(prefs)", [&](sqlite3_stmt* s) {
-                 columns.emplace_back(ColumnText(s, 1), ColumnText(s, 2));
+                 // Without the key constraint the save statement cannot be prepared.
+                 columns.emplace_back(ColumnText(s, 1), ColumnText(s, 2) + (sqlite3_column_int(s, 5) ? " KEY" : ""));
              })) != SQLITE_OK)
             return fail(rc);
-        const std::vector<std::pair<std::string, std::string>> expected{{"key", "TEXT"},
+        const std::vector<std::pair<std::string, std::string>> expected{{"key", "TEXT KEY"},
                                                                          {"value", "INTEGER"}};
         if (columns != expected) {
             problem = "not a preferences table";
+            return OpenResult::Damaged;
+        }
+        // A trigger or view of someone else's could swallow or reject every write.
+        int foreign = 0;
+        if ((rc = Exec(db_,
+                       "SELECT count(*) FROM sqlite_schema WHERE NOT ((type = 'table' AND name = 'prefs') OR "
+                       "(type = 'index' AND name = 'sqlite_autoindex_prefs_1'))",
+                       [&](sqlite3_stmt* s) { foreign = sqlite3_column_int(s, 0); })) != SQLITE_OK)
+            return fail(rc);
+        if (foreign > 0) {
+            problem = "holds more than the preferences table";
             return OpenResult::Damaged;
         }
         int bad = 0;

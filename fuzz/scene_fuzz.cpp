@@ -1,0 +1,43 @@
+// A scene file loaded into a running platform (physics, UI, render, audio), then played for a
+// few frames: a rejected scene must leave nothing behind, an accepted one must run.
+#include <cstdlib>
+
+#include "fuzz_support.h"
+#include "platform/data/level_data.h"
+#include "platform/data/platform_setup.h"
+
+using namespace glint;
+
+namespace {
+std::string root;
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    RegisterPlatformModules();
+    fuzz::RegisterProbe();
+    root = fuzz::WriteProject();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::WriteFile(std::filesystem::path(root) / "scenes/fuzz.json", data, size);
+    Runtime rt;
+    PlatformOptions options;
+    options.project = root;
+    Platform platform = InstallPlatform(rt, options);
+    if (!platform.data) std::abort();
+    std::vector<LoadError> errors;
+    bool ok = platform.data->BuildSceneFile("scenes/fuzz.json", errors);
+    if (ok != errors.empty()) std::abort();
+    if (!ok) {
+        for (auto& e : errors)
+            if (e.file.find("fuzz.json") == std::string::npos && e.file.find("templates") == std::string::npos)
+                std::abort();  // every problem names the file it is in
+        if (!rt.objects().empty()) std::abort();
+        return 0;
+    }
+    for (int i = 0; i < 3; ++i) rt.Frame(1 / 60.f);
+    return 0;
+}

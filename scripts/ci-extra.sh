@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# The reliability checks CI runs after the normal suite: the whole test suite under
+# AddressSanitizer + UndefinedBehaviorSanitizer, then every fuzz target for a bounded time.
+# FUZZ_SECONDS (default 30) is the time per target; the targets run side by side.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+
+start=$SECONDS
+cmake --preset sanitize >/dev/null
+cmake --build --preset sanitize -j "$jobs"
+ctest --preset sanitize -j "$jobs"
+echo "sanitize suite: $((SECONDS - start)) s"
+
+start=$SECONDS
+FUZZ_SECONDS=${FUZZ_SECONDS:-30} scripts/run-fuzzers.sh
+echo "fuzzing: $((SECONDS - start)) s"
