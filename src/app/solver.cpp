@@ -49,6 +49,9 @@ int RunSolve(const SolveOptions& o) {
         float rad = deg * 3.14159265f / 180.0f;
         // Far enough to clear the minimum distance, near enough to stay clear of the HUD.
         float x = origin.x + 3.0f * std::cos(rad), y = origin.y + 3.0f * std::sin(rad);
+        // Straight up or down: a finger exactly above the launcher leaves the aim alone, so
+        // lean a hair to the side (the snapped angle is the same).
+        if (std::fabs(x - origin.x) < 0.01f) x = origin.x + 0.01f;
         json events = prefix;
         events.push_back({{"frame", o.shotFrame}, {"type", "down"}, {"x", x}, {"y", y}, {"space", "world"}});
         events.push_back({{"frame", o.shotFrame + 2}, {"type", "up"}});

@@ -12,14 +12,17 @@ namespace {
 class CollectibleResetHook : public RuntimeSystem {};
 }  // namespace
 
-void CollectibleBehavior::OnFirstFrame() {
-    ++count_;
+void CollectibleBehavior::OnCreate() {
+    // Subscribed at creation, which comes before the notification of the load that made this
+    // item, so that very load resets the counters too (whatever an earlier runtime left).
     Runtime& rt = runtime();
     if (!rt.GetSystem<CollectibleResetHook>()) {
         rt.AddSystem(std::make_shared<CollectibleResetHook>());
         rt.scenes().sceneLoaded.Subscribe(&CollectibleBehavior::Reset);
     }
 }
+
+void CollectibleBehavior::OnFirstFrame() { ++count_; }
 
 void CollectibleBehavior::OnDisable() { ++collected_; }
 

@@ -11,6 +11,7 @@ public:
     static int collected() { return collected_; }
     static int count() { return count_; }
 
+    void OnCreate() override;
     void OnFirstFrame() override;
     void OnDisable() override;
 

@@ -59,6 +59,30 @@ TEST_F(CollectibleTest, ItemsCountAtTheirFirstFrameAndCountAsTakenWhenDisabledOr
     EXPECT_EQ(CollectibleBehavior::count(), 3);      // counted once
 }
 
+TEST_F(CollectibleTest, AnEarlierRuntimesTeardownDoesNotCountInTheNextOnesFirstScene) {
+    Play({BonusScene(2)});
+    Step();
+    {
+        // A second game in the same process (tests, the headless runner, replays): the first
+        // one's teardown disables its items, which counts them as taken.
+        Runtime other;
+        PlatformOptions options;
+        options.project = project.root();
+        InstallPlatform(other, options);
+        other.scenes().Load(0);
+        other.RunFrames(1);
+    }
+    EXPECT_EQ(CollectibleBehavior::collected(), 2);
+    Runtime fresh;
+    PlatformOptions options;
+    options.project = project.root();
+    InstallPlatform(fresh, options);
+    fresh.scenes().Load(0);
+    fresh.RunFrames(1);
+    EXPECT_EQ(CollectibleBehavior::collected(), 0);
+    EXPECT_EQ(CollectibleBehavior::count(), 2);
+}
+
 struct NextSceneCase {
     const char* label;
     bool reload;     // the same scene again, else a scene with `items` items

@@ -43,9 +43,15 @@ Runtime::Runtime() : scenes_(std::make_unique<SceneManager>(*this)) {
 }
 
 Runtime::~Runtime() {
-    // Objects go before the systems they use (physics bodies, renderers).
-    for (GameObject* go : std::vector<GameObject*>(objects_))
-        if (!go->dead_ && !go->transform()->parent()) DestroyNow(go);
+    // Objects go before the systems they use (physics bodies, renderers). A disable or destroy
+    // hook may make new objects during the teardown: they go in the next round, and after a
+    // few rounds whatever is still being made is dropped without hooks.
+    for (int round = 0; !objects_.empty(); ++round) {
+        if (round == 8) hooksOff_ = true;
+        for (GameObject* go : std::vector<GameObject*>(objects_))
+            if (!go->dead_ && !go->transform()->parent()) DestroyNow(go);
+        Compact();
+    }
     for (GameObject* go : prototypes_)
         if (!go->dead_ && !go->transform()->parent()) DestroyNow(go);
     prototypes_.clear();
@@ -217,7 +223,9 @@ void Runtime::NotifyLayerChanged(GameObject* go) {
 
 // --- hooks -----------------------------------------------------------------------------
 
-bool Runtime::ShouldCall(const Component* c) const { return !editMode || c->type_->runsInEditMode(); }
+bool Runtime::ShouldCall(const Component* c) const {
+    return !hooksOff_ && (!editMode || c->type_->runsInEditMode());
+}
 
 void Runtime::ReportError(const std::string& message, const Component* c) {
     Log::Error(message, DescribeComponent(c));

@@ -154,6 +154,7 @@ private:
     double fixedAccumulator_ = 0;
     double time_ = 0, unscaledTime_ = 0;
     bool inFrame_ = false;
+    bool hooksOff_ = false;  // the last rounds of a teardown
     bool needsCompact_ = false;
     Runtime* previous_ = nullptr;
 };

@@ -328,6 +328,26 @@ TEST_F(RuntimeTest, InstantiateCopiesTreeAndRemapsInnerReferences) {
     EXPECT_NEAR(p.y, 6, 1e-5);
 }
 
+// Makes a copy of its object whenever it is disabled, the way teardown spawners do.
+class Breeder : public Component {
+public:
+    static inline int alive = 0;
+    Breeder() { ++alive; }
+    ~Breeder() override { --alive; }
+    void OnDisable() override { runtime().CreateObject("offspring")->AddComponent<Breeder>(); }
+};
+
+TEST(RuntimeTeardown, ObjectsMadeWhileTheRuntimeIsTornDownAreFreedToo) {
+    RegisterTestComponents();
+    if (!ComponentRegistry::Global().Has<Breeder>()) ComponentRegistry::Global().Add<Breeder>("Breeder");
+    {
+        Runtime rt;
+        rt.CreateObject("parent")->AddComponent<Breeder>();
+        rt.Frame(1 / 60.0f);
+    }
+    EXPECT_EQ(Breeder::alive, 0);
+}
+
 TEST_F(RuntimeTest, ApplicationQuitRunsBeforeDestruction) {
     struct Quitter : Recorder {};
     rt.CreateObject("q")->AddComponent<Recorder>();
