@@ -107,7 +107,7 @@ const std::string& Animator::currentState() const {
     return current_ >= 0 && current_ < static_cast<int>(states.size()) ? states[static_cast<size_t>(current_)].name : none;
 }
 
-void Animator::OnCreate() { sprite_ = GetComponent<SpriteRenderer>(); }
+void Animator::OnCreate() { sprite_ = GetComponent<Tinted>(); }
 
 void Animator::OnEnable() {
     if (!defaultState.empty()) Play(defaultState);
@@ -164,15 +164,16 @@ void Animator::Apply() {
             }
             case AnimatedProperty::Alpha:
             case AnimatedProperty::Color: {
-                if (!sprite_) sprite_ = GetComponent<SpriteRenderer>();
+                if (!sprite_) sprite_ = GetComponent<Tinted>();
                 if (!sprite_) {
-                    Log::Error("state '" + s.name + "' tints a sprite, but the object has no sprite renderer",
+                    Log::Error("state '" + s.name + "' tints a sprite, but the object has no sprite renderer or UI graphic",
                                DescribeComponent(this));
                     playing_ = false;
                     return;
                 }
-                if (tr.property == AnimatedProperty::Alpha) sprite_->color.a = v[0];
-                else sprite_->color = {v[0], v[1], v[2], tr.valueCount == 4 ? v[3] : sprite_->color.a};
+                Color& c = sprite_->tintedColor();
+                if (tr.property == AnimatedProperty::Alpha) c.a = v[0];
+                else c = {v[0], v[1], v[2], tr.valueCount == 4 ? v[3] : c.a};
                 break;
             }
         }

@@ -12,7 +12,7 @@
 
 namespace glint {
 
-class SpriteRenderer;
+class Tinted;
 
 enum class AnimatedProperty { Scale, Rotation, Alpha, Color, Position };
 
@@ -55,7 +55,7 @@ public:
 
 private:
     void Apply();
-    SpriteRenderer* sprite_ = nullptr;
+    Tinted* sprite_ = nullptr;  // a sprite renderer or a UI graphic
     int current_ = -1;
     float time_ = 0;
     bool playing_ = false;

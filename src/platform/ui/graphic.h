@@ -2,13 +2,16 @@
 // What Image and Text share: a colour, and whether the object catches pointer hits.
 // tint and fade are set by the widgets (a button's pressed colour, a toggle's checkmark) and
 // multiply into the drawn colour; they are not level data.
+#include "platform/render/tinted.h"
 #include "platform/scene/component.h"
+#include "platform/render/tinted.h"
 #include "platform/scene/math.h"
 
 namespace glint {
 
-class Graphic : public Component {
+class Graphic : public Component, public Tinted {
 public:
+    Color& tintedColor() override { return color; }
     Color color = Color::White();
     bool raycastTarget = true;
 

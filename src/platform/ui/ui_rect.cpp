@@ -26,7 +26,17 @@ Rect UIRect::ScreenRectOf(const GameObject* go) {
     auto* r = go->GetComponent<UIRect>();
     if (!r) return outer;
     Canvas* c = CanvasOf(go);
-    return r->Layout(outer, c ? c->scaleFactor() : 1.0f);
+    Rect rect = r->Layout(outer, c ? c->scaleFactor() : 1.0f);
+    // The object's own scale grows or shrinks it about its pivot (animations pop controls so).
+    Vec3 s = go->transform()->localScale();
+    if (s.x != 1 || s.y != 1) {
+        float px = rect.x + rect.width * r->pivot.x, py = rect.y + rect.height * r->pivot.y;
+        rect.width *= s.x;
+        rect.height *= s.y;
+        rect.x = px - rect.width * r->pivot.x;
+        rect.y = py - rect.height * r->pivot.y;
+    }
+    return rect;
 }
 
 }  // namespace glint
