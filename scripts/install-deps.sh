@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Glint builds against. Safe to run repeatedly:
-# it only calls apt-get when something is missing.
+# Installs the Debian packages Glint builds against, or the ones named on the command line.
+# Safe to run repeatedly: it only calls apt-get when something is missing.
 set -euo pipefail
 
 packages=(
@@ -9,6 +9,7 @@ packages=(
   nlohmann-json3-dev libsqlite3-dev libstb-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
+[ $# -gt 0 ] && packages=("$@")
 
 missing=()
 for p in "${packages[@]}"; do
