@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/runner.h"
+#include "platform/data/level_data.h"
 
 namespace glint {
 namespace fs = std::filesystem;
@@ -11,6 +12,10 @@ namespace fs = std::filesystem;
 int RunDemo(const std::string& assets, const std::string& outDir, int levels) {
     std::error_code ec;
     fs::create_directories(outDir, ec);
+    if (!fs::is_directory(outDir)) {
+        std::fprintf(stderr, "glint demo: cannot use '%s' as the screenshot folder\n", outDir.c_str());
+        return 2;
+    }
     int played = 0;
     for (int level = 1; level <= levels; ++level) {
         char name[16];
@@ -21,8 +26,17 @@ int RunDemo(const std::string& assets, const std::string& outDir, int levels) {
         o.assets = assets;
         o.scene = level;
         o.input = solution.string();
-        o.screenshot = (fs::path(outDir) / ("level-" + std::string(name) + ".png")).string();
-        o.screenshotFrame = 40;
+        // Aiming (the finger is down), in flight, and the summary at the end of the run.
+        int press = 30;
+        {
+            std::vector<LoadError> errors;
+            nlohmann::json timeline;
+            if (ReadJsonFile(solution.string(), timeline, errors))
+                for (auto& e : timeline["events"])
+                    if (e.value("type", "") == "down") press = e.value("frame", press);
+        }
+        std::string base = (fs::path(outDir) / ("level-" + std::string(name))).string();
+        o.screenshots = {{press + 1, base + "-aiming.png"}, {press + 14, base + "-flight.png"}, {-1, base + "-summary.png"}};
         HeadlessResult r = RunHeadless(o);
         if (r.exitCode != 0) return r.exitCode;
         std::printf("level %d:\n", level);
@@ -41,7 +55,7 @@ int RunDemo(const std::string& assets, const std::string& outDir, int levels) {
                 std::printf("  frame %4d  %s: %s\n", e["frame"].get<int>(), e["level"].get<std::string>().c_str(),
                             e["message"].get<std::string>().c_str());
         }
-        std::printf("  screenshot: %s\n", o.screenshot.c_str());
+        std::printf("  screenshots: %s-{aiming,flight,summary}.png\n", base.c_str());
         ++played;
     }
     if (played == 0) std::printf("glint demo: no level solutions found under %s/solutions\n", assets.c_str());

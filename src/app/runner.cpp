@@ -51,7 +51,9 @@ HeadlessResult RunHeadless(const HeadlessOptions& o) {
         result.exitCode = 2;
         return result;
     }
-    if (!o.screenshot.empty()) so.render = RenderOptions::Offscreen(720, 1280);
+    auto shots = o.screenshots;
+    if (!o.screenshot.empty()) shots.emplace_back(o.screenshotFrame, o.screenshot);
+    if (!shots.empty()) so.render = RenderOptions::Offscreen(720, 1280);
 
     int printer = 0;
     if (o.verbose) {
@@ -93,12 +95,18 @@ HeadlessResult RunHeadless(const HeadlessOptions& o) {
     }
     int frames = o.frames;
     if (frames < 0) frames = (script->events().empty() ? 0 : script->events().back().frame) + 300;
+    RenderSystem* render = session.platform().render;
+    auto shotAt = [&](int f) -> const std::string* {
+        for (auto& [frame, file] : shots)
+            if (frame == f || (frame == -1 && f == frames)) return &file;
+        return nullptr;
+    };
     for (int f = 1; f <= frames; ++f) {
+        const std::string* shot = shotAt(f);
+        render->drawFrames = shot != nullptr;  // software drawing is slow: only what is kept
         session.Frame();
-        if (f == o.screenshotFrame && !o.screenshot.empty()) {
-            if (!session.platform().render->WritePNG(o.screenshot))
-                std::fprintf(stderr, "glint: cannot write the screenshot '%s'\n", o.screenshot.c_str());
-        }
+        if (shot && !render->WritePNG(*shot))
+            std::fprintf(stderr, "glint: cannot write the screenshot '%s'\n", shot->c_str());
         if (session.runtime().scenes().loadCount() > 0 && Application::QuitRequested()) break;
     }
     result.trace = trace.Finish();

@@ -21,6 +21,8 @@ struct HeadlessOptions {
     std::vector<std::string> watch;
     std::string screenshot;   // PNG written at screenshotFrame
     int screenshotFrame = -1;
+    // More screenshots: (frame, file); frame -1 is the last frame of the run.
+    std::vector<std::pair<int, std::string>> screenshots;
     bool verbose = false;     // print log lines as they come
 };
 

@@ -141,10 +141,12 @@ void RenderSystem::Render() {
     }
     UpdateVisibility();
     if (rt_.editMode) DrawEditorMarkers();  // after visibility: markers are never "seen"
-    if (!device_) {
+    if (!device_ || !drawFrames) {
         overlayCount_ = 0;
+        drewThisFrame_ = false;
         return;
     }
+    drewThisFrame_ = true;
 
     SDL_Renderer* sdl = device_->renderer();
     SetTarget(nullptr);
@@ -160,7 +162,7 @@ void RenderSystem::Render() {
 
 void RenderSystem::EndFrame() {
     // The overlay goes last so that every system's render step could add to it.
-    if (!device_ || !rendered_) return;
+    if (!device_ || !rendered_ || !drewThisFrame_) return;
     DrawOverlay();
     overlayCount_ = 0;
     text_->EndFrame();

@@ -58,6 +58,9 @@ public:
     void EndFrame() override;    // draws the overlay queued during the frame
 
     bool drawing() const { return device_ != nullptr; }
+    // Headless runs that only want a few screenshots skip drawing the other frames (culling and
+    // the became-invisible moment still run every frame).
+    bool drawFrames = true;
     RenderDevice* device() const { return device_.get(); }
     void Present();  // window only; the frame loop calls it at the next frame's start
 
@@ -106,6 +109,7 @@ private:
 
     Runtime& rt_;
     RenderOptions options_;
+    bool drewThisFrame_ = false;
     SDL_Surface* surface_ = nullptr;  // offscreen image
     std::unique_ptr<RenderDevice> device_;
     std::unique_ptr<TextCache> text_;
