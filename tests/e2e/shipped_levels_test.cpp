@@ -1,0 +1,74 @@
+// The shipped game, run the way a player's device runs it: every level's solution completes
+// it, and a replay is deterministic.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "app/runner.h"
+#include "platform/data/level_data.h"
+#include "app/session.h"
+
+using namespace glint;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Assets() { return GLINT_ASSETS_DIR; }
+
+std::vector<int> SolvedLevels() {
+    std::vector<int> levels;
+    for (auto& e : fs::directory_iterator(fs::path(Assets()) / "solutions"))
+        if (e.path().extension() == ".json") levels.push_back(std::stoi(e.path().stem().string()));
+    std::sort(levels.begin(), levels.end());
+    return levels;
+}
+
+std::string Key(const char* fmt, int level) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, fmt, level);
+    return buf;
+}
+
+TEST(ShippedProject, EveryScenesAndTemplateLoads) {
+    RegisterGameModules();
+    auto errors = ValidateProject(Assets());
+    std::string all;
+    for (auto& e : errors) all += e.ToString() + "\n";
+    EXPECT_TRUE(errors.empty()) << all;
+}
+
+class SolutionTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(SolutionTest, CompletesItsLevel) {
+    int level = GetParam();
+    HeadlessOptions o;
+    o.assets = Assets();
+    o.scene = level;
+    o.input = (fs::path(Assets()) / "solutions" / (Key("%03d", level) + ".json")).string();
+    HeadlessResult r = RunHeadless(o);
+    ASSERT_EQ(r.exitCode, 0);
+    auto& prefs = r.trace["prefs"];
+    EXPECT_EQ(prefs.value(Key("LEVEL_%03d_COMPLETE", level), 0), 1) << r.trace["events"].dump(1);
+    EXPECT_GE(prefs.value("HIGHEST_LEVEL_COMPLETED", 0), level);
+    for (auto& e : r.trace["events"])
+        EXPECT_NE(e.value("level", std::string()), "error") << e.dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, SolutionTest, ::testing::ValuesIn(SolvedLevels()),
+                         [](const auto& info) { return "level_" + std::to_string(info.param); });
+
+TEST(Replay, SameInputsGiveIdenticalTraces) {
+    auto levels = SolvedLevels();
+    ASSERT_FALSE(levels.empty());
+    HeadlessOptions o;
+    o.assets = Assets();
+    o.scene = levels.front();
+    o.input = (fs::path(Assets()) / "solutions" / (Key("%03d", o.scene) + ".json")).string();
+    o.watch = {"Projectile", "Launcher"};
+    auto a = RunHeadless(o).trace.dump();
+    auto b = RunHeadless(o).trace.dump();
+    EXPECT_EQ(a, b);
+}
+
+}  // namespace
