@@ -217,18 +217,18 @@ public:
         for (size_t i = 0; i < list.size(); ++i) BuildObject(list[i], file, Pointer(path, i), scope, parent, nullptr);
     }
 
-    GameObject* BuildObject(const json& spec, const std::string& file, const std::string& path,
+    GameObject* BuildObject(const json& entry, const std::string& file, const std::string& path,
                             const std::string& scope, Transform* parent, const json* overrides) {
-        if (!spec.is_object()) {
+        if (!entry.is_object()) {
             Error(file, path, "expected an object");
             return nullptr;
         }
-        for (auto& [k, v] : spec.items())
+        for (auto& [k, v] : entry.items())
             if (!kObjectKeys.count(k)) Error(file, Pointer(path, k), "unknown key");
 
-        if (spec.contains("template")) return BuildInstance(spec, file, path, scope, parent);
+        if (entry.contains("template")) return BuildInstance(entry, file, path, scope, parent);
 
-        json merged = spec;
+        json merged = entry;
         if (overrides) ApplyOverrides(merged, *overrides, file, path);
 
         std::string localId = merged.contains("id") && merged["id"].is_string() ? merged["id"].get<std::string>() : "";
@@ -432,13 +432,13 @@ private:
     }
 
     // {"id": "menu", "template": "menu", position..., "overrides": {"<template id>": {...}}}
-    GameObject* BuildInstance(const json& spec, const std::string& file, const std::string& path,
+    GameObject* BuildInstance(const json& entry, const std::string& file, const std::string& path,
                               const std::string& scope, Transform* parent) {
-        if (!spec["template"].is_string()) {
+        if (!entry["template"].is_string()) {
             Error(file, Pointer(path, "template"), "expected a template name");
             return nullptr;
         }
-        std::string name = spec["template"].get<std::string>();
+        std::string name = entry["template"].get<std::string>();
         if (std::count(stack_.begin(), stack_.end(), name)) {
             Error(file, Pointer(path, "template"), "template '" + name + "' contains itself");
             return nullptr;
@@ -450,12 +450,12 @@ private:
             if (errs.empty()) Error(file, Pointer(path, "template"), "no template named '" + name + "'");
             return nullptr;
         }
-        std::string id = spec.contains("id") && spec["id"].is_string() ? spec["id"].get<std::string>() : name;
+        std::string id = entry.contains("id") && entry["id"].is_string() ? entry["id"].get<std::string>() : name;
         std::string innerScope = scope + id + "/";
         const json* overrides = nullptr;
-        if (spec.contains("overrides")) {
-            if (!spec["overrides"].is_object()) Error(file, Pointer(path, "overrides"), "expected {\"<object id>\": {...}}");
-            else overrides = &spec["overrides"];
+        if (entry.contains("overrides")) {
+            if (!entry["overrides"].is_object()) Error(file, Pointer(path, "overrides"), "expected {\"<object id>\": {...}}");
+            else overrides = &entry["overrides"];
         }
         // Every override must name an object of the template.
         if (overrides)
@@ -473,13 +473,13 @@ private:
         // The instance's own placement and activity win over the template's.
         json placement = json::object();
         for (const char* k : {"position", "rotation", "scale", "tag", "layer", "active", "name"})
-            if (spec.contains(k)) placement[k] = spec[k];
+            if (entry.contains(k)) placement[k] = entry[k];
         if (placement.contains("name") && placement["name"].is_string()) root->setName(placement["name"].get<std::string>());
         placement.erase("name");
         ReadPlacement(root, placement, file, path);
-        if (spec.contains("parent")) {
+        if (entry.contains("parent")) {
             if (parent) Error(file, Pointer(path, "parent"), "a nested object takes its parent from its place");
-            else if (spec["parent"].is_string()) parents_.push_back({root, spec["parent"].get<std::string>(), file, Pointer(path, "parent"), scope});
+            else if (entry["parent"].is_string()) parents_.push_back({root, entry["parent"].get<std::string>(), file, Pointer(path, "parent"), scope});
         }
         return root;
     }
