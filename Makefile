@@ -39,3 +39,20 @@ sanitize: deps
 
 fuzz: deps
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/run-fuzzers.sh
+
+# Benchmarks: a release build in build-bench, every run pinned to one core (BENCH_CPU), JSON
+# results under build-bench/results, and a summary table (docs/performance.md explains it).
+.PHONY: bench
+BENCH_BUILD ?= build-bench
+BENCH_CPU ?= 2
+
+bench: deps
+	@cmake -S . -B $(BENCH_BUILD) -G Ninja -DGLINT_BUILD_BENCH=ON -DGLINT_BUILD_TESTS=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target light_bench frame_bench bench_levels
+	@mkdir -p $(BENCH_BUILD)/results
+	@SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy taskset -c $(BENCH_CPU) $(BENCH_BUILD)/bench/light_bench \
+		--benchmark_out=$(BENCH_BUILD)/results/light.json --benchmark_out_format=json \
+		--report_out=$(BENCH_BUILD)/results/light_report.json >$(BENCH_BUILD)/results/light.txt
+	@SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy taskset -c $(BENCH_CPU) $(BENCH_BUILD)/bench/frame_bench \
+		--benchmark_out=$(BENCH_BUILD)/results/frame.json --benchmark_out_format=json >$(BENCH_BUILD)/results/frame.txt
+	@python3 bench/summarize.py $(BENCH_BUILD)/results | tee $(BENCH_BUILD)/results/summary.md

@@ -100,8 +100,9 @@ void Light2D::AppendPointSet(Collider2D* collider) {
         b.center = (lo + hi) * 0.5f;
         b.radius = 0;
         for (Vec2 p : *set) b.radius = std::fmax(b.radius, (p - b.center).magnitude());
+        b.world.reserve(std::min(set->size(), _pointBuffer.size()));
     }
-    _pointBounds.push_back(b);
+    _pointBounds.push_back(std::move(b));  // keeps the reserved world points
 }
 
 void Light2D::RemoveAt(size_t index) {
@@ -165,21 +166,37 @@ int Light2D::GetWorldPointsNonAlloc(int index, std::span<Vec2> buffer) const {
     return n;
 }
 
-// Whether every point of collider `index` lies beyond Range from p0: the bounding circle moved
-// to world space, its radius grown by the largest scale of each transform on the way up (a bound
-// on how far the transform can stretch it), with a margin far above the rounding of the points'
-// own transforms. Colliders that pass would have had every point rejected by the range test.
-bool Light2D::OutOfRange(size_t index, Vec2 p0) const {
-    const LocalBounds& b = _pointBounds[index];
-    if (b.radius < 0) return true;  // no points at all
+// The world placement of collider `index` (live, with points), recomputed only when its
+// transform or an ancestor's has changed since it was last placed. The points are exactly those
+// GetWorldPointsNonAlloc writes; the bounding circle is moved to world space with its radius grown
+// by the largest scale of each transform on the way up (a bound on how far they can stretch it).
+const Light2D::LocalBounds& Light2D::Placed(size_t index) {
+    LocalBounds& b = _pointBounds[index];
+    if (b.radius < 0) return b;
     const Transform* t = _colliders[index].get()->transform();
+    const uint64_t v = t->version();
+    if (b.placed && b.version == v) return b;
     float stretch = 1;
     for (const Transform* a = t; a; a = a->parent()) {
         Vec3 s = a->localScale();
         stretch *= std::fmax(std::fabs(s.x), std::fmax(std::fabs(s.y), std::fabs(s.z)));
     }
-    Vec2 c = t->TransformPoint(Vec3{b.center.x, b.center.y, 0}).xy();
-    float r = b.radius * stretch;
+    b.worldCenter = t->TransformPoint(Vec3{b.center.x, b.center.y, 0}).xy();
+    b.worldRadius = b.radius * stretch;
+    const int m = GetWorldPointsNonAlloc(static_cast<int>(index), _pointBuffer);
+    b.world.assign(_pointBuffer.begin(), _pointBuffer.begin() + m);  // within the capacity set at registration
+    b.version = v;
+    b.placed = true;
+    return b;
+}
+
+// Whether every point of the collider lies beyond Range from p0, with a margin far above the
+// rounding of the points' own transforms. Colliders that pass would have had every point
+// rejected by the range test.
+bool Light2D::OutOfRange(const LocalBounds& b, Vec2 p0) const {
+    if (b.radius < 0) return true;  // no points at all
+    const Vec2 c = b.worldCenter;
+    const float r = b.worldRadius;
     float d = (c - p0).magnitude();
     float margin = 1e-3f * (1.0f + r + Range + std::fabs(c.x) + std::fabs(c.y) + std::fabs(p0.x) + std::fabs(p0.y));
     return d > Range + r + margin;
@@ -210,7 +227,22 @@ bool Light2D::InCone(float key, float psi) const {
     return IsBetween(key * 2.0f * kRad2Deg, Angle * -0.5f - psi, Angle * 0.5f - psi);
 }
 
-Vec2 Light2D::ToLocal(Vec2 world) const { return transform()->InverseTransformPoint(Vec3{world.x, world.y, 0}).xy(); }
+namespace {
+// Quat * Vec3 written out as math.cpp does it, operation for operation, so the result is the same
+// to the last bit; inline, because the ray pass converts every outline entry.
+inline Vec3 Rotate(const Quat& q, Vec3 v) {
+    Vec3 u{q.x, q.y, q.z};
+    Vec3 t = Vec3::Cross(u, v) * 2.0f;
+    return v + t * q.w + Vec3::Cross(u, t);
+}
+}  // namespace
+
+// As transform()->InverseTransformPoint, with the light's inverse taken once per pass.
+Vec2 Light2D::ToLocal(Vec2 world) const {
+    if (!_frame.root) return transform()->InverseTransformPoint(Vec3{world.x, world.y, 0}).xy();
+    Vec3 r = Rotate(_frame.inverse, Vec3{world.x, world.y, 0} - _frame.position);
+    return {r.x * _frame.invScale.x, r.y * _frame.invScale.y};
+}
 
 RaycastHit2D Light2D::Cast(Vec2 direction) const { return _rays.Cast(direction); }
 
@@ -221,6 +253,14 @@ void Light2D::CastRays() {
     const Transform* t = transform();
     const Vec2 p0 = t->position().xy();
     const float psi = t->eulerAngles().z;
+    _frame.root = t->parent() == nullptr;
+    if (_frame.root) {
+        auto inv = [](float s) { return std::fabs(s) > 1e-12f ? 1.0f / s : 0.0f; };
+        const Vec3 s = t->localScale();
+        _frame.inverse = t->localRotation().inverse();
+        _frame.position = t->localPosition();
+        _frame.invScale = {inv(s.x), inv(s.y), inv(s.z)};
+    }
     const float segs = static_cast<float>(_segments);
     _rays.Begin(runtime(), p0, Range, ShadowMask);
     auto direction = [psi](float theta) {
@@ -272,10 +312,9 @@ void Light2D::CastRays() {
             continue;
         }
         if (!ShadowMask.Contains(col->gameObject()->layer())) continue;
-        if (OutOfRange(h, p0)) continue;
-        int m = GetWorldPointsNonAlloc(static_cast<int>(h), _pointBuffer);
-        for (int j = 0; j < m; ++j) {
-            Vec2 c = _pointBuffer[static_cast<size_t>(j)];
+        const LocalBounds& placed = Placed(h);
+        if (OutOfRange(placed, p0)) continue;
+        for (Vec2 c : placed.world) {
             if (Vec2::Distance(p0, c) > Range) continue;
             Vec2 n = Normalize(c - p0);
             float k = Key(n);
@@ -330,6 +369,7 @@ void Light2D::Refresh() {
     // The outline of a frame rarely exceeds this; growing past it happens once.
     _raycastHits.reserve(256);
     _edgePoints.reserve(64);
+    _rays.Reserve(2 * found.size() + 16);  // decomposed polygons have several fixtures
 }
 
 void Light2D::Init() {

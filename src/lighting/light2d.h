@@ -6,6 +6,7 @@
 // The collider and mesh halves live in separate sources (light2d.cpp, light2d_mesh.cpp): the
 // physics and mesh headers cannot share one translation unit.
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
@@ -109,15 +110,30 @@ private:
         bool operator()(const PointAngle& a, const PointAngle& b) const { return ComparePointAngles(a, b) < 0; }
     };
     // A circle around a point set in its local frame: lets the ray pass skip colliders that lie
-    // wholly out of range before transforming their points. Kept parallel to _pointSets.
+    // wholly out of range before transforming their points. Kept parallel to _pointSets, with
+    // the collider's world placement cached while its transform stays unchanged: most colliders
+    // never move, so most frames transform nothing.
     struct LocalBounds {
         Vec2 center;
         float radius = -1;  // negative: no points
+        bool placed = false;
+        uint64_t version = 0;       // of the collider's transform when placed
+        Vec2 worldCenter;           // the circle in world space, grown by the transforms' scale
+        float worldRadius = 0;
+        std::vector<Vec2> world;    // GetWorldPointsNonAlloc of the collider, as placed
+    };
+    // The inverse of the light's own transform, taken once per ray pass.
+    struct LocalFrame {
+        bool root = false;  // no parent: the inverse is one rotation and one scale
+        Quat inverse;
+        Vec3 position;
+        Vec3 invScale;
     };
 
     void AppendPointSet(Collider2D* collider);
     void RemoveAt(size_t index);
-    bool OutOfRange(size_t index, Vec2 p0) const;
+    const LocalBounds& Placed(size_t index);
+    bool OutOfRange(const LocalBounds& b, Vec2 p0) const;
     bool InCone(float key, float psi) const;
     Vec2 ToLocal(Vec2 world) const;
     RaycastHit2D Cast(Vec2 direction) const;  // from the light's position, length Range
@@ -143,6 +159,7 @@ private:
     int _prevSortOrder = 0;
     const Less _compare{};  // the sort comparison, made once
     LightRayCaster _rays;   // rays from the light's position, gathered once per frame
+    LocalFrame _frame;
 
     static Manager* _managerBack;
 };

@@ -32,6 +32,13 @@ float PseudoAngle(float x, float y) {
 }
 }  // namespace
 
+void LightRayCaster::Reserve(size_t shapes) {
+    fixtures_.reserve(shapes);
+    shapes_.reserve(shapes);
+    inside_.reserve(8);
+    sectorShapes_.reserve(shapes * 8);  // a shape near the light spans many sectors
+}
+
 bool LightRayCaster::Begin(Runtime& rt, Vec2 origin, float distance, LayerMask mask) {
     shapes_.clear();
     inside_.clear();
@@ -66,7 +73,7 @@ bool LightRayCaster::Begin(Runtime& rt, Vec2 origin, float distance, LayerMask m
             const float radius = (hi - lo).magnitude() * 0.5f + grow;
             const float nearest = (center - origin).magnitude() - radius;
             if (nearest > length_) continue;  // out of every ray's reach
-            shapes_.push_back({f, child, c, center, radius, nearest});
+            shapes_.push_back({f, child, c, center, radius, nearest, 0, 0});  // sectors below
         }
     }
     std::erase_if(shapes_, [this](const Shape& s) {

@@ -25,6 +25,9 @@ public:
     RaycastHit2D Cast(Vec2 direction) const;
 
     int candidateCount() const { return static_cast<int>(shapes_.size()); }
+    // Room for this many gathered shapes, so that gathering in play does not allocate each time
+    // moving bodies push the count past its last high-water mark.
+    void Reserve(size_t shapes);
 
 private:
     struct Shape {

@@ -73,7 +73,7 @@ protected:
     // Writes the scenes, installs the platform and loads scene 0 (its first frame not yet run).
     void Open(const std::vector<std::string>& scenes) {
         project.WriteScenes(scenes, R"("tags": ["MainCamera", "Player"], "physics": {"gravity": [0, 0], "fixedDeltaTime": 0.02})");
-        platform = InstallPlatform(rt, PlatformOptions{project.root()});
+        platform = InstallPlatform(rt, PlatformOptions{project.root(), {}, false});
         ASSERT_NE(platform.data, nullptr);
         rt.scenes().Load(0);
         ASSERT_EQ(rt.scenes().activeIndex(), 0) << (log.lines().empty() ? "" : log.lines().back().message);

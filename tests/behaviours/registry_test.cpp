@@ -66,7 +66,7 @@ TEST(BehavioursRegistry, EveryComponentLoadsWithEverySetting) {
     project.WriteScenes({R"({"objects": [{"id": "other"}]})"});
     LogCapture log;
     Runtime rt;
-    Platform platform = InstallPlatform(rt, PlatformOptions{project.root()});
+    Platform platform = InstallPlatform(rt, PlatformOptions{project.root(), {}, false});
     ASSERT_NE(platform.data, nullptr);
     for (const Entry& e : kEverySetting) {
         const ComponentType* type = ComponentRegistry::Global().Find(e.type);

@@ -56,7 +56,9 @@ TEST_P(TrackLayerTest, RestingTrackIsOnItsOwnLayer) {
         Step(8, kFrame);  // mid-leg
         EXPECT_EQ(track->layer(), moving) << "leg " << leg;
         Step(9, kFrame);  // past the end of the leg
-        if (c.pause > 0) EXPECT_EQ(track->layer(), own) << "rest after leg " << leg;
+        if (c.pause > 0) {
+            EXPECT_EQ(track->layer(), own) << "rest after leg " << leg;
+        }
         Step(static_cast<int>(c.pause / kFrame), kFrame);
         Step(18 - 8 - 9 - 1, kFrame);
     }

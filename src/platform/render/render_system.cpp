@@ -301,7 +301,9 @@ void RenderSystem::DrawItems(const std::vector<int>& picked, const Affine2D& m) 
         for (int i = 0; i < it.vertexCount; ++i) {
             const DrawVertex& v = verts[static_cast<size_t>(it.firstVertex + i)];
             Vec2 px = m.Apply(v.position);
-            batchVertices_.push_back({{px.x, px.y}, ToSDL(v.color), {v.uv.x, v.uv.y}});
+            // SDL refuses a whole batch when one texture coordinate leaves 0..1, which rounding
+            // at the edge of a light's circle does (-0.0000001): clamp, the texture is clamped anyway.
+            batchVertices_.push_back({{px.x, px.y}, ToSDL(v.color), {mathf::Clamp01(v.uv.x), mathf::Clamp01(v.uv.y)}});
         }
         for (int i = 0; i < it.indexCount; ++i) batchIndices_.push_back(base + idx[static_cast<size_t>(it.firstIndex + i)]);
     }
@@ -313,8 +315,12 @@ void RenderSystem::Flush(const Sprite* texture, BlendMode blend) {
     SDL_Texture* t = texture ? texture->Texture(*device_) : nullptr;
     if (t) SDL_SetTextureBlendMode(t, ToSDL(blend));
     else SDL_SetRenderDrawBlendMode(sdl, ToSDL(blend));
-    SDL_RenderGeometry(sdl, t, batchVertices_.data(), static_cast<int>(batchVertices_.size()), batchIndices_.data(),
-                       static_cast<int>(batchIndices_.size()));
+    if (SDL_RenderGeometry(sdl, t, batchVertices_.data(), static_cast<int>(batchVertices_.size()),
+                           batchIndices_.data(), static_cast<int>(batchIndices_.size())) != 0 &&
+        !geometryErrorLogged_) {
+        geometryErrorLogged_ = true;  // once: it would repeat every frame
+        Log::Error(std::string("drawing a batch failed: ") + SDL_GetError());
+    }
     batchVertices_.clear();
     batchIndices_.clear();
 }

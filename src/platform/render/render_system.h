@@ -110,6 +110,7 @@ private:
     Runtime& rt_;
     RenderOptions options_;
     bool drewThisFrame_ = false;
+    bool geometryErrorLogged_ = false;
     SDL_Surface* surface_ = nullptr;  // offscreen image
     std::unique_ptr<RenderDevice> device_;
     std::unique_ptr<TextCache> text_;

@@ -1,5 +1,7 @@
 #include "platform/scene/transform.h"
 
+#include <algorithm>
+
 #include "platform/scene/game_object.h"
 
 namespace glint {
@@ -88,7 +90,7 @@ Transform* Transform::root() {
 
 uint64_t Transform::version() const {
     uint64_t v = localVersion_;
-    for (const Transform* t = parent_; t; t = t->parent_) v += t->localVersion_ * 0x9E3779B97F4A7C15ull;
+    for (const Transform* t = parent_; t; t = t->parent_) v = std::max(v, t->localVersion_);
     return v;
 }
 

@@ -53,7 +53,10 @@ public:
 private:
     friend class GameObject;
     friend class Runtime;
-    void Touch() { ++localVersion_; }
+    // Every change takes a fresh number from one process-wide counter, so the largest number
+    // along the parent chain changes whenever anything on it changes.
+    void Touch() { localVersion_ = ++changeCounter_; }
+    static inline uint64_t changeCounter_ = 0;
 
     Vec3 localPosition_{};
     Quat localRotation_{};

@@ -121,7 +121,11 @@ protected:
     }
 };
 
-TEST_F(PixelTest, AdditiveLightBrightensOnlyWhatItCovers) {
+class AdditiveLightTest : public PixelTest, public ::testing::WithParamInterface<float> {};
+
+// The parameter nudges one texture coordinate just below 0, as rounding at the rim of a light's
+// circle does; SDL refuses such a batch outright, so the renderer must still draw it.
+TEST_P(AdditiveLightTest, AdditiveLightBrightensOnlyWhatItCovers) {
     auto* grey = AddSprite("grey", {0, 0});
     grey->size = {2, 2};
     grey->color = {0.5f, 0.5f, 0.5f, 1};
@@ -131,7 +135,7 @@ TEST_F(PixelTest, AdditiveLightBrightensOnlyWhatItCovers) {
     lightGo->transform()->setPosition({0.5f, 0});
     auto mesh = std::make_shared<Mesh>();
     const Vec3 v[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
-    const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const Vec2 uv[4] = {{GetParam(), 0}, {1, 0}, {1, 1}, {0, 1}};
     const Color c[4] = {{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}};
     const int tris[6] = {0, 2, 1, 0, 3, 2};
     mesh->SetVertices(v);
@@ -158,6 +162,8 @@ TEST_F(PixelTest, AdditiveLightBrightensOnlyWhatItCovers) {
     for (auto [x, y] : {std::pair{4, 4}, std::pair{15, 32}, std::pair{30, 50}, std::pair{33, 17}})
         EXPECT_EQ(Pixel(after, x, y), Pixel(before, x, y)) << x << "," << y;
 }
+
+INSTANTIATE_TEST_SUITE_P(Render, AdditiveLightTest, ::testing::Values(0.0f, -1e-7f));
 
 // Draws its camera into its own texture, then that texture onto the screen through a material.
 class Compositor : public Component, public CameraCallbacks {

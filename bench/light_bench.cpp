@@ -1,0 +1,349 @@
+// The light benchmarks: CastRays and DrawMesh per light per frame on the bench scenes, the exact
+// visibility reference on the same scenes, and the cost of one ray through the light's query
+// path and through the physics world. Before timing, each scene gets an untimed report pass:
+// rays, outline entries, lit area against the exact area, heap allocations, overflows (scene E).
+//
+// Own flags: --report_out=FILE writes that report as JSON (the timings go to --benchmark_out);
+// --dump_outlines=FILE writes the raw outline of every light of every scene (scene E at every
+// sweep position) and exits, so two builds can be checked for the very same outlines with cmp.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+#include "bench/bench_support.h"
+#include "bench/exact_visibility.h"
+#include "bench/scenes.h"
+#include "lighting/light2d.h"
+#include "lighting/light_ray_caster.h"
+#include "platform/physics/physics2d.h"
+#include "platform/scene/transform.h"
+
+namespace glint::bench {
+namespace {
+
+constexpr int kRepetitions = 30;
+constexpr int kSweepFrames = 600;
+constexpr double kPi = 3.141592653589793;
+
+const char* kLabels[kSceneCount] = {"A", "B", "C", "D", "E", "F", "stress"};
+
+struct SceneRun {
+    int index = -1;
+    std::unique_ptr<Runtime> rt;
+    std::vector<Light2D*> lights;
+    std::vector<Vec2> path;  // scene E: where the light is, frame by frame
+    size_t step = 0;
+    std::vector<std::vector<Vec2>> directions;  // per light, the single casts of one frame
+    ExactVisibility exact;
+};
+
+SceneRun gRun;
+nlohmann::json gReport = nlohmann::json::object();
+
+double FanArea(const Light2D& l) {
+    // The drawn mesh: every written triangle of the fan, wound clockwise (lights here are unscaled).
+    auto v = l.vertBuffer();
+    auto t = l.triBuffer();
+    double area = 0;
+    for (size_t i = 0; i + 2 < t.size(); i += 3) {
+        if (t[i] == 0 && t[i + 1] == 0 && t[i + 2] == 0) continue;
+        const Vec3 a = v[static_cast<size_t>(t[i])], b = v[static_cast<size_t>(t[i + 1])], c = v[static_cast<size_t>(t[i + 2])];
+        area -= 0.5 * ((static_cast<double>(b.x) - a.x) * (static_cast<double>(c.y) - a.y) -
+                       (static_cast<double>(c.x) - a.x) * (static_cast<double>(b.y) - a.y));
+    }
+    return area;
+}
+
+ExactVisibility::Result Exact(SceneRun& run, const Light2D& l) {
+    const Transform* t = l.transform();
+    const double psi = t->eulerAngles().z;
+    const double start = (90.0 + psi - l.Angle * 0.5) * kPi / 180.0;
+    const double span = l.Angle >= 360.0f ? 2 * kPi : l.Angle * kPi / 180.0;
+    return run.exact.Compute(*run.rt, t->position().xy(), l.Range, l.ShadowMask, start, span);
+}
+
+void MoveLight(SceneRun& run) {
+    if (run.path.empty()) return;
+    Vec2 p = run.path[run.step++ % run.path.size()];
+    run.lights[0]->transform()->setPosition({p.x, p.y, 0});
+}
+
+// One light frame, measured but not timed: rays, entries, area against the exact area.
+struct Sample {
+    double single = 0, multi = 0, entries = 0, fan = 0, exact = 0;
+    bool overflow = false;
+};
+
+Sample Measure(SceneRun& run, Light2D& l, std::vector<Vec2>* dirs) {
+    Sample s;
+    RecordDirections(dirs);
+    const RayCounts before = RayCountsNow();
+    l.CastRays();
+    const RayCounts after = RayCountsNow();
+    RecordDirections(nullptr);
+    l.DrawMesh();
+    s.single = static_cast<double>(after.single - before.single);
+    s.multi = static_cast<double>(after.multi - before.multi);
+    s.entries = static_cast<double>(l.raycastHits().size());
+    s.overflow = l.raycastHits().size() >= static_cast<size_t>(l.MaxVertCount);
+    s.fan = FanArea(l);
+    s.exact = Exact(run, l).area;
+    return s;
+}
+
+void ReportScene(SceneRun& run) {
+    nlohmann::json scene;
+    scene["lights"] = run.lights.size();
+    nlohmann::json perLight = nlohmann::json::array();
+    run.directions.assign(run.lights.size(), {});
+    double single = 0, multi = 0, entries = 0, fan = 0, exact = 0;
+    for (size_t i = 0; i < run.lights.size(); ++i) {
+        run.directions[i].reserve(20000);
+        Sample s = Measure(run, *run.lights[i], &run.directions[i]);
+        perLight.push_back({{"rays", s.single},
+                            {"multiRays", s.multi},
+                            {"entries", s.entries},
+                            {"fanArea", s.fan},
+                            {"exactArea", s.exact},
+                            {"areaDiffPct", 100.0 * (s.fan - s.exact) / s.exact}});
+        single += s.single, multi += s.multi, entries += s.entries, fan += s.fan, exact += s.exact;
+    }
+    const double n = static_cast<double>(run.lights.size());
+    scene["perLight"] = perLight;
+    scene["raysPerLight"] = single / n;
+    scene["multiRaysPerLight"] = multi / n;
+    scene["entriesPerLight"] = entries / n;
+    scene["areaDiffPct"] = 100.0 * (fan - exact) / exact;
+
+    // Steady state: the light path of 20 frames, allocations counted.
+    for (int w = 0; w < 3; ++w)
+        for (Light2D* l : run.lights) l->CastRays(), l->DrawMesh();
+    const int64_t a0 = AllocationCount();
+    for (int f = 0; f < 20; ++f)
+        for (Light2D* l : run.lights) {
+            MoveLight(run);
+            l->CastRays();
+            l->DrawMesh();
+        }
+    scene["allocationsPerFrame"] = static_cast<double>(AllocationCount() - a0) / 20.0;
+
+    if (!run.path.empty()) {  // scene E: the whole sweep, twice; the second lap is the steady state
+        run.step = 0;
+        const int64_t lap0 = AllocationCount();
+        for (int f = 0; f < kSweepFrames; ++f) {
+            MoveLight(run);
+            run.lights[0]->CastRays();
+            run.lights[0]->DrawMesh();
+        }
+        const int64_t lap1 = AllocationCount();
+        for (int f = 0; f < kSweepFrames; ++f) {
+            MoveLight(run);
+            run.lights[0]->CastRays();
+            run.lights[0]->DrawMesh();
+        }
+        const int64_t lap2 = AllocationCount();  // before the report itself allocates
+        scene["firstLapAllocations"] = lap1 - lap0;
+        scene["allocationsPerFrame"] = static_cast<double>(lap2 - lap1) / kSweepFrames;
+        run.step = 0;
+        int overflows = 0;
+        double maxEntries = 0, sumEntries = 0, sumRays = 0, sumDiff = 0;
+        int diffs = 0;
+        for (int f = 0; f < kSweepFrames; ++f) {
+            MoveLight(run);
+            Light2D& l = *run.lights[0];
+            const RayCounts before = RayCountsNow();
+            l.CastRays();
+            sumRays += static_cast<double>(RayCountsNow().single - before.single);
+            l.DrawMesh();
+            const double e = static_cast<double>(l.raycastHits().size());
+            sumEntries += e;
+            maxEntries = std::max(maxEntries, e);
+            if (l.raycastHits().size() >= static_cast<size_t>(l.MaxVertCount)) {
+                ++overflows;
+            } else if (f % 10 == 0) {
+                const double ex = Exact(run, l).area;
+                sumDiff += 100.0 * (FanArea(l) - ex) / ex;
+                ++diffs;
+            }
+        }
+        scene["sweepFrames"] = kSweepFrames;
+        scene["overflowFrames"] = overflows;
+        scene["overflowPct"] = 100.0 * overflows / kSweepFrames;
+        scene["sweepMaxEntries"] = maxEntries;
+        scene["sweepMeanEntries"] = sumEntries / kSweepFrames;
+        scene["sweepMeanRays"] = sumRays / kSweepFrames;
+        scene["sweepAreaDiffPct"] = diffs ? sumDiff / diffs : 0;
+        run.step = 0;
+    }
+    gReport[kLabels[run.index]] = scene;
+}
+
+SceneRun& Use(int index) {
+    if (gRun.index == index) return gRun;
+    gRun.lights.clear();
+    gRun.rt.reset();  // one runtime at a time: the physics queries go to the current one
+    gRun = SceneRun{};
+    gRun.index = index;
+    gRun.rt = LoadScene(BenchAssets(), index, 3);
+    if (!gRun.rt) std::exit(1);
+    gRun.lights = Lights(*gRun.rt);
+    if (index == kSceneE) gRun.path = SweepPath(kSweepFrames);
+    if (!gReport.contains(kLabels[index])) ReportScene(gRun);
+    return gRun;
+}
+
+void PerLight(benchmark::State& state, size_t lights) {
+    state.counters["per_light"] =
+        benchmark::Counter(static_cast<double>(lights), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void CastRays(benchmark::State& state, int index) {
+    SceneRun& run = Use(index);
+    for (auto _ : state) {
+        MoveLight(run);
+        for (Light2D* l : run.lights) l->CastRays();
+        benchmark::ClobberMemory();
+    }
+    PerLight(state, run.lights.size());
+    const auto& r = gReport[kLabels[index]];
+    state.counters["rays"] = r.value("sweepMeanRays", r["raysPerLight"].get<double>());
+    state.counters["entries"] = r.value("sweepMeanEntries", r["entriesPerLight"].get<double>());
+}
+
+void DrawMesh(benchmark::State& state, int index) {
+    SceneRun& run = Use(index);
+    for (Light2D* l : run.lights) l->CastRays();
+    for (auto _ : state) {
+        for (Light2D* l : run.lights) l->DrawMesh();
+        benchmark::ClobberMemory();
+    }
+    PerLight(state, run.lights.size());
+}
+
+void ExactReference(benchmark::State& state, int index) {
+    SceneRun& run = Use(index);
+    for (auto _ : state) {
+        MoveLight(run);
+        for (Light2D* l : run.lights) benchmark::DoNotOptimize(Exact(run, *l).area);
+    }
+    PerLight(state, run.lights.size());
+}
+
+// One frame's single casts of every light, through the light's query path (gathering included).
+void RayQuery(benchmark::State& state, int index) {
+    SceneRun& run = Use(index);
+    run.step = 0;
+    MoveLight(run);
+    LightRayCaster rays;
+    size_t casts = 0;
+    for (auto& d : run.directions) casts += d.size();
+    for (auto _ : state) {
+        for (size_t i = 0; i < run.lights.size(); ++i) {
+            const Light2D& l = *run.lights[i];
+            rays.Begin(*run.rt, l.transform()->position().xy(), l.Range, l.ShadowMask);
+            for (Vec2 d : run.directions[i]) benchmark::DoNotOptimize(rays.Cast(d));
+        }
+    }
+    state.counters["per_ray"] = benchmark::Counter(static_cast<double>(casts),
+                                                   benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// The same casts through the physics world's general query.
+void WorldRay(benchmark::State& state, int index) {
+    SceneRun& run = Use(index);
+    run.step = 0;
+    MoveLight(run);
+    size_t casts = 0;
+    for (auto& d : run.directions) casts += d.size();
+    for (auto _ : state) {
+        for (size_t i = 0; i < run.lights.size(); ++i) {
+            const Light2D& l = *run.lights[i];
+            const Vec2 p0 = l.transform()->position().xy();
+            for (Vec2 d : run.directions[i]) benchmark::DoNotOptimize(Physics2D::Raycast(p0, d, l.Range, l.ShadowMask));
+        }
+    }
+    state.counters["per_ray"] = benchmark::Counter(static_cast<double>(casts),
+                                                   benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void Register(const std::string& name, void (*fn)(benchmark::State&, int), int index) {
+    benchmark::RegisterBenchmark((name + "/" + kLabels[index]).c_str(), fn, index)
+        ->Repetitions(kRepetitions)
+        ->MinTime(0.02)
+        ->Unit(benchmark::kMicrosecond)
+        ->ComputeStatistics("p99", [](const std::vector<double>& v) { return Percentile(v, 0.99); })
+        ->ReportAggregatesOnly(true);
+}
+
+}  // namespace
+}  // namespace glint::bench
+
+namespace glint::bench {
+namespace {
+int DumpOutlines(const std::string& file) {
+    std::ofstream out(file, std::ios::binary);
+    auto dump = [&](const Light2D& l) {
+        for (const auto& e : l.raycastHits()) out.write(reinterpret_cast<const char*>(&e), sizeof e);
+        out.write("|", 1);
+    };
+    for (int s : {kSceneA, kSceneB, kSceneC, kSceneD, kSceneE, kSceneF, kStress}) {
+        Use(s);
+        for (Light2D* l : gRun.lights) l->CastRays(), dump(*l);
+        gRun.step = 0;
+        for (int f = 0; !gRun.path.empty() && f < kSweepFrames; ++f) {
+            MoveLight(gRun);
+            gRun.lights[0]->CastRays();
+            dump(*gRun.lights[0]);
+        }
+        if (s == kStress)  // moving bodies: the lights of whole frames
+            for (int f = 0; f < 120; ++f) {
+                gRun.rt->Frame(1.0f / 60.0f);
+                for (Light2D* l : gRun.lights) dump(*l);
+            }
+    }
+    gRun.lights.clear();
+    gRun.rt.reset();
+    if (!out) std::fprintf(stderr, "light_bench: cannot write %s\n", file.c_str());
+    return out ? 0 : 1;
+}
+}  // namespace
+}  // namespace glint::bench
+
+int main(int argc, char** argv) {
+    using namespace glint::bench;
+    std::string reportOut;
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--report_out=", 13) == 0) reportOut = argv[i] + 13;
+        else if (std::strncmp(argv[i], "--dump_outlines=", 16) == 0) return DumpOutlines(argv[i] + 16);
+        else args.push_back(argv[i]);
+    }
+    int n = static_cast<int>(args.size());
+    benchmark::Initialize(&n, args.data());
+    for (int s : {kSceneA, kSceneB, kSceneC, kSceneD, kSceneE}) {
+        Register("CastRays", CastRays, s);
+        Register("DrawMesh", DrawMesh, s);
+        Register("ExactReference", ExactReference, s);
+        Register("RayQuery", RayQuery, s);
+        Register("WorldRay", WorldRay, s);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    Use(kSceneF);  // accuracy only
+    gRun.lights.clear();
+    gRun.rt.reset();
+    benchmark::Shutdown();
+    const std::string text = gReport.dump(1);
+    std::printf("%s\n", text.c_str());
+    if (!reportOut.empty()) {
+        std::ofstream out(reportOut);
+        out << text << "\n";
+        if (!out) std::fprintf(stderr, "light_bench: cannot write %s\n", reportOut.c_str());
+    }
+    return 0;
+}

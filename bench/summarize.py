@@ -1,0 +1,90 @@
+#!/usr/bin/env python3
+"""Prints the tables of docs/performance.md from the JSON results of `make bench`."""
+import json
+import platform
+import sys
+from pathlib import Path
+
+
+def load(path):
+    try:
+        return json.loads(Path(path).read_text())
+    except (OSError, json.JSONDecodeError) as e:
+        sys.exit(f"summarize: {path}: {e}")
+
+
+def aggregates(results):
+    """{(name, aggregate): run} from a Google Benchmark JSON file."""
+    out = {}
+    for b in results["benchmarks"]:
+        if b.get("run_type") != "aggregate":
+            continue
+        name = b["run_name"].split("/min_time")[0]
+        out[(name, b["aggregate_name"])] = b
+    return out
+
+
+def us(seconds):
+    return f"{seconds * 1e6:.1f}"
+
+
+def main():
+    folder = Path(sys.argv[1] if len(sys.argv) > 1 else "build-bench/results")
+    light = load(folder / "light.json")
+    report = load(folder / "light_report.json")
+    frame = load(folder / "frame.json")
+    agg = aggregates(light)
+    ctx = light["context"]
+    model = platform.machine()
+    try:
+        model = next(l.split(":", 1)[1].strip() for l in Path("/proc/cpuinfo").read_text().splitlines()
+                     if l.startswith("model name"))
+    except (OSError, StopIteration):
+        pass
+    print(f"Machine: {model}, {ctx.get('num_cpus')} cpus at "
+          f"{ctx.get('mhz_per_cpu')} MHz, {ctx.get('date')}, Release build (Google Benchmark library: {ctx.get('library_build_type')})\n")
+
+    print("| scene | lights | CastRays per light (median / p99, us) | DrawMesh per light (us) | exact ref per light (us) "
+          "| ratio CastRays / exact | ratio light / exact | rays per light | ns per ray (light query / world) "
+          "| outline entries | lit area vs exact | allocs per frame |")
+    print("|---|---|---|---|---|---|---|---|---|---|---|---|")
+    for s in ["A", "B", "C", "D", "E"]:
+        def get(kind, a="median", key="per_light"):
+            run = agg.get((f"{kind}/{s}", a))
+            return run[key] if run else float("nan")
+        cast, cast99 = get("CastRays"), get("CastRays", "p99")
+        draw, exact = get("DrawMesh"), get("ExactReference")
+        r = report.get(s, {})
+        area = r.get("sweepAreaDiffPct", r.get("areaDiffPct", float("nan")))
+        print(f"| {s} | {r.get('lights')} | {us(cast)} / {us(cast99)} | {us(draw)} | {us(exact)} | {cast / exact:.2f} "
+              f"| {(cast + draw) / exact:.2f} | {get('CastRays', key='rays'):.0f} + {r.get('multiRaysPerLight', 0):.0f} multi "
+              f"| {get('RayQuery', key='per_ray') * 1e9:.0f} / {get('WorldRay', key='per_ray') * 1e9:.0f} "
+              f"| {get('CastRays', key='entries'):.0f} | {area:+.2f} % | {r.get('allocationsPerFrame', float('nan')):g} |")
+    e = report.get("E", {})
+    if e:
+        print(f"\nScene E sweep: {e['sweepFrames']} frames, vertex buffer overflowed in {e['overflowFrames']} "
+              f"({e['overflowPct']:.1f} %), outline entries mean {e['sweepMeanEntries']:.0f}, max {e['sweepMaxEntries']:.0f}.")
+    f = report.get("F", {})
+    if f:
+        names = ["shared corners", "touching and collinear edges", "light on a corner", "long walls across the range"]
+        print("\n| scene F case | rays | outline entries | lit area vs exact |")
+        print("|---|---|---|---|")
+        for name, p in zip(names, f["perLight"]):
+            print(f"| {name} | {p['rays']:.0f} | {p['entries']:.0f} | {p['areaDiffPct']:+.2f} % |")
+
+    print("\n| frame | median (us) | p99 (us) | real-time factor | physics | scripts | lighting | culling | draw list "
+          "| allocs per frame |")
+    print("|---|---|---|---|---|---|---|---|---|---|")
+    fagg = aggregates(frame)
+    for (name, a), run in sorted(fagg.items()):
+        if a != "median":
+            continue
+        p99 = fagg.get((name, "p99"), run)
+        print(f"| {name} ({run['colliders']:.0f} colliders, {run['lights']:.0f} lights) | {run['real_time']:.0f} "
+              f"| {p99['real_time']:.0f} | {run['rtf']:.0f} | {run['physics_us']:.0f} | {run['scripts_us']:.0f} "
+              f"| {run['lighting_us']:.0f} | {run['culling_us']:.0f} | {run['drawlist_us']:.0f} "
+              f"| {run['allocs_per_frame']:.3g} |")
+
+
+if __name__ == "__main__":
+    main()
