@@ -14,7 +14,7 @@ build: configure
 	@cmake --build --preset default -j $(JOBS)
 
 play: build
-	@$(BUILD)/src/app/glint
+	@$(BUILD)/src/app/glint --out $(BUILD)/demo
 
 demo: build
 	@$(BUILD)/src/app/glint demo --out $(BUILD)/demo

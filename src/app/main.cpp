@@ -40,7 +40,8 @@ int main(int argc, char** argv) {
     auto* demo = app.add_subcommand("demo", "play the first levels headless and write screenshots");
     std::string out = "demo";
     int levels = 3;
-    demo->add_option("--out", out, "folder for the screenshots")->capture_default_str();
+    // Also an option of the program itself: the demo is what it runs without a display.
+    app.add_option("--out", out, "folder for the demo's screenshots")->capture_default_str();
     demo->add_option("--levels", levels, "how many levels")->capture_default_str();
 
     auto* validate = app.add_subcommand("validate", "load every scene and template and report every problem");
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
     }
     int code = RunWindow(assets, dataDir);
     if (code != -1) return code;
-    std::printf("glint: no display available, so running the headless demo instead (glint demo --out demo)\n");
+    std::printf("glint: no display available, so running the headless demo instead (glint demo --out %s)\n",
+                out.c_str());
     return RunDemo(assets, out, levels);
 }
