@@ -23,6 +23,7 @@
 #include "platform/services/analytics_service.h"
 #include "platform/services/preferences.h"
 #include "support/temp_project.h"
+#include "support/scene_queries.h"
 
 namespace glint::test {
 
@@ -84,11 +85,8 @@ protected:
     }
     void Step(int frames = 1) { rt.RunFrames(frames, 1 / 60.0f); }
 
-    GameObject* Object(const std::string& name) const {
-        for (GameObject* go : rt.objects())
-            if (go->name() == name) return go;
-        return nullptr;
-    }
+    // Also finds inactive objects.
+    GameObject* Object(const std::string& name) const { return FindObject(rt, name); }
 
     std::vector<AnalyticsEvent> Events(const std::string& name) const {
         std::vector<AnalyticsEvent> out;
@@ -108,12 +106,7 @@ protected:
         return keys;
     }
 
-    std::string Errors() const {
-        std::string all;
-        for (auto& l : log.lines())
-            if (l.level == LogLevel::Error) all += l.message + "\n";
-        return all;
-    }
+    std::string Errors() const { return ErrorLines(log); }
 
     MemoryPreferencesStore prefs;
     MemoryAnalyticsSink sink;

@@ -22,6 +22,7 @@
 #include "platform/scene/time.h"
 #include "platform/scene/transform.h"
 #include "support/temp_project.h"
+#include "support/scene_queries.h"
 
 namespace glint::test {
 
@@ -78,15 +79,10 @@ protected:
     void Step(int frames = 1, float dt = 1 / 60.0f) { rt.RunFrames(frames, dt); }
 
     // Also finds inactive objects.
-    GameObject* Object(const std::string& name) const {
-        for (GameObject* go : rt.objects())
-            if (go->name() == name) return go;
-        return nullptr;
-    }
+    GameObject* Object(const std::string& name) const { return FindObject(rt, name); }
     template <class T>
     T* Get(const std::string& objectName) const {
-        GameObject* go = Object(objectName);
-        return go ? go->GetComponent<T>() : nullptr;
+        return FindComponent<T>(rt, objectName);
     }
     Transform* At(const std::string& name) const {
         GameObject* go = Object(name);

@@ -13,6 +13,7 @@
 #include "platform/scene/runtime.h"
 #include "platform/services/preferences.h"
 #include "support/temp_project.h"
+#include "support/scene_queries.h"
 
 namespace glint::test {
 
@@ -38,15 +39,10 @@ protected:
     void Step(int frames = 1) { rt.RunFrames(frames, 1 / 60.0f); }
 
     // Also finds inactive objects.
-    GameObject* Object(const std::string& name) const {
-        for (GameObject* go : rt.objects())
-            if (go->name() == name) return go;
-        return nullptr;
-    }
+    GameObject* Object(const std::string& name) const { return FindObject(rt, name); }
     template <class T>
     T* Get(const std::string& objectName) const {
-        GameObject* go = Object(objectName);
-        return go ? go->GetComponent<T>() : nullptr;
+        return FindComponent<T>(rt, objectName);
     }
 
     // The first component of that registered type on the object.

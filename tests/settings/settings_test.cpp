@@ -17,6 +17,7 @@
 #include "settings/audio_mixer_parameter_toggle_behavior.h"
 #include "settings/module.h"
 #include "support/temp_project.h"
+#include "support/scene_queries.h"
 
 using namespace glint;
 using glint::test::TempProject;
@@ -46,11 +47,8 @@ protected:
         ASSERT_EQ(rt.scenes().activeIndex(), 0) << Errors();
         rt.Frame(1 / 60.0f);
     }
-    GameObject* Object(const std::string& name) const {
-        for (GameObject* go : rt.objects())
-            if (go->name() == name) return go;
-        return nullptr;
-    }
+    // Also finds inactive objects.
+    GameObject* Object(const std::string& name) const { return test::FindObject(rt, name); }
     static float Db(const char* parameter) {
         float v = 12345;
         EXPECT_TRUE(AudioMixer::Main()->GetFloat(parameter, v)) << parameter;
@@ -65,12 +63,7 @@ protected:
                 return m->invoke(*c, arg);
         FAIL() << operation << " is not a bindable operation on " << objectName;
     }
-    std::string Errors() const {
-        std::string all;
-        for (auto& l : log.lines())
-            if (l.level == LogLevel::Error) all += l.message + "\n";
-        return all;
-    }
+    std::string Errors() const { return test::ErrorLines(log); }
 
     MemoryPreferencesStore prefs;
     LogCapture log;
