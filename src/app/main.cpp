@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "app/demo.h"
+#include "app/editor.h"
 #include "app/runner.h"
 #include "app/session.h"
 #include "app/solver.h"
@@ -53,6 +54,11 @@ int main(int argc, char** argv) {
     solve->add_option("--shot-frame", so.shotFrame, "frame of the press")->capture_default_str();
     solve->add_flag("--write", so.write, "save the first solution to assets/solutions/NNN.json");
 
+    auto* edit = app.add_subcommand("edit", "show a level in edit mode (lights and shapes, no play) and lay out its tracks");
+    EditOptions eo;
+    edit->add_option("--scene", eo.scene, "scene index")->capture_default_str();
+    edit->add_option("--screenshot", eo.screenshot, "write the view as a PNG");
+
     CLI11_PARSE(app, argc, argv);
     Log::InstallStderrSink();
 
@@ -64,6 +70,10 @@ int main(int argc, char** argv) {
         return errors.empty() ? 0 : 1;
     }
     if (*demo) return RunDemo(assets, out, levels);
+    if (*edit) {
+        eo.assets = assets;
+        return RunEdit(eo);
+    }
     if (*solve) {
         so.assets = assets;
         return RunSolve(so);

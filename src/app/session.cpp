@@ -53,6 +53,7 @@ Session::Session(const SessionOptions& o) {
 
     RegisterGameModules();
     rt_ = std::make_unique<Runtime>();
+    rt_->editMode = o.editMode;
     PlatformOptions po;
     po.project = o.assets;
     po.render = o.render;

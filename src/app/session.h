@@ -26,6 +26,7 @@ struct SessionOptions {
     bool analyticsToFile = false;        // JSON lines in the data folder
     uint32_t seed = 1;
     bool headless = true;                // outside links are recorded, not opened
+    bool editMode = false;               // only the types that run while a level is built
 };
 
 // Registers every game component (and the platform's); safe to call again.
