@@ -22,6 +22,8 @@ int main(int argc, char** argv) {
     std::string dataDir;
     app.add_option("--assets", assets, "project folder")->capture_default_str();
     app.add_option("--data", dataDir, "folder for preferences and analytics (default: the user's data folder)");
+    bool noAnalytics = false;
+    app.add_flag("--no-analytics", noAnalytics, "make no usage events at all");
 
     auto* play = app.add_subcommand("play", "play the game (in a window, or headless with --headless)");
     HeadlessOptions h;
@@ -81,9 +83,10 @@ int main(int argc, char** argv) {
     if (*play && headless) {
         h.assets = assets;
         h.dataDir = dataDir;
+        h.analytics = !noAnalytics;
         return RunHeadless(h).exitCode;
     }
-    int code = RunWindow(assets, dataDir);
+    int code = RunWindow(assets, dataDir, !noAnalytics);
     if (code != -1) return code;
     std::printf("glint: no display available, so running the headless demo instead (glint demo --out %s)\n",
                 out.c_str());

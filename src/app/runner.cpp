@@ -43,6 +43,7 @@ HeadlessResult RunHeadless(const HeadlessOptions& o) {
     so.assets = o.assets;
     so.seed = o.seed;
     so.headless = true;
+    so.analytics = o.analytics;
     if (!o.dataDir.empty()) {
         so.persistentPrefs = true;
         so.dataDir = o.dataDir;

@@ -24,6 +24,7 @@ struct HeadlessOptions {
     // More screenshots: (frame, file); frame -1 is the last frame of the run.
     std::vector<std::pair<int, std::string>> screenshots;
     bool verbose = false;     // print log lines as they come
+    bool analytics = true;    // false: no usage event is made (none reaches the trace)
 };
 
 struct HeadlessResult {

@@ -44,6 +44,7 @@ Session::Session(const SessionOptions& o) {
         prefs_ = std::move(mem);
     }
     Preferences::Use(prefs_.get());
+    Analytics::SetEnabled(o.analytics);
     if (o.analyticsToFile) {
         analytics_ = std::make_unique<JsonLinesAnalyticsSink>(DefaultAnalyticsPath(o.dataDir));
         Analytics::UseSink(analytics_.get());

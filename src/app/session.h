@@ -24,6 +24,7 @@ struct SessionOptions {
     std::string dataDir;
     std::map<std::string, int> initialPrefs;
     bool analyticsToFile = false;        // JSON lines in the data folder
+    bool analytics = true;               // false: no usage event is made at all
     uint32_t seed = 1;
     bool headless = true;                // outside links are recorded, not opened
     bool editMode = false;               // only the types that run while a level is built

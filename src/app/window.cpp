@@ -15,7 +15,7 @@
 
 namespace glint {
 
-int RunWindow(const std::string& assets, const std::string& dataDir) {
+int RunWindow(const std::string& assets, const std::string& dataDir, bool analytics) {
     // Without a display server there is nothing to open (and probing would only print noise).
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return -1;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return -1;
@@ -50,7 +50,8 @@ int RunWindow(const std::string& assets, const std::string& dataDir) {
         so.audioDevice = true;
         so.persistentPrefs = true;
         so.dataDir = dataDir;
-        so.analyticsToFile = true;
+        so.analyticsToFile = analytics;
+        so.analytics = analytics;
         so.headless = false;
         Session session(so);
         if (!session.ok() || !session.Start(0)) {

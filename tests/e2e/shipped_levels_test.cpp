@@ -72,3 +72,25 @@ TEST(Replay, SameInputsGiveIdenticalTraces) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Analytics, SwitchedOffMakesNoUsageEventAtAll) {
+    HeadlessOptions o;
+    o.assets = Assets();
+    o.scene = 1;
+    o.input = (fs::path(Assets()) / "solutions" / "001.json").string();
+    o.analytics = false;
+    HeadlessResult off = RunHeadless(o);
+    o.analytics = true;
+    HeadlessResult on = RunHeadless(o);
+    auto count = [](const nlohmann::json& trace) {
+        int n = 0;
+        for (auto& e : trace["events"]) n += e["type"] == "analytics";
+        return n;
+    };
+    EXPECT_EQ(count(off.trace), 0);
+    EXPECT_GT(count(on.trace), 0);  // the same run reports its shot and its end when allowed
+}
+
+}  // namespace
