@@ -13,5 +13,6 @@ ctest --preset sanitize -j "$jobs"
 echo "sanitize suite: $((SECONDS - start)) s"
 
 start=$SECONDS
-FUZZ_SECONDS=${FUZZ_SECONDS:-30} scripts/run-fuzzers.sh
+# A fixed seed makes CI's hunt the same walk every time (a longer local run explores further).
+FUZZ_SECONDS=${FUZZ_SECONDS:-30} FUZZ_SEED=${FUZZ_SEED:-1} scripts/run-fuzzers.sh
 echo "fuzzing: $((SECONDS - start)) s"

@@ -32,7 +32,7 @@ for t in "${targets[@]}"; do
   dict=()
   case $t in scene|template|project_file) dict=(-dict=tests/fuzz/level_data.dict) ;; esac
   "$out/fuzz/fuzz_$t" "$out/corpus/$t" "tests/fuzz/$t" \
-    -max_total_time="$FUZZ_SECONDS" -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
+    -max_total_time="$FUZZ_SECONDS" -timeout=10 -rss_limit_mb=2048 -max_len=8192 ${FUZZ_SEED:+-seed=$FUZZ_SEED} \
     "${dict[@]}" -artifact_prefix="$out/artifacts/$t/" -print_final_stats=1 >"$out/fuzz-$t.log" 2>&1 &
   pids+=($!)
 done
