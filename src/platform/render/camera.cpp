@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/render/render_system.h"
+#include "platform/render/render_system.h"
 #include "platform/render/render_texture.h"
 #include "platform/render/screen.h"
 #include "platform/scene/registry.h"
@@ -19,6 +20,16 @@ Camera* Camera::main() {
     Runtime* rt = Runtime::CurrentOrNull();
     if (!rt) return nullptr;
     Camera* first = nullptr;
+    // The render system keeps the enabled cameras (in the order they were enabled): asked on
+    // every pointer query, this must not walk the whole scene.
+    if (auto* rs = rt->GetSystem<RenderSystem>()) {
+        for (Camera* cam : rs->cameras()) {
+            if (!cam->isActiveAndEnabled()) continue;
+            if (cam->gameObject()->CompareTag("MainCamera")) return cam;
+            if (!first) first = cam;
+        }
+        return first;
+    }
     for (GameObject* go : rt->objects()) {
         if (!go->activeInHierarchy()) continue;
         for (auto& c : go->components()) {

@@ -58,6 +58,7 @@ public:
     void EndFrame() override;    // draws the overlay queued during the frame
 
     bool drawing() const { return device_ != nullptr; }
+    const std::vector<Camera*>& cameras() const { return cameras_; }
     // Headless runs that only want a few screenshots skip drawing the other frames (culling and
     // the became-invisible moment still run every frame).
     bool drawFrames = true;
