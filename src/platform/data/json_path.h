@@ -1,0 +1,10 @@
+#pragma once
+// JSON pointers for error messages ("/objects/3/components/0/speed").
+#include <string>
+
+namespace glint::data {
+
+inline std::string Pointer(const std::string& base, const std::string& key) { return base + "/" + key; }
+inline std::string Pointer(const std::string& base, size_t index) { return base + "/" + std::to_string(index); }
+
+}  // namespace glint::data

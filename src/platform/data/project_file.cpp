@@ -1,0 +1,191 @@
+// The project file and JSON reading shared by every level-data file.
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "platform/data/json_path.h"
+#include "platform/data/level_data.h"
+
+namespace glint {
+namespace fs = std::filesystem;
+using nlohmann::json;
+using data::Pointer;
+
+std::string LoadError::ToString() const {
+    std::string s = file;
+    if (!path.empty()) s += ": " + path;
+    return s + ": " + message;
+}
+
+namespace {
+
+
+void LineAndColumn(const std::string& text, size_t byte, int& line, int& col) {
+    line = 1;
+    col = 1;
+    for (size_t i = 0; i < text.size() && i < byte; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            col = 1;
+        } else {
+            ++col;
+        }
+    }
+}
+
+}  // namespace
+
+bool ReadJsonFile(const std::string& file, json& out, std::vector<LoadError>& errors) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        errors.push_back({file, "", "cannot open the file"});
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string text = ss.str();
+    try {
+        out = json::parse(text);
+        return true;
+    } catch (const json::parse_error& e) {
+        int line, col;
+        LineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0, line, col);
+        std::string what = e.what();
+        auto p = what.find("syntax error");
+        errors.push_back({file, "", "not valid JSON at line " + std::to_string(line) + ", column " +
+                                        std::to_string(col) + (p != std::string::npos ? ": " + what.substr(p) : "")});
+        return false;
+    } catch (const json::out_of_range& e) {  // a number no double holds, such as 1e400
+        std::string what = e.what();
+        auto p = what.find("] ");
+        errors.push_back({file, "", "not valid JSON: " + (p != std::string::npos ? what.substr(p + 2) : what)});
+        return false;
+    }
+}
+
+// --- project file ----------------------------------------------------------------------
+
+bool LoadProjectFile(const std::string& file, ProjectSettings& out, std::vector<LoadError>& errors) {
+    json j;
+    if (!ReadJsonFile(file, j, errors)) return false;
+    size_t before = errors.size();
+    auto err = [&](const std::string& path, const std::string& msg) { errors.push_back({file, path, msg}); };
+    if (!j.is_object()) {
+        err("", "expected an object with \"scenes\" and \"layers\"");
+        return false;
+    }
+    ProjectSettings p;
+    p.root = fs::path(file).parent_path().string();
+    static const std::set<std::string> known = {"scenes", "layers", "collisions", "sortingLayers", "tags", "physics"};
+    for (auto& [k, v] : j.items())
+        if (!known.count(k)) err("/" + k, "unknown key (expected one of scenes, layers, collisions, sortingLayers, tags, physics)");
+
+    if (!j.contains("scenes") || !j["scenes"].is_array()) {
+        err("/scenes", "expected a list of scenes");
+    } else {
+        auto& scenes = j["scenes"];
+        for (size_t i = 0; i < scenes.size(); ++i) {
+            auto& s = scenes[i];
+            std::string path = Pointer("/scenes", i);
+            if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || !s.contains("path") ||
+                !s["path"].is_string()) {
+                err(path, "expected {\"name\": ..., \"path\": ...}");
+                continue;
+            }
+            p.scenes.push_back({s["name"].get<std::string>(), s["path"].get<std::string>()});
+        }
+    }
+    if (j.contains("layers")) {
+        auto& l = j["layers"];
+        if (!l.is_array() || l.size() > 32) {
+            err("/layers", "expected a list of at most 32 layer names (index = layer number)");
+        } else {
+            for (size_t i = 0; i < l.size(); ++i) {
+                if (l[i].is_null()) continue;
+                if (!l[i].is_string()) err(Pointer("/layers", i), "expected a layer name or null");
+                else p.layers[i] = l[i].get<std::string>();
+            }
+            for (size_t i = 0; i < 32; ++i)
+                for (size_t k = i + 1; k < 32; ++k)
+                    if (!p.layers[i].empty() && p.layers[i] == p.layers[k])
+                        err("/layers", "layer name '" + p.layers[i] + "' is used twice");
+        }
+    }
+    if (j.contains("collisions")) {
+        // Every pair collides unless listed here: [["Projectile Cyan", "Barrier Cyan"], ...]
+        auto& c = j["collisions"];
+        if (!c.is_object() || !c.contains("ignore") || !c["ignore"].is_array()) {
+            err("/collisions", "expected {\"ignore\": [[layer, layer], ...]}");
+        } else {
+            auto& ig = c["ignore"];
+            for (size_t i = 0; i < ig.size(); ++i) {
+                std::string path = Pointer("/collisions/ignore", i);
+                if (!ig[i].is_array() || ig[i].size() != 2 || !ig[i][0].is_string() || !ig[i][1].is_string()) {
+                    err(path, "expected a pair of layer names");
+                    continue;
+                }
+                int a = p.LayerIndex(ig[i][0].get<std::string>()), b = p.LayerIndex(ig[i][1].get<std::string>());
+                if (a < 0 || b < 0) {
+                    err(path, "unknown layer '" + ig[i][a < 0 ? 0 : 1].get<std::string>() + "'");
+                    continue;
+                }
+                p.SetLayersCollide(a, b, false);
+            }
+        }
+    }
+    if (j.contains("sortingLayers")) {
+        auto& s = j["sortingLayers"];
+        if (!s.is_array()) {
+            err("/sortingLayers", "expected a list of {\"name\", \"id\"} in drawing order");
+        } else {
+            p.sortingLayers.clear();
+            for (size_t i = 0; i < s.size(); ++i) {
+                if (!s[i].is_object() || !s[i].contains("name") || !s[i]["name"].is_string() ||
+                    !s[i].contains("id") || !s[i]["id"].is_number_integer()) {
+                    err(Pointer("/sortingLayers", i), "expected {\"name\": string, \"id\": integer}");
+                    continue;
+                }
+                p.sortingLayers.push_back({s[i]["name"].get<std::string>(), s[i]["id"].get<int>()});
+            }
+            if (p.SortingLayerIndex("Default") < 0) p.sortingLayers.insert(p.sortingLayers.begin(), {"Default", 0});
+        }
+    }
+    if (j.contains("tags")) {
+        auto& t = j["tags"];
+        if (!t.is_array()) {
+            err("/tags", "expected a list of tag names");
+        } else {
+            for (size_t i = 0; i < t.size(); ++i) {
+                if (!t[i].is_string()) err(Pointer("/tags", i), "expected a tag name");
+                else if (std::find(p.tags.begin(), p.tags.end(), t[i].get<std::string>()) == p.tags.end())
+                    p.tags.push_back(t[i].get<std::string>());
+            }
+        }
+    }
+    if (j.contains("physics")) {
+        auto& ph = j["physics"];
+        if (!ph.is_object()) {
+            err("/physics", "expected {\"gravity\": [x, y], \"fixedDeltaTime\": seconds}");
+        } else {
+            if (ph.contains("gravity")) {
+                auto& g = ph["gravity"];
+                if (!g.is_array() || g.size() != 2 || !g[0].is_number() || !g[1].is_number())
+                    err("/physics/gravity", "expected a list of 2 numbers");
+                else
+                    p.gravity = {g[0].get<float>(), g[1].get<float>()};
+            }
+            if (ph.contains("fixedDeltaTime")) {
+                if (!ph["fixedDeltaTime"].is_number() || ph["fixedDeltaTime"].get<float>() <= 0)
+                    err("/physics/fixedDeltaTime", "expected a positive number of seconds");
+                else
+                    p.fixedDeltaTime = ph["fixedDeltaTime"].get<float>();
+            }
+        }
+    }
+    if (errors.size() != before) return false;
+    out = std::move(p);
+    return true;
+}
+
+}  // namespace glint
