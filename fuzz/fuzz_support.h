@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/data/platform_setup.h"
 #include "platform/scene/component.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/math.h"
@@ -105,6 +106,26 @@ inline std::string WriteProject() {
     WriteFile(root / "templates/crate.json", R"({"id": "crate", "children": [{"id": "inner", "template": "box"}],
       "components": [{"type": "Probe", "peer": "inner", "listeners": ["inner", "crate"]}]})");
     return root.string();
+}
+
+// The set-up of the targets that run level data in a live platform: headless drivers, every
+// platform module and the probe registered, the project written. Returns the project folder.
+inline std::string PreparePlatformProject() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    RegisterPlatformModules();
+    RegisterProbe();
+    return WriteProject();
+}
+
+// A runtime with every platform module and the project's level data; aborts if the project
+// itself (which the target wrote) cannot be loaded.
+inline Platform InstallProject(Runtime& rt, const std::string& root) {
+    PlatformOptions options;
+    options.project = root;
+    Platform platform = InstallPlatform(rt, options);
+    if (!platform.data) std::abort();
+    return platform;
 }
 
 }  // namespace glint::fuzz

@@ -13,21 +13,14 @@ std::string root;
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    RegisterPlatformModules();
-    fuzz::RegisterProbe();
-    root = fuzz::WriteProject();
+    root = fuzz::PreparePlatformProject();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::WriteFile(std::filesystem::path(root) / "scenes/fuzz.json", data, size);
     Runtime rt;
-    PlatformOptions options;
-    options.project = root;
-    Platform platform = InstallPlatform(rt, options);
-    if (!platform.data) std::abort();
+    Platform platform = fuzz::InstallProject(rt, root);
     std::vector<LoadError> errors;
     bool ok = platform.data->BuildSceneFile("scenes/fuzz.json", errors);
     if (ok != errors.empty()) std::abort();

@@ -12,21 +12,14 @@ std::string root;
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    RegisterPlatformModules();
-    fuzz::RegisterProbe();
-    root = fuzz::WriteProject();
+    root = fuzz::PreparePlatformProject();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::WriteFile(std::filesystem::path(root) / "templates/fz.json", data, size);
     Runtime rt;
-    PlatformOptions options;
-    options.project = root;
-    Platform platform = InstallPlatform(rt, options);
-    if (!platform.data) std::abort();
+    Platform platform = fuzz::InstallProject(rt, root);
     std::vector<LoadError> errors;
     GameObject* original = platform.data->TemplateOriginal("fz", errors);
     if ((original == nullptr) == errors.empty()) std::abort();

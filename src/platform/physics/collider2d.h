@@ -13,7 +13,7 @@
 #include "platform/physics/physics_material2d.h"
 
 struct b2Body;
-struct b2Fixture;
+class b2Fixture;
 
 namespace glint {
 
