@@ -11,14 +11,8 @@
 namespace glint {
 
 namespace {
-MessageId StartMessage() {
-    static const MessageId id = InternMessage("OnTransitionStart");
-    return id;
-}
-MessageId EndMessage() {
-    static const MessageId id = InternMessage("OnTransitionEnd");
-    return id;
-}
+const MessageId kStartMessage = InternMessage("OnTransitionStart");
+const MessageId kEndMessage = InternMessage("OnTransitionEnd");
 }  // namespace
 
 bool TransformTransitioner::TransitionTo(Transform* t) {
@@ -42,7 +36,7 @@ Routine TransformTransitioner::Transition(Vec3 startPosition, Vec3 endPosition, 
             SetToEnd(endPosition, endAngle);
             co_return;
         }
-        if (first) gameObject()->SendMessage(StartMessage(), {}, false);
+        if (first) gameObject()->SendMessage(kStartMessage, {}, false);
         t = MathUtility::Quadratic(TransitionProgress(animationTimeStart, duration));
         float s = MathUtility::Clamp(t);
         transform()->setPosition(startPosition + (endPosition - startPosition) * s);
@@ -56,7 +50,7 @@ void TransformTransitioner::SetToEnd(Vec3 endPosition, float endAngle) {
     transform()->setEulerAngles(Vec3{0, 0, endAngle});
     // Cleared before the message so a receiver can start the next transition from inside it.
     isAnimating = false;
-    gameObject()->SendMessage(EndMessage(), {}, false);
+    gameObject()->SendMessage(kEndMessage, {}, false);
 }
 
 }  // namespace glint

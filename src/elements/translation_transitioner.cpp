@@ -9,14 +9,8 @@
 namespace glint {
 
 namespace {
-MessageId StartedMessage() {
-    static const MessageId id = InternMessage("StartTranslationTransition");
-    return id;
-}
-MessageId EndedMessage() {
-    static const MessageId id = InternMessage("EndedTranslationTransition");
-    return id;
-}
+const MessageId kStartedMessage = InternMessage("StartTranslationTransition");
+const MessageId kEndedMessage = InternMessage("EndedTranslationTransition");
 }  // namespace
 
 void TranslationTransitioner::TranslateBy(TranslationAnimationDetails details) {
@@ -41,7 +35,7 @@ Routine TranslationTransitioner::StartAnimation() {
             SetToEnd();
             co_return;
         }
-        if (first) gameObject()->SendMessage(StartedMessage(), {}, false);
+        if (first) gameObject()->SendMessage(kStartedMessage, {}, false);
         t = TransitionProgress(animationTimeStart, duration);
         transform()->setLocalPosition(startPosition + (endPosition - startPosition) * MathUtility::Clamp(t));
         co_await NextFrame();
@@ -52,7 +46,7 @@ void TranslationTransitioner::SetToEnd() {
     transform()->setLocalPosition(endPosition);
     // Cleared before the message so a receiver can chain the next move from inside it.
     isAnimating = false;
-    gameObject()->SendMessage(EndedMessage(), {}, false);
+    gameObject()->SendMessage(kEndedMessage, {}, false);
 }
 
 }  // namespace glint

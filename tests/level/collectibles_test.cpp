@@ -62,23 +62,22 @@ TEST_F(CollectibleTest, ItemsCountAtTheirFirstFrameAndCountAsTakenWhenDisabledOr
 TEST_F(CollectibleTest, AnEarlierRuntimesTeardownDoesNotCountInTheNextOnesFirstScene) {
     Play({BonusScene(2)});
     Step();
+    auto start = [&](Runtime& game) {
+        PlatformOptions options;
+        options.project = project.root();
+        InstallPlatform(game, options);
+        game.scenes().Load(0);
+        game.RunFrames(1);
+    };
     {
         // A second game in the same process (tests, the headless runner, replays): the first
         // one's teardown disables its items, which counts them as taken.
         Runtime other;
-        PlatformOptions options;
-        options.project = project.root();
-        InstallPlatform(other, options);
-        other.scenes().Load(0);
-        other.RunFrames(1);
+        start(other);
     }
     EXPECT_EQ(CollectibleBehavior::collected(), 2);
     Runtime fresh;
-    PlatformOptions options;
-    options.project = project.root();
-    InstallPlatform(fresh, options);
-    fresh.scenes().Load(0);
-    fresh.RunFrames(1);
+    start(fresh);
     EXPECT_EQ(CollectibleBehavior::collected(), 0);
     EXPECT_EQ(CollectibleBehavior::count(), 2);
 }
