@@ -237,6 +237,7 @@ public:
             json flight = json::array();
             for (int f = 0; f < frames; ++f) {
                 play.session->Frame();
+                if (rt.scenes().loadCount() != loads) break;  // lost: the level reloads
                 if (paths && projectile) {
                     Vec3 p = projectile->transform()->position();
                     flight.push_back({std::round(p.x * 100) / 100, std::round(p.y * 100) / 100});
@@ -315,7 +316,9 @@ bool Probe(const SolveOptions& o, int scene, std::set<std::string>& moving, int&
         }
         controls = static_cast<int>(objs.size());
     }
-    bonusItems = CollectibleBehavior::count();
+    bonusItems = 0;
+    for (GameObject* go : play.session->runtime().objects())
+        bonusItems += !go->isPrototype() && go->activeInHierarchy() && go->GetComponent<CollectibleBehavior>();
     auto keyed = Keyed(play.session->runtime());
     std::vector<std::vector<Pose>> track;
     for (int f = 0; f < kProbeFrames; ++f) {

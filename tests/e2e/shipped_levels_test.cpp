@@ -63,8 +63,11 @@ TEST_P(SolutionTest, CompletesItsLevel) {
     EXPECT_EQ(prefs.value(Key("LEVEL_%03d_COMPLETE", level), 0), 1) << r.trace["events"].dump(1);
     EXPECT_GE(prefs.value("HIGHEST_LEVEL_COMPLETED", 0), level);
     // A shipped solution shows every bonus item can be had.
-    EXPECT_EQ(prefs.value(Key("LEVEL_%03d_BONUS_", level) + std::to_string(BonusItems(level)), 0), 1)
-        << "the solution does not collect every bonus item";
+    int items = BonusItems(level);
+    if (items > 0) {
+        EXPECT_EQ(prefs.value(Key("LEVEL_%03d_BONUS_", level) + std::to_string(items), 0), 1)
+            << "the solution does not collect every bonus item";
+    }
     for (auto& e : r.trace["events"])
         EXPECT_NE(e.value("level", std::string()), "error") << e.dump();
 }
