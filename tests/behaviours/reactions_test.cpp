@@ -6,6 +6,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
+#include "support/case_name.h"
 
 using namespace glint;
 using namespace glint::test;
@@ -137,7 +138,8 @@ TEST_P(TriggerDisablers, DeactivateTheirObjectAtTheirMoment) {
 
 INSTANTIATE_TEST_SUITE_P(Types, TriggerDisablers,
                          ::testing::Values(PassCase{R"({"type": "DisableOnTrigger"})", false, false},
-                                           PassCase{R"({"type": "DisableOnTriggerExit2D"})", true, false}));
+                                           PassCase{R"({"type": "DisableOnTriggerExit2D"})", true, false}),
+                         [](const auto& info) { return glint::test::CaseName(info.param.components).substr(4); });
 
 TEST_F(Reactions, TriggerOnceSwitchesTheColliderOffAfterTheFirstEntry) {
     Open({Scene({Box("zone", R"({"type": "TriggerOnce"}, {"type": "MomentProbe"})", true), Ball("ball")})});
