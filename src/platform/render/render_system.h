@@ -103,6 +103,7 @@ private:
     void DrawItems(const std::vector<int>& picked, const Affine2D& worldToPixels);
     void Flush(const Sprite* texture, BlendMode blend);
     void DrawOverlay();
+    void DrawOverlayQuad(const OverlayQuad& q, float screenHeight);
     void DrawEditorMarkers();
     bool SetTarget(RenderTexture* t);
     RenderTexture* ScratchSource(Camera& camera, int w, int h);
