@@ -275,6 +275,10 @@ void RenderSystem::DrawCamera(Camera& camera) {
     SDL_Rect clip{static_cast<int>(std::lround(pr.x)), static_cast<int>(std::lround(size.y - (pr.y + pr.height))),
                   static_cast<int>(std::lround(pr.width)), static_cast<int>(std::lround(pr.height))};
     SDL_RenderSetClipRect(sdl, &clip);
+    target_ = into;
+    targetWidth_ = static_cast<int>(size.x);
+    targetHeight_ = static_cast<int>(size.y);
+    clip_ = {clip.x, clip.y, clip.w, clip.h};
     if (camera.clearFlags == CameraClearFlags::SolidColor || post) {
         SDL_Color bg = ToSDL(camera.backgroundColor);
         SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
@@ -312,7 +316,7 @@ void RenderSystem::DrawItems(const std::vector<int>& picked, const Affine2D& m) 
             const DrawVertex* v = &verts[static_cast<size_t>(it.firstVertex)];
             level = &level->AtResolution(TexelsAcross(*level, m, v[t[0]], v[t[1]], v[t[2]]));
         }
-        if (!batchIndices_.empty() && (level != tex || it.blend != blend)) Flush(tex, blend);
+        if (!batchIndices_.empty() && (level != tex || it.blend != blend || it.oneSurface)) Flush(tex, blend);
         tex = level;
         blend = it.blend;
         int base = static_cast<int>(batchVertices_.size());
@@ -327,6 +331,7 @@ void RenderSystem::DrawItems(const std::vector<int>& picked, const Affine2D& m) 
             batchVertices_.push_back({{px.x, px.y}, ToSDL(v.color), {mathf::Clamp01(v.uv.x), mathf::Clamp01(v.uv.y)}});
         }
         for (int i = 0; i < it.indexCount; ++i) batchIndices_.push_back(base + idx[static_cast<size_t>(it.firstIndex + i)]);
+        if (it.oneSurface) FlushOneSurface(tex, blend);
     }
     if (!batchIndices_.empty()) Flush(tex, blend);
 }
@@ -344,6 +349,43 @@ void RenderSystem::Flush(const Sprite* texture, BlendMode blend) {
     }
     batchVertices_.clear();
     batchIndices_.clear();
+}
+
+// Even with snapped vertices the software rasteriser covers some pixels of a shared edge twice
+// (long slivers along shadow edges show it most), which an additive light turns into bright
+// dashes. Drawn without blending into a scratch image, a twice-covered pixel is written twice
+// with the same value; the scratch then blends onto the target once.
+void RenderSystem::FlushOneSurface(const Sprite* texture, BlendMode blend) {
+    SDL_Renderer* sdl = device_->renderer();
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const SDL_Vertex& v : batchVertices_) {
+        x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+        y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+    }
+    SDL_Rect box{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)), 0, 0};
+    box.w = static_cast<int>(std::ceil(x1)) - box.x + 1;
+    box.h = static_cast<int>(std::ceil(y1)) - box.y + 1;
+    const SDL_Rect clip{clip_.x, clip_.y, clip_.w, clip_.h};
+    SDL_Rect r;
+    if (!SDL_IntersectRect(&box, &clip, &r)) {
+        batchVertices_.clear();
+        batchIndices_.clear();
+        return;
+    }
+    if (!surfaceScratch_ || surfaceScratch_->width != targetWidth_ || surfaceScratch_->height != targetHeight_)
+        surfaceScratch_ = std::make_unique<RenderTexture>(targetWidth_, targetHeight_);
+    SDL_Texture* scratch = surfaceScratch_->Texture(*device_);
+    if (!scratch) return Flush(texture, blend);
+    SDL_SetRenderTarget(sdl, scratch);
+    SDL_RenderSetClipRect(sdl, &r);
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 0);
+    SDL_RenderFillRect(sdl, &r);
+    Flush(texture, BlendMode::Opaque);
+    SetTarget(target_);
+    SDL_RenderSetClipRect(sdl, &clip);
+    SDL_SetTextureBlendMode(scratch, ToSDL(blend));
+    SDL_RenderCopy(sdl, scratch, &r, &r);
 }
 
 void RenderSystem::DrawEditorMarkers() {
