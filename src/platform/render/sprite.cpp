@@ -150,6 +150,19 @@ std::shared_ptr<Sprite> Sprite::MakeProcedural(const std::string& name) {
         const std::array<Vec2, 7> v{{{4, 26}, {38, 26}, {38, 12}, {62, 32}, {38, 52}, {38, 38}, {4, 38}}};
         return Paint(name, S, S, S, [v](Vec2 p, float px) { return Cover(PolygonDistance(p, v.data(), 7), px); });
     }
+    // The colour rules' symbols: bold silhouettes that stay apart at a few screen pixels.
+    if (name == "symbol_circle")
+        return Paint(name, S, S, S, [c](Vec2 p, float px) { return Cover((p - c).magnitude() - 27.0f, px); });
+    if (name == "symbol_triangle") {
+        const std::array<Vec2, 3> v{{{32, 60}, {4, 10}, {60, 10}}};
+        return Paint(name, S, S, S, [v](Vec2 p, float px) { return Cover(PolygonDistance(p, v.data(), 3), px); });
+    }
+    if (name == "symbol_square")
+        return Paint(name, S, S, S, [c](Vec2 p, float px) { return Cover(BoxDistance(p, c, {23, 23}, 2), px); });
+    if (name == "symbol_diamond") {
+        const std::array<Vec2, 4> v{{{32, 62}, {2, 32}, {32, 2}, {62, 32}}};
+        return Paint(name, S, S, S, [v](Vec2 p, float px) { return Cover(PolygonDistance(p, v.data(), 4), px); });
+    }
     if (name == "lock")  // a padlock: body with a keyhole under a shackle
         return Paint(name, S, S, S, [](Vec2 p, float px) {
             float body = BoxDistance(p, {32, 22}, {22, 18}, 5);
