@@ -312,9 +312,17 @@ void RenderSystem::DrawItems(const std::vector<int>& picked, const Affine2D& m) 
         const DrawItem& it = items[static_cast<size_t>(p)];
         const Sprite* level = it.texture;
         if (level && it.indexCount >= 3) {
+            // Measured on the item's widest triangle in texture space: a fan may start with a sliver.
             const int* t = &idx[static_cast<size_t>(it.firstIndex)];
             const DrawVertex* v = &verts[static_cast<size_t>(it.firstVertex)];
-            level = &level->AtResolution(TexelsAcross(*level, m, v[t[0]], v[t[1]], v[t[2]]));
+            int best = 0;
+            float bestArea = -1;
+            for (int k = 0; k + 2 < it.indexCount; k += 3) {
+                Vec2 t1 = v[t[k + 1]].uv - v[t[k]].uv, t2 = v[t[k + 2]].uv - v[t[k]].uv;
+                float area = std::fabs(t1.x * t2.y - t2.x * t1.y);
+                if (area > bestArea) bestArea = area, best = k;
+            }
+            level = &level->AtResolution(TexelsAcross(*level, m, v[t[best]], v[t[best + 1]], v[t[best + 2]]));
         }
         if (!batchIndices_.empty() && (level != tex || it.blend != blend || it.oneSurface)) Flush(tex, blend);
         tex = level;
