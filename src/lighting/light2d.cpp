@@ -430,16 +430,21 @@ bool Light2D::CanReuse() {
     if (!moved && !states && !shapes) return true;
     if (moved && transform()->version() != k.light) return false;
     if (shapes && world->ChangedWithin({k.reachMin, k.reachMax}, k.shapes)) return false;
-    if (moved || states)
+    if (moved || states) {
+        // A collider that moved or changed counts only where its corners could reach the light
+        // (before or after): elsewhere the pass would skip it by range.
+        const Vec2 p0 = transform()->position().xy();
         for (size_t h = 0; h < _colliders.size(); ++h) {
             const Collider2D* c = _colliders[h].get();
             if (!c) return false;
             const GameObject* go = c->gameObject();
-            const Seen& seen = _seen[h];
-            if (c->transform()->version() != seen.version || go->layer() != seen.layer ||
-                go->activeInHierarchy() != seen.active)
-                return false;
+            Seen& seen = _seen[h];
+            const uint64_t v = c->transform()->version();
+            if (v == seen.version && go->layer() == seen.layer && go->activeInHierarchy() == seen.active) continue;
+            if (seen.reach || InReach(h, p0)) return false;
+            seen = {v, go->layer(), go->activeInHierarchy(), false};
         }
+    }
     // What changed lies outside everything this light reads: the state is as good as the last pass's.
     k.transforms = Transform::changeEpoch();
     k.objects = GameObject::stateEpoch();
@@ -472,10 +477,14 @@ void Light2D::RememberPass() {
     _seen.resize(_colliders.size());
     for (size_t h = 0; h < _colliders.size(); ++h) {
         const Collider2D* c = _colliders[h].get();
-        _seen[h] = c ? Seen{c->transform()->version(), c->gameObject()->layer(), c->gameObject()->activeInHierarchy()}
+        _seen[h] = c ? Seen{c->transform()->version(), c->gameObject()->layer(), c->gameObject()->activeInHierarchy(),
+                            InReach(h, p0)}
                      : Seen{};
     }
 }
+
+// Whether the pass would look at collider `index`'s corners, whatever its layer or activity.
+bool Light2D::InReach(size_t index, Vec2 p0) { return !OutOfRange(Placed(index), p0); }
 
 void Light2D::OnUpdate() {
     LockRotation();

@@ -194,7 +194,9 @@ private:
         uint64_t version = 0;  // of its transform
         int layer = 0;
         bool active = false;
+        bool reach = false;  // its bounding circle within range: its corners count
     };
+    bool InReach(size_t index, Vec2 p0);
     std::vector<Seen> _seen;
     std::vector<PointAngle> _verifyHits;  // verify mode: the reused outline
 
