@@ -17,6 +17,7 @@
 #include "platform/input/scripted_input.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/collision2d.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/runtime.h"
 
@@ -110,5 +111,41 @@ INSTANTIATE_TEST_SUITE_P(ShippedLevels, AimPreviewFlight,
                                  if (c == '-') c = 'm';
                              return "level_" + std::to_string(info.param.level) + "_deg" + d;
                          });
+
+}  // namespace
+
+namespace {
+
+// Level 6 straight up: the magenta barrier stops the shot a few units out. The preview shortens
+// the line to it; with the setting off the line keeps its plain reach and shows no rebound.
+TEST(AimPreviewSetting, OffKeepsThePlainGuide) {
+    RegisterGameModules();
+    for (int setting : {1, 0}) {
+        SessionOptions so;
+        so.assets = GLINT_ASSETS_DIR;
+        so.analytics = false;
+        if (setting == 0) so.initialPrefs[AimPreview::kSettingKey] = 0;
+        Session session(so);
+        ASSERT_TRUE(session.ok());
+        auto script = std::make_shared<ScriptedInput>();
+        session.platform().input->SetSource(script);
+        ASSERT_TRUE(session.Start(6));
+        auto* launcher = session.runtime().FindFirst<LauncherBehavior>();
+        Vec3 at = launcher->transform()->position();
+        script->Down(3, 0, Vec2{at.x, at.y + 4}, PointSpace::World);
+        for (int i = 0; i < 6; ++i) session.Frame();
+        auto* preview = launcher->guide->GetComponent<AimPreview>();
+        ASSERT_NE(preview, nullptr);
+        float drawn = preview->line->GetComponent<SpriteRenderer>()->size.y;
+        bool rebound = preview->bounce->gameObject()->activeSelf();
+        if (setting == 1) {
+            EXPECT_LT(drawn, preview->plainLength - preview->lineStart - 0.5f);
+            EXPECT_TRUE(rebound);
+        } else {
+            EXPECT_FLOAT_EQ(drawn, preview->plainLength - preview->lineStart);
+            EXPECT_FALSE(rebound);
+        }
+    }
+}
 
 }  // namespace
