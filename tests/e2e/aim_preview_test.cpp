@@ -27,11 +27,21 @@ namespace {
 
 // Put on the projectile: remembers its first solid contact and the flight-changing triggers
 // crossed before it.
-class FirstContactProbe : public Component {
-public:
+// What the probe saw; kept outside it, since a lost shot reloads the level and ends the probe.
+struct Seen {
     Collider2D* first = nullptr;
     Vec2 centreAtContact;
     int triggersBefore = 0;
+    bool lost = false;
+};
+
+class FirstContactProbe : public Component {
+public:
+    static inline Seen* seen = nullptr;
+    Collider2D*& first = seen->first;
+    Vec2& centreAtContact = seen->centreAtContact;
+    int& triggersBefore = seen->triggersBefore;
+    void OnDestroy() override { seen->lost = seen->first == nullptr; }
     void OnContactBegin(const Collision2D& c) override {
         if (first) return;
         first = c.collider;
@@ -86,8 +96,11 @@ TEST_P(AimPreviewFlight, FirstContactMatchesTheShot) {
     Vec3 p0 = launcher->projectile->transform()->position();
     Vec2 promisedCentre = Vec2{p0.x, p0.y} + aim * promised.distance;
 
-    auto* probe = launcher->projectile->gameObject()->AddComponent<FirstContactProbe>();
-    for (int i = 0; i < 600 && !probe->first; ++i) session.Frame();
+    Seen seen;
+    FirstContactProbe::seen = &seen;
+    launcher->projectile->gameObject()->AddComponent<FirstContactProbe>();
+    Seen* probe = &seen;
+    for (int i = 0; i < 600 && !probe->first && !probe->lost; ++i) session.Frame();
     ASSERT_EQ(probe->triggersBefore, 0) << "a filter, portal or the goal lies before the first contact; pick another direction";
     ASSERT_EQ(static_cast<bool>(promised), probe->first != nullptr);
     if (!probe->first) return;
