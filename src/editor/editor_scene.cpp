@@ -378,6 +378,22 @@ bool EditorScene::Reparent(int node, int parent, std::string& error) {
     return true;
 }
 
+void EditorScene::Suspend() {
+    suspendedSelection_ = SelectionKey(selected);
+    for (auto& r : roots_)
+        if (r) rt_.DestroyImmediate(r.get());
+    roots_.clear();
+    objects_.clear();
+    nodes_.clear();
+    selected = -1;
+}
+
+bool EditorScene::Resume(std::string& error) {
+    bool ok = Rebuild(error);
+    selected = FromKey(suspendedSelection_);
+    return ok;
+}
+
 bool EditorScene::Undo() {
     std::string key = SelectionKey(selected), error;
     if (!model_.Undo()) return false;

@@ -62,6 +62,10 @@ public:
     // Reloads the file when someone else changed it; true when it did. Keeps the selection by id.
     bool ReloadIfChanged(std::string& error);
 
+    // Play-testing: the live objects go (the model and the selection stay) and come back.
+    void Suspend();
+    bool Resume(std::string& error);
+
     std::vector<std::string> TemplateNames() const;
     const nlohmann::json* Template(const std::string& name) const;
     // Builds the current model in a scratch runtime; the problems, if any.
@@ -83,6 +87,7 @@ private:
     std::vector<Node> nodes_;
     std::vector<Ref<GameObject>> objects_;  // per node
     std::vector<Ref<GameObject>> roots_;
+    std::string suspendedSelection_;
 };
 
 }  // namespace glint::editor
