@@ -108,11 +108,12 @@ int RunCommandLine(int argc, const char* const* argv) {
     solve->add_option("--shot-frame", so.shotFrame, "frame of the press")->capture_default_str()->check(kNonNegative);
     solve->add_flag("--write", so.write, "save the first solution to assets/solutions/NNN.json");
 
-    auto* edit = app.add_subcommand("edit", "show a level in edit mode (lights and shapes, no play) and lay out its tracks");
+    auto* edit = app.add_subcommand("edit", "open a level in the level editor (headless with --screenshot: one PNG of it)");
     AddAssets(edit, common);
     EditOptions eo;
     edit->add_option("--scene", eo.scene, "scene index")->capture_default_str()->check(kNonNegative);
-    edit->add_option("--screenshot", eo.screenshot, "write the view as a PNG");
+    edit->add_option("--screenshot", eo.screenshot, "write the editor's view as a PNG instead of opening a window");
+    edit->add_option("--select", eo.select, "id of the object to select at the start");
 
     try {
         app.parse(argc, argv);
