@@ -548,6 +548,10 @@ int RunSolve(const SolveOptions& o) {
         }
         for (int i = 1; i < count; ++i) scenes.push_back(i);
     } else {
+        if (o.scene < 1) {
+            std::fprintf(stderr, "glint: scene %d is not a level (levels start at scene 1)\n", o.scene);
+            return 2;
+        }
         scenes.push_back(o.scene);
     }
     json all = json::array();
