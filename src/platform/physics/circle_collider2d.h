@@ -9,6 +9,7 @@ public:
 
     void setRadius(float r) { radius = r; Refresh(); }
     bool GetOutlinePoints(std::vector<Vec2>& out) const override;
+    void CheckLoadedValues(std::vector<std::pair<std::string, std::string>>& problems) const override;
 
 protected:
     bool BuildShapes(ShapeSink& sink) const override;
