@@ -13,6 +13,8 @@ namespace glint::limits {
 // Files: a JSON file the loader reads (project, scene, template, timeline) is a regular file of
 // at most this many bytes; a FIFO or device is never opened for reading.
 inline constexpr std::uintmax_t kMaxFileBytes = 4u << 20;
+// Asset files (sprites, sounds, materials) by the same rule, larger.
+inline constexpr std::uintmax_t kMaxAssetBytes = 64u << 20;
 // Arrays and objects nested deeper than this are refused before parsing (stack and copies grow
 // with depth). The deepest shipped file nests 17.
 inline constexpr int kMaxJsonDepth = 128;

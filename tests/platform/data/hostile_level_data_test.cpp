@@ -130,6 +130,11 @@ std::vector<Case> Cases() {
          "scenes/1.json", "/objects/0/components/0/sprite", "'..'"},
         {"SceneIsFifo", [](auto& p) { SceneAt(p, "scenes/fifo.json"); ASSERT_EQ(mkfifo((p.root() + "/scenes/fifo.json").c_str(), 0600), 0); },
          "scenes/fifo.json", "", "not a regular file"},
+        {"SpriteIsFifo", [](auto& p) {
+             SceneIs(p, Scene(Object("", R"({"type": "SpriteRenderer", "sprite": "pipe"})")));
+             fs::create_directories(p.root() + "/sprites");
+             ASSERT_EQ(mkfifo((p.root() + "/sprites/pipe.png").c_str(), 0600), 0);
+         }, "scenes/1.json", "/objects/0/components/0/sprite", "not a regular file"},
         // Physical values.
         {"Position1e39", [](auto& p) { SceneIs(p, Scene(Object("\"position\": [1e39, 0]"))); }, "scenes/1.json", "/objects/0/position", "finite"},
         {"PositionBeyondRange", [](auto& p) { SceneIs(p, Scene(Object("\"position\": [2e5, 0]"))); }, "scenes/1.json", "/objects/0/position", "within"},
