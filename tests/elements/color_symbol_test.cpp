@@ -36,10 +36,9 @@ protected:
         nlohmann::json settings = nlohmann::json::parse(std::ifstream(std::string(GLINT_ASSETS_DIR) + "/project.json"));
         settings["scenes"] = nlohmann::json::array({{{"name", "Symbols"}, {"path", "scenes/0.json"}}});
         project.Write("project.json", settings.dump());
-        // Linked, not copied (removing the project removes the link only).
-        const auto templates = std::filesystem::path(project.root()) / "templates";
-        std::filesystem::remove_all(templates);
-        std::filesystem::create_directory_symlink(std::string(GLINT_ASSETS_DIR) + "/templates", templates);
+        // Copied: the loader refuses paths that lead outside the project folder, links too.
+        std::filesystem::copy(std::string(GLINT_ASSETS_DIR) + "/templates", std::filesystem::path(project.root()) / "templates",
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
         std::string objects = R"({"id": "camera", "name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
              "components": [{"type": "Camera", "orthographicSize": 4, "backgroundColor": [0, 0, 0, 1]}]})";
         for (int i = 0; i < 4; ++i)
@@ -56,7 +55,10 @@ protected:
         ASSERT_NE(platform.data, nullptr);
         rt.scenes().Load(0);
         rt.RunFrames(2);
-        ASSERT_EQ(log.Count(LogLevel::Error), 0) << (log.lines().empty() ? "" : log.lines().front().message);
+        std::string errors;
+        for (auto& l : log.lines())
+            if (l.level == LogLevel::Error) errors += l.message + " [" + l.context + "]\n";
+        ASSERT_EQ(log.Count(LogLevel::Error), 0) << errors;
     }
     ColorSymbol* Symbol(const std::string& name) {
         auto* s = FindComponent<ColorSymbol>(rt, name);
