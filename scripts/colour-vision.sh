@@ -29,6 +29,6 @@ for n in "${levels[@]}"; do
         tiles+=("$tmp/$name-$vision.png")
     done
     montage "${tiles[@]}" -tile 4x1 -geometry 240x427+4+4 -background '#101018' \
-        -title "" png:- | convert - +dither -colors 192 "$out/$name.png"
+        -title "" png:- | convert - -dither FloydSteinberg -colors 256 "$out/$name.png"
     echo "$out/$name.png: normal, protanopia, deuteranopia, tritanopia"
 done
