@@ -103,18 +103,8 @@ EditorApp::~EditorApp() {
     scene_.reset();
 }
 
-void EditorApp::Frame(float dt, float width, float height) {
-    if (!view_->playing) {
-        std::string error;
-        if (scene_->ReloadIfChanged(error)) view_->status = "reloaded " + scene_->file() + " (changed on disk)";
-        else if (!error.empty()) view_->status = error;
-        view_->ApplyView();
-    }
-    Gizmos::enabled = view_->playing && view_->devView;
-    session_->Frame(dt);
-    view_->DrawMarkers(renderer_);
-    PollSolve();
-
+void EditorApp::Frame(float dt, float width, float height, editor::PointerState* pointer) {
+    // The panels first: then the pointer knows whether it is over one of them this frame.
     ImGui_ImplSDLRenderer_NewFrame();
     ImGuiIO& io = ImGui::GetIO();
     if (window_) {
@@ -126,6 +116,22 @@ void EditorApp::Frame(float dt, float width, float height) {
     ImGui::NewFrame();
     view_->DrawPanels(io.DisplaySize.x, io.DisplaySize.y);
     ImGui::Render();
+    if (pointer) {
+        pointer->overPanels = io.WantCaptureMouse;
+        view_->HandlePointer(*pointer);
+    }
+
+    if (!view_->playing) {
+        std::string error;
+        if (scene_->ReloadIfChanged(error)) view_->status = "reloaded " + scene_->file() + " (changed on disk)";
+        else if (!error.empty()) view_->status = error;
+        view_->ApplyView();
+    }
+    Gizmos::enabled = view_->playing && view_->devView;
+    session_->Frame(dt);
+    view_->DrawMarkers(renderer_);
+    PollSolve();
+
     // The panels draw in window pixels, over the letterboxed game view.
     int lw = 0, lh = 0;
     SDL_RenderGetLogicalSize(renderer_, &lw, &lh);
@@ -320,6 +326,11 @@ int RunEdit(const EditOptions& o) {
                     ImGui_ImplSDL2_ProcessEvent(&e);
                     if (e.type == SDL_QUIT) running = false;
                     if (e.type == SDL_MOUSEWHEEL) p.wheel += static_cast<float>(e.wheel.y);
+                    if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) p.pressed = true;
+                    if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT) p.released = true;
+                    if (e.type == SDL_KEYDOWN && !e.key.repeat)
+                        app.view().Key(e.key.keysym.scancode, e.key.keysym.mod & KMOD_CTRL, e.key.keysym.mod & KMOD_SHIFT,
+                                       ImGui::GetIO().WantTextInput);
                     if (app.view().playing) app.Feed(e);
                 }
                 // The pointer in game pixels: the letterbox of the logical size undone.
@@ -331,12 +342,10 @@ int RunEdit(const EditOptions& o) {
                 p.y = (static_cast<float>(my) - (wh - 1280 * scale) / 2) / scale;
                 p.left = buttons & SDL_BUTTON(SDL_BUTTON_LEFT);
                 p.right = buttons & (SDL_BUTTON(SDL_BUTTON_RIGHT) | SDL_BUTTON(SDL_BUTTON_MIDDLE));
-                p.overPanels = ImGui::GetIO().WantCaptureMouse;
-                app.view().HandlePointer(p);
                 Uint64 now = SDL_GetPerformanceCounter();
                 double dt = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
                 last = now;
-                app.Frame(static_cast<float>(dt > 0.1 ? 0.1 : dt), static_cast<float>(ww), static_cast<float>(wh));
+                app.Frame(static_cast<float>(dt > 0.1 ? 0.1 : dt), static_cast<float>(ww), static_cast<float>(wh), &p);
                 app.session().platform().render->Present();
             }
             if (app.view().playing) app.Stop();
