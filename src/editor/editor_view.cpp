@@ -316,6 +316,8 @@ void EditorView::DrawTree() {
         }
         children[parent < 0 ? nodes.size() : static_cast<size_t>(parent)].push_back(static_cast<int>(i));
     }
+    reveal_ = scene_.selected != shownSelection_;
+    shownSelection_ = scene_.selected;
     ImGui::TextDisabled("drag onto an object to reparent");
     ImGui::Selectable("(top level)", false);
     if (ImGui::BeginDragDropTarget()) {
@@ -338,7 +340,10 @@ void EditorView::DrawTreeNode(int node, const std::vector<std::vector<int>>& chi
     bool inactive = go && !go->activeInHierarchy();
     if (inactive) ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled));
     std::string label = n.name + (n.instanceRoot() ? "  [" + n.templateName + "]" : "") + "##" + std::to_string(node);
+    GameObject* sel = scene_.object(scene_.selected);
+    if (reveal_ && go && sel && sel != go && sel->transform()->IsChildOf(go->transform())) ImGui::SetNextItemOpen(true);
     bool open = ImGui::TreeNodeEx(label.c_str(), flags);
+    if (reveal_ && scene_.selected == node) ImGui::SetScrollHereY();
     if (inactive) ImGui::PopStyleColor();
     if (ImGui::IsItemClicked() && !ImGui::IsItemToggledOpen()) scene_.selected = node;
     if (n.sceneEntry() && ImGui::BeginDragDropSource()) {

@@ -79,6 +79,8 @@ private:
     float gridStep_ = 0.5f;
     bool snap_ = false;
     std::string paletteFilter_;
+    int shownSelection_ = -2;  // the tree opens the way to a new selection once
+    bool reveal_ = false;
 };
 
 }  // namespace glint::editor
