@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
 #include <thread>
 
 #include "app/session.h"
@@ -220,6 +221,7 @@ void EditorApp::Solve() {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeFd[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, pipeFd[1], 2);
     posix_spawn_file_actions_addclose(&actions, pipeFd[0]);
     std::string self = fs::read_symlink("/proc/self/exe", ec).string();
     std::string scene = std::to_string(options_.scene), assets = job->project.string();
@@ -253,14 +255,29 @@ void EditorApp::Solve() {
 bool EditorApp::PollSolve() {
     if (!solve_ || !solve_->done) return false;
     solve_->reader.join();
+    // The solver's report: a JSON line per level with its winning directions (older solvers
+    // printed one "direction D deg: completes" line per win).
     std::vector<float> dirs;
+    std::istringstream lines(solve_->text);
+    std::string problem;
+    for (std::string l; std::getline(lines, l);) {
+        if (!l.empty() && l[0] == '{') {
+            auto j = nlohmann::json::parse(l, nullptr, false);
+            if (j.is_object() && j.contains("winDirections") && j["winDirections"].is_array())
+                for (auto& d : j["winDirections"])
+                    if (d.is_number()) dirs.push_back(d.get<float>());
+        } else if (l.find("error") != std::string::npos && problem.empty()) {
+            problem = l;
+        }
+    }
     static const std::regex line(R"(direction\s+([-0-9.]+)\s*deg:\s*completes)");
-    for (std::sregex_iterator it(solve_->text.begin(), solve_->text.end(), line), end; it != end; ++it)
-        dirs.push_back(std::stof((*it)[1].str()));
+    if (dirs.empty())
+        for (std::sregex_iterator it(solve_->text.begin(), solve_->text.end(), line), end; it != end; ++it)
+            dirs.push_back(std::stof((*it)[1].str()));
     view_->solveDirections = dirs;
     if (auto* launcher = session_->runtime().FindFirst<LauncherBehavior>()) view_->solveOrigin = launcher->transform()->position().xy();
     view_->solving = false;
-    view_->status = dirs.empty() ? "the solver found no launch direction that completes the level"
+    view_->status = dirs.empty() ? (problem.empty() ? "the solver found no launch direction that completes the level" : problem)
                                  : std::to_string(dirs.size()) + " launch directions complete the level (green)";
     solve_.reset();
     return true;
