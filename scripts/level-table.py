@@ -34,6 +34,8 @@ LEVELS = {
          "combination: the near stop wins, the far stop comes round through the yellow side for the third star"),
     21: ("", "portal, tap rotation, mirror, wall",
          "twist on portals: one tap sends the shot through the portal shortcut, three go the long way past both stars"),
+    22: ("", "colour, tap rotation, mirror, wall",
+         "twist on colour: a barrier is a wall to every other colour; white walks in by the white floor, the third tap turns cyan for the side door past both stars"),
 }
 
 
