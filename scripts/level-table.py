@@ -36,6 +36,8 @@ LEVELS = {
          "twist on portals: one tap sends the shot through the portal shortcut, three go the long way past both stars"),
     22: ("", "colour, tap rotation, mirror, wall",
          "twist on colour: a barrier is a wall to every other colour; white walks in by the white floor, the third tap turns cyan for the side door past both stars"),
+    23: ("", "portal, mirror, wall",
+         "twist on portals: the shot leaves the exit the way it entered; the goal's light through the pillars lights the lane out of the exit, so bank in along it (one line: no bonus items)"),
 }
 
 
