@@ -38,6 +38,8 @@ LEVELS = {
          "twist on colour: a barrier is a wall to every other colour; white walks in by the white floor, the third tap turns cyan for the side door past both stars"),
     23: ("", "portal, mirror, wall",
          "twist on portals: the shot leaves the exit the way it entered; the goal's light through the pillars lights the lane out of the exit, so bank in along it (one line: no bonus items)"),
+    24: ("", "colour, portal, movable mirror, mirror, wall",
+         "combination: only magenta enters the goal's box; the far spot sends the shot through the portal to the low filter, the near spot up past both stars to the side door"),
 }
 
 
