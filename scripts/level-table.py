@@ -40,6 +40,8 @@ LEVELS = {
          "twist on portals: the shot leaves the exit the way it entered; the goal's light through the pillars lights the lane out of the exit, so bank in along it (one line: no bonus items)"),
     24: ("", "colour, portal, movable mirror, mirror, wall",
          "combination: only magenta enters the goal's box; the far spot sends the shot through the portal to the low filter, the near spot up past both stars to the side door"),
+    25: ("", "colour, pointer dial, mirror, wall",
+         "twist on colour: the last filter counts; cyan opens the first door, the corridor's yellow the second; point the dial along the low bank, or up the steep one past both stars"),
 }
 
 
