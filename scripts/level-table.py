@@ -42,6 +42,8 @@ LEVELS = {
          "combination: only magenta enters the goal's box; the far spot sends the shot through the portal to the low filter, the near spot up past both stars to the side door"),
     25: ("", "colour, pointer dial, mirror, wall",
          "twist on colour: the last filter counts; cyan opens the first door, the corridor's yellow the second; point the dial along the low bank, or up the steep one past both stars"),
+    26: ("", "colour, portal, turning ring, wall",
+         "combination: the shot keeps its colour through a portal; turn the ring so the 67.5-degree shot crosses the cyan filter into the portal, and it comes out on the cyan door's line (one route: no bonus items)"),
 }
 
 
