@@ -44,6 +44,8 @@ LEVELS = {
          "twist on colour: the last filter counts; cyan opens the first door, the corridor's yellow the second; point the dial along the low bank, or up the steep one past both stars"),
     26: ("", "colour, portal, turning ring, wall",
          "combination: the shot keeps its colour through a portal; turn the ring so the 67.5-degree shot crosses the cyan filter into the portal, and it comes out on the cyan door's line (one route: no bonus items)"),
+    27: ("", "portal, mirror, wall",
+         "twist on portals: either ring is an entry; the near one leads nowhere, the goal's box faces the near one, so bank low into the far one (one line: no bonus items)"),
 }
 
 
