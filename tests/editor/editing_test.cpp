@@ -211,9 +211,10 @@ TEST_F(EditorFixture, AddDuplicateDeleteReparentAndUndoRedo) {
     int copy = s.Duplicate(wall, error);
     ASSERT_GE(copy, 0) << error;
     EXPECT_EQ(s.nodes()[static_cast<size_t>(copy)].id, "wall_2");
+    EXPECT_NEAR(s.object(copy)->transform()->position().x, 1.5f, 1e-5f);  // beside its original
     ASSERT_TRUE(s.Reparent(copy, Node("goal"), error)) << error;
     EXPECT_EQ(s.object(Node("wall_2"))->transform()->parent(), s.object(Node("goal"))->transform());
-    EXPECT_NEAR(s.object(Node("wall_2"))->transform()->position().x, 1.0f, 1e-4f);  // kept its place
+    EXPECT_NEAR(s.object(Node("wall_2"))->transform()->position().x, 1.5f, 1e-4f);  // kept its place
     ASSERT_TRUE(s.Delete(Node("bonus_1"), error)) << error;
     EXPECT_EQ(s.FindNode("bonus_1"), -1);
     EXPECT_FALSE(s.Delete(Node("goal/glow"), error));  // a part of an instance
