@@ -352,14 +352,15 @@ TEST_P(RestingContact, ActsWhenTheContactBegins) {
     const auto& c = GetParam();
     const std::string reaction = std::string(R"({"type": ")") + c.type + "\"" + c.settings + "}";
     Open({Scene({R"({"id": "wall", "components": [{"type": "BoxCollider2D", "size": [2, 2]},
-                    {"type": "AudioSource", "clip": "bounce", "playOnAwake": false}, )" + reaction +
+                    {"type": "AudioSource", "clip": "bounce", "playOnAwake": false}, {"type": "MomentProbe"}, )" + reaction +
                      R"(], "children": [{"id": "part", "position": [0, 2]}]})",
                  R"({"id": "ball", "tag": "Player", "position": [3, 0], "components": [
-                    {"type": "Rigidbody2D", "gravityScale": 0}, {"type": "CircleCollider2D", "radius": 0.25},
-                    {"type": "MomentProbe"}]})",
+                    {"type": "Rigidbody2D", "gravityScale": 0}, {"type": "CircleCollider2D", "radius": 0.25}]})",
                  R"({"id": "prize"})"})});
     Step();
-    auto* probe = Get<MomentProbe>("ball");
+    // The probe sits on the wall, which every case leaves active: which side of a contact hears
+    // of it first is not fixed, and a disabled ball would hear nothing.
+    auto* probe = Get<MomentProbe>("wall");
     Get<Rigidbody2D>("ball")->setVelocity({-5, 0});
     for (int i = 0; i < 30 && probe->contactBegins == 0; ++i) Step();
     ASSERT_EQ(probe->contactBegins, 1);

@@ -42,7 +42,8 @@ TEST(CommandLineHelp, EverySubcommandListsWhatItAccepts) {
                   "--seed", "--trace", "--watch", "--screenshot", "--screenshot-frame", "--verbose"}},
         {"demo", {"--assets", "--out", "--levels"}},
         {"validate", {"--assets"}},
-        {"solve", {"--assets", "--scene", "--all", "--report", "--workers", "--write"}},
+        {"solve", {"--assets", "--scene", "--all", "--report", "--workers", "--max-states", "--max-moves",
+                   "--timing-samples", "--frames", "--write"}},
         {"edit", {"--assets", "--scene", "--screenshot", "--select"}},
     };
     for (const Case& c : cases) {
