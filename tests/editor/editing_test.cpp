@@ -287,6 +287,12 @@ TEST_F(EditorFixture, AFileChangedOnDiskIsReloadedKeepingTheSelection) {
 TEST_F(EditorFixture, TheTrackSetupActionWritesTheLayoutItMade) {
     auto& s = Open("scenes/014.json");
     std::string error;
+    auto entry = [&]() -> const Doc& {
+        for (auto& o : s.model().doc()["objects"])
+            if (o.value("id", "") == "track") return o;
+        throw std::runtime_error("level 14 has no track");
+    };
+    const Doc before = entry();
     int mover = Node("track/mover"), rail = Node("track/rail");
     ASSERT_TRUE(s.SetSetting(mover, "TranslateBackAndForth", 0, "destination", Doc::array({0, 2, 0}), error)) << error;
     Component* setup = s.object(rail)->GetComponent<TranslateTrackSetup>();
@@ -295,12 +301,13 @@ TEST_F(EditorFixture, TheTrackSetupActionWritesTheLayoutItMade) {
     Vec3 tip2 = s.object(Node("track/track_tip2"))->transform()->position();
     Vec3 end = s.object(mover)->transform()->position() + Vec3{0, 2, 0};
     EXPECT_NEAR((tip2 - end).magnitude(), 0, 1e-4f);
-    const Doc& ov = s.model().doc()["objects"][11]["overrides"];
-    ASSERT_EQ(s.model().doc()["objects"][11]["id"], "track");
-    EXPECT_NEAR(ov["rail"]["rotation"].get<double>(), 180.0, 0.01);
+    const Doc& ov = entry()["overrides"];
+    EXPECT_NEAR(ov["rail"]["rotation"].get<double>(), 180.0, 0.01);  // turned to point up the path
     EXPECT_NEAR(ov["track_body"]["scale"][1].get<double>(), 8.0, 1e-3);
     EXPECT_EQ(ov["track_body"]["scale"].size(), 3u);  // written in the form it had
-    // One undo takes back the whole layout.
+    // One undo takes back the whole layout, the next the destination.
     ASSERT_TRUE(s.Undo());
-    EXPECT_NEAR(s.model().doc()["objects"][11]["overrides"]["rail"]["rotation"].get<double>(), -90.0, 0.01);
+    EXPECT_EQ(entry()["overrides"]["rail"], before["overrides"]["rail"]);
+    ASSERT_TRUE(s.Undo());
+    EXPECT_EQ(entry(), before);
 }
