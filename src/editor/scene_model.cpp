@@ -115,7 +115,10 @@ struct Walker {
             stack.push_back(inner);
             int root = Template(*tpl, inner, "", entry, scope + id + "/", parent, true);
             stack.pop_back();
-            if (root >= 0) out[static_cast<size_t>(root)].id = scope + id;
+            if (root >= 0) {
+                out[static_cast<size_t>(root)].id = scope + id;
+                if (obj.contains("name") && obj["name"].is_string()) out[static_cast<size_t>(root)].name = obj["name"];
+            }
             return root;
         }
         Node n;

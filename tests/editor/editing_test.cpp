@@ -37,6 +37,21 @@ const char* kKindsScene = R"({
  ]
 })";
 
+template <class J>
+auto& ById(J& doc, const std::string& id) {
+    for (auto& o : doc["objects"])
+        if (o.value("id", "") == id) return o;
+    throw std::runtime_error("no object '" + id + "' in the level");
+}
+
+// The scene files the project lists, as paths inside it.
+std::vector<std::string> ProjectScenes() {
+    std::vector<std::string> out;
+    Doc project = Doc::parse(ReadText(std::filesystem::path(GLINT_ASSETS_DIR) / "project.json"));
+    for (auto& sc : project["scenes"]) out.push_back(sc["path"].get<std::string>());
+    return out;
+}
+
 template <class T>
 T* On(editor::EditorScene& s, int node) {
     return s.object(node) ? s.object(node)->GetComponent<T>() : nullptr;
@@ -68,6 +83,17 @@ TEST_F(EditorFixture, UntouchedScenesSaveByteIdentical) {
     }
 }
 
+TEST_F(EditorFixture, EveryShippedLevelOpensWithEachObjectBound) {
+    LogCapture log;
+    const auto& scenes = ProjectScenes();
+    for (const std::string& level : scenes) {
+        auto& s = Open(level);
+        ASSERT_FALSE(s.nodes().empty()) << level;
+        for (size_t i = 0; i < s.nodes().size(); ++i) ASSERT_NE(s.object(static_cast<int>(i)), nullptr) << level;
+    }
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
 TEST_F(EditorFixture, ClickSelectsTheTopmostPlacedObject) {
     auto& s = Open("scenes/001.json");
     int goal = s.SelectAt({0, 4});
@@ -96,10 +122,8 @@ TEST_F(EditorFixture, MoveAndRotateAreSmallDiffsAndLoadBack) {
 
     // The expected file: the original with exactly those values changed.
     Doc expected = Doc::parse(before);
-    expected["objects"][7]["position"] = Doc::array({1.0, 0.5});
-    expected["objects"][5]["rotation"] = 30.0;
-    ASSERT_EQ(expected["objects"][7]["id"], "bonus_1");
-    ASSERT_EQ(expected["objects"][5]["id"], "pillar_left");
+    ById(expected, "bonus_1")["position"] = Doc::array({1.0, 0.5});
+    ById(expected, "pillar_left")["rotation"] = 30.0;
     std::string written = ReadText(Path("scenes/001.json"));
     EXPECT_EQ(written, expected.dump(1));
     int changed = 0;
@@ -184,13 +208,12 @@ TEST_F(EditorFixture, AnEditInsideAnInstanceIsWrittenAsAnOverride) {
     ASSERT_TRUE(s.Save(error)) << error;
 
     Doc written = Doc::parse(ReadText(Path("scenes/001.json")));
-    const Doc& lightEntry = written["objects"][8];
-    ASSERT_EQ(lightEntry["id"], "light_top");
+    const Doc& lightEntry = ById(written, "light_top");
     EXPECT_EQ(lightEntry["template"], "light");  // still an instance
     EXPECT_EQ(lightEntry["overrides"]["light"]["Light2D"]["Intensity"], 0.5);
     EXPECT_EQ(lightEntry["overrides"]["light"]["Light2D"]["Range"], 14);  // the other overrides kept
-    EXPECT_EQ(written["objects"][5]["overrides"]["edge"]["active"], false);
-    EXPECT_FALSE(written["objects"][5].contains("components"));
+    EXPECT_EQ(ById(written, "pillar_left")["overrides"]["edge"]["active"], false);
+    EXPECT_FALSE(ById(written, "pillar_left").contains("components"));
 
     auto& again = Open("scenes/001.json");
     EXPECT_EQ(On<Light2D>(again, Node("light_top"))->Intensity, 0.5f);
@@ -259,9 +282,9 @@ TEST_F(EditorFixture, AFileChangedOnDiskIsReloadedKeepingTheSelection) {
     std::string error;
     EXPECT_FALSE(s.ReloadIfChanged(error));
     Doc other = Doc::parse(ReadText(Path("scenes/001.json")));
-    other["objects"].erase(other["objects"].begin() + 7);  // someone removed bonus_1
-    other["objects"][3]["position"] = Doc::array({0.5, 3.5});
-    ASSERT_EQ(other["objects"][3]["id"], "goal");
+    ById(other, "goal")["position"] = Doc::array({0.5, 3.5});
+    auto& list = other["objects"];
+    list.erase(std::find(list.begin(), list.end(), ById(other, "bonus_1")));  // someone removed bonus_1
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     { std::ofstream(Path("scenes/001.json"), std::ios::binary | std::ios::trunc) << other.dump(1); }
     ASSERT_TRUE(s.ReloadIfChanged(error)) << error;
