@@ -131,6 +131,13 @@ TEST_F(EditorFixture, MoveAndRotateAreSmallDiffsAndLoadBack) {
     for (std::string la, lb; std::getline(a, la) && std::getline(b, lb);) changed += la != lb;
     EXPECT_LE(changed, 3) << "a move and a turn rewrote more than their own lines";
 
+    // A scale keeps the form of the file's value.
+    ASSERT_TRUE(s.ScaleTo(bonus, {2, 2}, error)) << error;
+    EXPECT_EQ(s.object(bonus)->transform()->localScale().x, 2.0f);
+    EXPECT_EQ(ById(s.model().doc(), "bonus_1")["scale"], Doc::parse("[2.0, 2.0]"));
+    ASSERT_TRUE(s.Undo());
+    EXPECT_FALSE(ById(s.model().doc(), "bonus_1").contains("scale"));
+
     // Snapping puts a move on the grid.
     s.grid = 0.5f;
     ASSERT_TRUE(s.MoveTo(bonus, {1.3f, 0.2f}, error));
