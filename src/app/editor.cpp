@@ -180,8 +180,11 @@ void EditorApp::Feed(const SDL_Event& e) {
 void EditorApp::Stop() {
     if (!view_->playing) return;
     Runtime& rt = session_->runtime();
-    for (GameObject* go : std::vector<GameObject*>(rt.objects()))
-        if (Object::Lookup(go->handle()) && !go->transform()->parent()) rt.DestroyImmediate(go);
+    // Everything the game made goes, including what its components make while they are
+    // switched off (an effect spawned on disable), which takes another pass.
+    for (int pass = 0; pass < 8 && !rt.objects().empty(); ++pass)
+        for (GameObject* go : std::vector<GameObject*>(rt.objects()))
+            if (Object::Lookup(go->handle()) && !go->transform()->parent()) rt.DestroyImmediate(go);
     rt.sceneBuilder = playBuilder_;
     rt.editMode = true;
     Time::timeScale = 1;
