@@ -8,6 +8,7 @@
 #include "level/end_behavior.h"
 #include "level/level_select_button_behavior.h"
 #include "level/level_select_collectible_behavior.h"
+#include "level/level_select_pages.h"
 #include "level/load_first_level.h"
 #include "level/load_last_level_played.h"
 #include "level/load_level.h"
@@ -84,6 +85,19 @@ void RegisterLevelModule() {
     reg.Add<LevelSelectCollectibleBehavior>("LevelSelectCollectibleBehavior")
         .setting("count", &LevelSelectCollectibleBehavior::count)
         .setting("incompletedSprite", &LevelSelectCollectibleBehavior::incompletedSprite);
+    // -20: renames its level buttons before their first frames judge the names.
+    reg.Add<LevelSelectPages>("LevelSelectPages")
+        .setting("slots", &LevelSelectPages::slots)
+        .setting("packTitles", &LevelSelectPages::packTitles)
+        .setting("title", &LevelSelectPages::title)
+        .setting("collected", &LevelSelectPages::collected)
+        .setting("previous", &LevelSelectPages::previous)
+        .setting("next", &LevelSelectPages::next)
+        .setting("levelsPerPage", &LevelSelectPages::levelsPerPage)
+        .setting("iconSpacing", &LevelSelectPages::iconSpacing)
+        .operation("NextPage", &LevelSelectPages::NextPage)
+        .operation("PreviousPage", &LevelSelectPages::PreviousPage)
+        .order(-20);
     reg.Add<SetLevelNumber>("SetLevelNumber");
 }
 
