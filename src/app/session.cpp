@@ -2,6 +2,7 @@
 
 #include "analytics/module.h"
 #include "behaviours/module.h"
+#include "core/miss_cue.h"
 #include "core/module.h"
 #include "elements/module.h"
 #include "level/module.h"
@@ -32,6 +33,7 @@ Session::Session(const SessionOptions& o) {
     // Process-wide state from an earlier session in this process starts clean.
     SceneLoader::ResetForTests();
     Application::ResetForTests();
+    MissCue::ResetForTests();
     Application::SetHeadless(o.headless);
     AudioMixer::Main()->ResetParameters();
     Random::Seed(o.seed);
