@@ -1,13 +1,16 @@
 #include "level/level_bonus_count.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "level/progress_keys.h"
 #include "platform/data/level_data.h"
 #include "platform/scene/log.h"
 #include "platform/scene/runtime.h"
+#include "platform/services/preferences.h"
 
 namespace glint {
 namespace {
@@ -59,6 +62,22 @@ int BonusItemsInLevel(Runtime& rt, int sceneIndex) {
                    "LevelSelectPages");
     counted[file] = n;
     return n;
+}
+
+int BonusItemsEarned(int sceneIndex, int held) {
+    for (int k = std::min(held, 3); k > 0; --k)
+        if (Preferences::GetInt(ProgressKeys::LevelBonus(sceneIndex, k), 0) == 1) return k;
+    return 0;
+}
+
+BonusTotals BonusTotalsOf(Runtime& rt, int firstLevel, int lastLevel) {
+    BonusTotals t;
+    for (int n = firstLevel; n <= lastLevel; ++n) {
+        int held = std::min(BonusItemsInLevel(rt, n), 3);
+        t.held += held;
+        t.earned += BonusItemsEarned(n, held);
+    }
+    return t;
 }
 
 }  // namespace glint

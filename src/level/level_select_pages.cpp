@@ -18,12 +18,6 @@
 namespace glint {
 namespace {
 constexpr int kMostBonuses = 3;  // the progress keys count up to three
-
-int EarnedBonuses(int level, int held) {
-    for (int k = std::min(held, kMostBonuses); k > 0; --k)
-        if (Preferences::GetInt(ProgressKeys::LevelBonus(level, k), 0) == 1) return k;
-    return 0;
-}
 }  // namespace
 
 int LevelSelectPages::levelCount() const { return std::max(0, runtime().scenes().sceneCount() - 1); }
@@ -75,7 +69,7 @@ void LevelSelectPages::Show(int page, bool refresh) {
         ShowSlot(slot, level, refresh);
         int n = BonusItemsInLevel(runtime(), level);
         held += std::min(n, kMostBonuses);
-        earned += EarnedBonuses(level, n);
+        earned += BonusItemsEarned(level, n);
     }
     if (Text* t = title.get())
         t->text = page_ < static_cast<int>(packTitles.size()) ? packTitles[static_cast<size_t>(page_)]

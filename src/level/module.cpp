@@ -6,6 +6,7 @@
 #include "level/collectible_ui_behavior.h"
 #include "level/enable_disable_on_player_pref.h"
 #include "level/end_behavior.h"
+#include "level/end_of_game_text.h"
 #include "level/level_select_button_behavior.h"
 #include "level/level_select_collectible_behavior.h"
 #include "level/level_select_pages.h"
@@ -99,6 +100,7 @@ void RegisterLevelModule() {
         .operation("PreviousPage", &LevelSelectPages::PreviousPage)
         .order(-20);
     reg.Add<SetLevelNumber>("SetLevelNumber");
+    reg.Add<EndOfGameText>("EndOfGameText").setting("heading", &EndOfGameText::heading);
 }
 
 }  // namespace glint
