@@ -7,6 +7,7 @@
 #include "level/enable_disable_on_player_pref.h"
 #include "level/end_behavior.h"
 #include "level/end_of_game_text.h"
+#include "level/intro_card.h"
 #include "level/level_select_button_behavior.h"
 #include "level/level_select_collectible_behavior.h"
 #include "level/level_select_pages.h"
@@ -100,6 +101,18 @@ void RegisterLevelModule() {
         .operation("PreviousPage", &LevelSelectPages::PreviousPage)
         .order(-20);
     reg.Add<SetLevelNumber>("SetLevelNumber");
+    reg.Add<IntroCard>("IntroCard")
+        .setting("key", &IntroCard::key)
+        .setting("text", &IntroCard::text)
+        .setting("picture", &IntroCard::picture)
+        .setting("pictureColor", &IntroCard::pictureColor);
+    // 300: after every IntroCard of the scene has asked at its own first frame.
+    reg.Add<IntroCardPage>("IntroCardPage")
+        .setting("card", &IntroCardPage::card)
+        .setting("text", &IntroCardPage::text)
+        .setting("picture", &IntroCardPage::picture)
+        .operation("Dismiss", &IntroCardPage::Dismiss)
+        .order(300);
     reg.Add<EndOfGameText>("EndOfGameText").setting("heading", &EndOfGameText::heading);
 }
 

@@ -9,6 +9,7 @@
 
 #include "app/session.h"
 #include "core/aim_preview.h"
+#include "intro_seen.h"
 #include "core/launcher_behavior.h"
 #include "elements/filter_behavior.h"
 #include "elements/portal_behavior.h"
@@ -72,6 +73,7 @@ TEST_P(AimPreviewFlight, FirstContactMatchesTheShot) {
     SessionOptions so;
     so.assets = GLINT_ASSETS_DIR;
     so.analytics = false;
+    so.initialPrefs = test::AllIntroCardsSeen();
     Session session(so);
     ASSERT_TRUE(session.ok());
     auto script = std::make_shared<ScriptedInput>();
@@ -137,6 +139,7 @@ TEST(AimPreviewSetting, OffKeepsThePlainGuide) {
         SessionOptions so;
         so.assets = GLINT_ASSETS_DIR;
         so.analytics = false;
+        so.initialPrefs = test::AllIntroCardsSeen();
         if (setting == 0) so.initialPrefs[AimPreview::kSettingKey] = 0;
         Session session(so);
         ASSERT_TRUE(session.ok());

@@ -8,6 +8,7 @@
 
 #include "app/session.h"
 #include "core/hint.h"
+#include "intro_seen.h"
 #include "platform/input/input_system.h"
 #include "platform/input/scripted_input.h"
 #include "platform/scene/runtime.h"
@@ -29,6 +30,7 @@ protected:
         RegisterGameModules();
         SessionOptions so;
         so.assets = GLINT_ASSETS_DIR;
+        so.initialPrefs = test::AllIntroCardsSeen();
         session = std::make_unique<Session>(so);
         ASSERT_TRUE(session->ok());
         script = std::make_shared<ScriptedInput>();

@@ -73,14 +73,14 @@ TEST(ResetProgress, AsksFirstThenLandsOnLevelOne) {
         {"frame": 15, "type": "tap", "path": "Menu/Settings/Reset Progress"})";
 
     // The settings button only asks; cancelling keeps everything and stays in the level.
-    auto asked = RunGame(7, toQuestion + R"(, {"frame": 20, "type": "tap", "path": "Menu/Reset Confirm/Cancel"})", 60,
+    auto asked = RunGame(4, toQuestion + R"(, {"frame": 20, "type": "tap", "path": "Menu/Reset Confirm/Cancel"})", 60,
                      prefs);
     EXPECT_EQ(asked["prefs"].value("HIGHEST_LEVEL_COMPLETED", 0), 6);
     EXPECT_EQ(asked["prefs"].value("LEVEL_003_BONUS_1", 0), 1);
-    EXPECT_EQ(asked["scene"].value("index", -1), 7);
+    EXPECT_EQ(asked["scene"].value("index", -1), 4);
 
-    // Confirmed: the progress is gone and the player is on level 1, not in now-locked level 7.
-    auto reset = RunGame(7, toQuestion + R"(, {"frame": 20, "type": "tap", "path": "Menu/Reset Confirm/Reset"})", 90,
+    // Confirmed: the progress is gone and the player is on level 1, not in now-locked level 4.
+    auto reset = RunGame(4, toQuestion + R"(, {"frame": 20, "type": "tap", "path": "Menu/Reset Confirm/Reset"})", 90,
                      prefs);
     EXPECT_EQ(reset["prefs"].value("HIGHEST_LEVEL_COMPLETED", 0), 0);
     EXPECT_EQ(reset["prefs"].value("LEVEL_003_BONUS_1", 0), 0);
