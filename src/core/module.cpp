@@ -5,6 +5,7 @@
 #include "core/disable_collider_on_launch.h"
 #include "core/disable_sprite_renderer_on_launch.h"
 #include "core/game_area_behavior.h"
+#include "core/ghost_finger.h"
 #include "core/hint.h"
 #include "core/launcher_behavior.h"
 #include "core/miss_cue.h"
@@ -42,6 +43,12 @@ void RegisterCoreModule() {
     reg.Add<BulletBehavior>("BulletBehavior");
     reg.Add<MissCue>("MissCue").setting("cue", &MissCue::cue).setting("margin", &MissCue::margin);
     reg.Add<AttemptNumber>("AttemptNumber");
+    reg.Add<GhostFinger>("GhostFinger")
+        .setting("level", &GhostFinger::level)
+        .setting("finger", &GhostFinger::finger)
+        .setting("from", &GhostFinger::from)
+        .setting("to", &GhostFinger::to)
+        .setting("period", &GhostFinger::period);
     reg.Add<HintDisplay>("HintDisplay")
         .setting("launcher", &HintDisplay::launcher)
         .setting("markers", &HintDisplay::markers)

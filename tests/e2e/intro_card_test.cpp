@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/runner.h"
@@ -76,5 +77,50 @@ TEST_F(IntroCards, NoInputReachesTheLevelWhileACardIsUp) {
     EXPECT_EQ(v[0].get<float>(), 0.0f);
     EXPECT_EQ(v[1].get<float>(), 0.0f);
 }
+
+}  // namespace
+
+namespace {
+
+struct GhostCase {
+    const char* name;
+    int scene;
+    std::string events;
+    std::string prefs;  // a starting store, as JSON
+    bool shown;         // at the end of the run
+    int seen;           // INTRO_AIM_SEEN at the end
+};
+
+class GhostFingerTest : public ::testing::TestWithParam<GhostCase> {};
+
+TEST_P(GhostFingerTest, ShowsTheGestureOnLevelOneUntilTheFirstShot) {
+    const GhostCase& c = GetParam();
+    HeadlessOptions o;
+    o.assets = GLINT_ASSETS_DIR;
+    o.scene = c.scene;
+    o.inputText = R"({"events": [)" + c.events + "]}";
+    o.frames = 60;
+    o.analytics = false;
+    o.watch = {"Ghost Finger"};
+    if (!c.prefs.empty()) {
+        o.prefsIn = (fs::temp_directory_path() / (std::string("glint_ghost_") + c.name + ".json")).string();
+        std::ofstream(o.prefsIn) << c.prefs;
+    }
+    HeadlessResult r = RunHeadless(o);
+    ASSERT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.trace["objects"]["Ghost Finger"].value("active", false), c.shown);
+    EXPECT_EQ(r.trace["prefs"].value("INTRO_AIM_SEEN", 0), c.seen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GhostFingerTest,
+    ::testing::Values(GhostCase{"level_one_fresh", 1, "", "", true, 0},
+                      GhostCase{"after_the_first_shot", 1,
+                                R"({"frame": 10, "type": "down", "x": 0, "y": -3, "space": "world"},
+                                   {"frame": 12, "type": "up"})",
+                                "", false, 1},
+                      GhostCase{"already_seen", 1, "", R"({"INTRO_AIM_SEEN": 1})", false, 1},
+                      GhostCase{"other_levels", 2, "", "", false, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
