@@ -18,8 +18,9 @@ void GhostFinger::OnFirstFrame() {
         if (auto* sprite = f->GetComponent<SpriteRenderer>()) alpha_ = sprite->color.a;
         f->gameObject()->SetActive(active_);
     }
-    if (!active_) return;
+    // Subscribed on every level alike, so each level holds the same listeners.
     LauncherBehavior::launchedListeners.Subscribe(this, [this] {
+        if (!active_) return;
         Preferences::SetInt(kSeenKey, 1);
         Hide();
     });
