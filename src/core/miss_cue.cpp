@@ -42,6 +42,9 @@ void MissCue::OnFirstFrame() {
 }
 
 void MissCue::OnBulletLost() {
+    // The view can report the projectile again while it drifts at the edge during the fade.
+    if (lost_) return;
+    lost_ = true;
     Enter(SceneLoader::CurrentLevelIndex());
     ++losses;
     Transform* c = cue.get();

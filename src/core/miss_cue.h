@@ -21,6 +21,7 @@ public:
 
 private:
     void OnBulletLost();
+    bool lost_ = false;  // one shot a load: the level reloads after it
 };
 
 // On a HUD text: "TRY n", n being this level's attempt: one more than the shots lost in it.

@@ -8,6 +8,7 @@
 #include "app/runner.h"
 #include "platform/data/level_data.h"
 #include "app/session.h"
+#include "lighting/light2d.h"
 
 using namespace glint;
 namespace fs = std::filesystem;
@@ -46,7 +47,14 @@ TEST_P(SolutionTest, CompletesItsLevel) {
     o.assets = Assets();
     o.scene = level;
     o.input = (fs::path(Assets()) / "solutions" / (Key("%03d", level) + ".json")).string();
+    // Every outline a light reuses is recomputed and compared along the way.
+    Light2D::SetVerifyReuse(true);
+    Light2D::ResetReuseStats();
     HeadlessResult r = RunHeadless(o);
+    Light2D::SetVerifyReuse(false);
+    const Light2D::ReuseStats reuse = Light2D::reuseStats();
+    EXPECT_EQ(reuse.mismatches, 0u);
+    EXPECT_GT(reuse.reused, 0u) << "no light ever reused its outline: the check proved nothing";
     ASSERT_EQ(r.exitCode, 0);
     auto& prefs = r.trace["prefs"];
     EXPECT_EQ(prefs.value(Key("LEVEL_%03d_COMPLETE", level), 0), 1) << r.trace["events"].dump(1);

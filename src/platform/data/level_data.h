@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -41,6 +42,9 @@ public:
     GameObject* InstantiateTemplate(const std::string& name, Vec3 position, Quat rotation, Transform* parent = nullptr);
     // Parsed template file (cached).
     const nlohmann::json* TemplateJson(const std::string& name, std::vector<LoadError>& errors);
+    // templates/<name>.json under the root; ResolveTemplate also checks the name stays inside.
+    std::string TemplateFile(const std::string& name) const;
+    bool ResolveTemplate(const std::string& name, std::string& file, std::string& problem) const;
 
 private:
     Runtime& rt_;
@@ -54,8 +58,14 @@ private:
 // the project's scene files. False (errors logged) when the project file is unusable.
 LevelData* InstallLevelData(Runtime& rt, const std::string& projectRoot);
 
-// Parses a JSON file; on failure adds an error with line and column.
+// Parses a JSON file; on failure adds an error with line and column. Only regular files within
+// the size and nesting limits (platform/data/limits.h) are read.
 bool ReadJsonFile(const std::string& file, nlohmann::json& out, std::vector<LoadError>& errors);
+// False (with a message) when JSON text nests lists and objects deeper than `maxDepth`.
+bool CheckJsonDepth(std::string_view text, int maxDepth, std::string& error);
+// A path from level data, relative to the project folder: no absolute paths, no "..", nothing
+// that a symlink leads out of the folder. `resolved` is root/relative.
+bool ResolveProjectPath(const std::string& root, const std::string& relative, std::string& resolved, std::string& error);
 
 // Loads every scene and template of a project in a scratch runtime; returns every problem.
 std::vector<LoadError> ValidateProject(const std::string& projectRoot);
