@@ -63,7 +63,6 @@ void RegisterLevelModule() {
 
     reg.Add<PauseOnMenu>("PauseOnMenu")
         .setting("pausedStates", &PauseOnMenu::pausedStates)
-        .setting("playState", &PauseOnMenu::playState)
         .setting("openState", &PauseOnMenu::openState)
         .receiver("OnMenuChange", &PauseOnMenu::OnMenuChange);
 

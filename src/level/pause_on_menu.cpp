@@ -30,11 +30,11 @@ void PauseOnMenu::OnMenuChange(int state) {
 
 void PauseOnMenu::OnUpdate() {
     if (!menu_ || !(Input::GetKeyDown(Key::Escape) || Input::GetKeyDown(Key::Back))) return;
-    int state = menu_->selected();
-    if (state == playState)
-        menu_->SwitchStateTo(openState);
-    else if (pausing_)
+    // From the play page or the summary the keys open the menu; on a paused page they close it.
+    if (pausing_)
         menu_->SwitchStateTo(resumeState_);
+    else
+        menu_->SwitchStateTo(openState);
 }
 
 // A level loaded from a paused page starts with the clock running.
