@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "level/end_behavior.h"
 #include "platform/physics/circle_collider2d.h"
 #include "platform/physics/physics2d.h"
 #include "platform/render/sprite_renderer.h"
@@ -35,8 +36,26 @@ RaycastHit2D AimPreview::FirstContact(Vec2 direction) const {
     uint32_t mask = 0;
     for (int j = 0; j < 32; ++j)
         if (project.LayersCollide(layer, j)) mask |= 1u << j;
-    if (radius > 0) return Physics2D::CircleCast(origin, radius, direction, maxDistance, LayerMask(mask));
-    return Physics2D::Raycast(origin, direction, maxDistance, LayerMask(mask));
+    if (!(radius > 0)) return Physics2D::Raycast(origin, direction, maxDistance, LayerMask(mask));
+    RaycastHit2D solid = Physics2D::CircleCast(origin, radius, direction, maxDistance, LayerMask(mask));
+    // The goal ends the flight as a wall does: the preview stops in it rather than run through.
+    float reach = solid ? solid.distance : maxDistance;
+    // Other triggers (bonus items, controls) are passed: the sweep goes on from just inside them.
+    constexpr float kStepIn = 0.05f;
+    Vec2 from = origin;
+    float travelled = 0;
+    for (int i = 0; i < 8 && travelled < reach; ++i) {
+        RaycastHit2D any = Physics2D::CircleCast(from, radius, direction, reach - travelled, LayerMask(mask), true);
+        if (!any || any.collider == solid.collider) break;
+        if (any.collider->gameObject()->GetComponent<EndBehavior>()) {
+            any.distance += travelled;
+            any.fraction = any.distance / maxDistance;
+            return any;
+        }
+        from = from + direction.normalized() * (any.distance + kStepIn);
+        travelled += any.distance + kStepIn;
+    }
+    return solid;
 }
 
 void AimPreview::OnEnable() {
