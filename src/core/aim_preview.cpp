@@ -80,8 +80,9 @@ void AimPreview::OnLateUpdate() {
     Place(line.get(), start + dir * lineStart, dir, std::max(0.0f, reach - lineStart), true);
     Place(tip.get(), start + dir * reach, dir, 0, false);
     if (Transform* b = bounce.get()) {
-        b->gameObject()->SetActive(static_cast<bool>(hit));
-        if (hit) {
+        bool rebounds = hit && !hit.collider->isTrigger;  // the goal holds the shot
+        b->gameObject()->SetActive(rebounds);
+        if (rebounds) {
             Vec2 n = hit.normal.normalized();
             float dn = dir.x * n.x + dir.y * n.y;
             Vec2 out = (dir - n * (2 * dn)).normalized();
