@@ -33,7 +33,7 @@ protected:
         o.frames = frames;
         o.dataDir = data.string();
         o.analytics = false;
-        o.watch = {"Card", "Projectile"};
+        o.watch = {"Card", "Projectile", "LevelSelect"};
         HeadlessResult r = RunHeadless(o);
         EXPECT_EQ(r.exitCode, 0);
         return r.trace;
@@ -72,6 +72,10 @@ TEST_F(IntroCards, NoInputReachesTheLevelWhileACardIsUp) {
     // card; no shot, no attempt.
     auto held = Run(12, R"({"frame": 5, "type": "down", "x": 0, "y": -3, "space": "world"}, {"frame": 8, "type": "up"})", 40);
     EXPECT_EQ(held["prefs"].value("INTRO_PORTAL_SEEN", 0), 1);
+    // Nor do keys: Escape while level 14's card is up opens no menu behind it.
+    auto keys = Run(14, R"({"frame": 5, "type": "key", "key": "Escape"})", 20);
+    EXPECT_TRUE(CardUp(keys));
+    EXPECT_FALSE(keys["objects"]["LevelSelect"].value("active", true));
     EXPECT_EQ(held["prefs"].value("LEVEL_012_ATTEMPT", 0), 0);
     auto v = held["objects"]["Projectile"]["velocity"];
     EXPECT_EQ(v[0].get<float>(), 0.0f);
