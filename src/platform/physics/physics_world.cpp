@@ -863,8 +863,19 @@ RaycastHit2D PhysicsWorld::CircleCast(Vec2 origin, float radius, Vec2 direction,
         for (int32 i = 0; i < shape->GetChildCount(); ++i) {
             in.proxyA.Set(shape, i);
             in.transformA = f->GetBody()->GetTransform();
+            // A collider the circle overlaps at the origin is passed through, like a ray's start.
+            b2DistanceInput overlap;
+            overlap.proxyA = in.proxyA;
+            overlap.proxyB = in.proxyB;
+            overlap.transformA = in.transformA;
+            overlap.transformB = in.transformB;
+            overlap.useRadii = true;
+            b2SimplexCache cache;
+            cache.count = 0;
+            b2DistanceOutput apart;
+            b2Distance(&apart, &cache, &overlap);
+            if (apart.distance <= 0) continue;
             b2ShapeCastOutput out;
-            // False also for a circle that starts overlapping: passed through, like a ray's start.
             if (!b2ShapeCast(&out, &in) || !(out.lambda < bestLambda)) continue;
             bestLambda = out.lambda;
             best.collider = ColliderOf(f);
