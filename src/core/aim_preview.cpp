@@ -33,29 +33,39 @@ RaycastHit2D AimPreview::FirstContact(Vec2 direction) const {
     const ProjectSettings& project = runtime().project();
     int layer = project.LayerIndex(kShotLayer);
     if (layer < 0) layer = body->gameObject()->layer();
-    uint32_t mask = 0;
-    for (int j = 0; j < 32; ++j)
-        if (project.LayersCollide(layer, j)) mask |= 1u << j;
-    if (!(radius > 0)) return Physics2D::Raycast(origin, direction, maxDistance, LayerMask(mask));
-    RaycastHit2D solid = Physics2D::CircleCast(origin, radius, direction, maxDistance, LayerMask(mask));
-    // The goal ends the flight as a wall does: the preview stops in it rather than run through.
-    float reach = solid ? solid.distance : maxDistance;
-    // Other triggers (bonus items, controls) are passed: the sweep goes on from just inside them.
-    constexpr float kStepIn = 0.05f;
+    auto partners = [&](int l) {
+        uint32_t mask = 0;
+        for (int j = 0; j < 32; ++j)
+            if (project.LayersCollide(l, j)) mask |= 1u << j;
+        return LayerMask(mask);
+    };
+    if (!(radius > 0)) return Physics2D::Raycast(origin, direction, maxDistance, partners(layer));
+    Vec2 dir = direction.normalized();
+    // Leg by leg: up to the next trigger that changes the shot (a filter recolours it and so
+    // changes what it passes), or to the first solid contact.
     Vec2 from = origin;
     float travelled = 0;
-    for (int i = 0; i < 8 && travelled < reach; ++i) {
-        RaycastHit2D any = Physics2D::CircleCast(from, radius, direction, reach - travelled, LayerMask(mask), true);
-        if (!any || any.collider == solid.collider) break;
-        if (any.collider->gameObject()->GetComponent<EndBehavior>()) {
-            any.distance += travelled;
-            any.fraction = any.distance / maxDistance;
-            return any;
+    for (int leg = 0; leg < 12; ++leg) {
+        LayerMask mask = partners(layer);
+        float left = maxDistance - travelled;
+        RaycastHit2D solid = Physics2D::CircleCast(from, radius, dir, left, mask);
+        RaycastHit2D next = Physics2D::CircleCast(from, radius, dir, solid ? solid.distance : left, mask, true);
+        if (!next || !next.collider->isTrigger || next.collider == solid.collider) {
+            if (solid) solid.distance += travelled;
+            return solid;
         }
-        from = from + direction.normalized() * (any.distance + kStepIn);
-        travelled += any.distance + kStepIn;
+        GameObject& go = *next.collider->gameObject();
+        int effect = go.GetComponent<EndBehavior>() ? kEndsPath : (triggerEffect ? triggerEffect(go) : kPasses);
+        if (effect == kEndsPath) {
+            next.distance += travelled;
+            return next;
+        }
+        if (effect >= 0) layer = effect;
+        // From the touch on the circle overlaps the trigger, so the next leg passes it.
+        from = from + dir * next.distance;
+        travelled += next.distance;
     }
-    return solid;
+    return {};
 }
 
 void AimPreview::OnEnable() {

@@ -50,15 +50,15 @@ public:
         centreAtContact = {p.x, p.y};
     }
     void OnTriggerEnter(Collider2D* other) override {
-        // The goal ends the flight like a wall; filters and portals change it, which the preview
-        // does not follow; controls and bonus items change nothing.
+        // The goal and portals end the path the preview draws; filters recolour the shot, which
+        // the preview follows; controls and bonus items change nothing.
         GameObject* go = other->gameObject();
         if (first) return;
-        if (go->GetComponent<EndBehavior>()) {
+        if (go->GetComponent<EndBehavior>() || go->GetComponent<PortalBehavior>()) {
             first = other;
             Vec3 p = transform()->position();
             centreAtContact = {p.x, p.y};
-        } else if (go->GetComponent<FilterBehavior>() || go->GetComponent<PortalBehavior>()) {
+        } else if (go->GetComponent<FilterBehavior>()) {
             ++triggersBefore;
         }
     }
@@ -109,7 +109,7 @@ TEST_P(AimPreviewFlight, FirstContactMatchesTheShot) {
     launcher->projectile->gameObject()->AddComponent<FirstContactProbe>();
     Seen* probe = &seen;
     for (int i = 0; i < 600 && !probe->first && !probe->lost; ++i) session.Frame();
-    ASSERT_EQ(probe->triggersBefore, 0) << "a filter or portal lies before the first contact; pick another direction";
+    (void)probe->triggersBefore;  // filters on the way are part of what is compared
     ASSERT_EQ(static_cast<bool>(promised), probe->first != nullptr);
     if (!probe->first) return;
     EXPECT_EQ(promised.collider, probe->first)
@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(ShippedLevels, AimPreviewFlight,
                          ::testing::Values(Case{1, 0}, Case{1, 67.5f}, Case{1, 22.5f}, Case{1, -45}, Case{2, 0}, Case{2, 45},
                                            Case{3, -22.5f}, Case{4, 0}, Case{4, 67.5f}, Case{6, 0},
                                            Case{6, 22.5f}, Case{7, -45}, Case{8, 0}, Case{9, 22.5f},
-                                           Case{10, 0}, Case{11, 0}, Case{13, 0}, Case{20, 0},
+                                           Case{10, 0}, Case{10, -22.5f}, Case{11, -22.5f}, Case{11, 0}, Case{11, 22.5f}, Case{13, 0}, Case{19, 0}, Case{20, 0},
                                            Case{12, -22.5f}, Case{15, 45}),
                          [](const auto& info) {
                              std::string d = std::to_string(static_cast<int>(info.param.degrees * 10));
