@@ -5,6 +5,7 @@
 #include "core/miss_cue.h"
 #include "core/module.h"
 #include "elements/module.h"
+#include "level/intro_card.h"
 #include "level/module.h"
 #include "lighting/module.h"
 #include "level/scene_loader.h"
@@ -34,6 +35,7 @@ Session::Session(const SessionOptions& o) {
     SceneLoader::ResetForTests();
     Application::ResetForTests();
     MissCue::ResetForTests();
+    IntroCardPage::SetSuppressed(!o.introCards);
     Application::SetHeadless(o.headless);
     AudioMixer::Main()->ResetParameters();
     Random::Seed(o.seed);

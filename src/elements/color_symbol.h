@@ -1,5 +1,5 @@
 #pragma once
-// The symbol of a colour rule (white circle, cyan triangle, magenta square, yellow diamond)
+// The symbol of a colour rule (white ring, cyan triangle, magenta square, yellow diamond)
 // drawn upright on a filter, a barrier or the projectile, so that no rule depends on colour
 // alone. The colour is the object's own: a filter's convertToColor, else the word after
 // "Barrier " or "Projectile " in its physics layer, so the projectile's symbol follows it

@@ -2,6 +2,7 @@
 
 #include "core/aim_preview.h"
 #include "elements/animate_on_tap.h"
+#include "level/module.h"
 #include "platform/physics/physics2d.h"
 #include "elements/breakable_behavior.h"
 #include "elements/change_layer_while_in_transition.h"
@@ -32,6 +33,7 @@
 namespace glint {
 
 void RegisterElementsModule() {
+    RegisterLevelModule();  // the element templates carry first-time cards (IntroCard)
     auto& reg = ComponentRegistry::Global();
     if (reg.Has<TranslationTransitioner>()) return;
 

@@ -13,6 +13,8 @@ struct Request {
     std::shared_ptr<Sprite> picture;
     Color color;
 };
+bool suppressedForTools = false;
+
 std::vector<Request>& Pending() {
     static std::vector<Request> pending;  // the current scene's; emptied when a card page is created
     return pending;
@@ -27,7 +29,10 @@ void IntroCard::OnFirstFrame() {
     if (Preferences::GetInt(key, 0) == 0) IntroCardPage::Ask(*this);
 }
 
+void IntroCardPage::SetSuppressed(bool suppressed) { suppressedForTools = suppressed; }
+
 void IntroCardPage::Ask(const IntroCard& c) {
+    if (suppressedForTools) return;
     auto& pending = Pending();
     if (std::any_of(pending.begin(), pending.end(), [&](const Request& r) { return r.key == c.key; })) return;
     pending.push_back({c.key, c.text, c.picture, c.pictureColor});

@@ -46,6 +46,8 @@ public:
 
     // Asked by the IntroCards of the scene; one request per key.
     static void Ask(const IntroCard& card);
+    // Tools that play levels by script (the solver) run without cards; set per session.
+    static void SetSuppressed(bool suppressed);
 
 private:
     void ShowNext();

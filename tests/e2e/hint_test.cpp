@@ -8,6 +8,7 @@
 
 #include "app/session.h"
 #include "core/hint.h"
+#include "core/launcher_behavior.h"
 #include "intro_seen.h"
 #include "platform/input/input_system.h"
 #include "platform/input/scripted_input.h"
@@ -21,7 +22,7 @@ using namespace glint;
 
 namespace {
 
-constexpr int kLevel = 6;  // its solution taps the rotate control at (0, -1.2) before the shot
+constexpr int kLevel = 6;  // its solution turns a mirror with taps before the shot
 constexpr int kShotEvery = 150;  // frames: a lost shot leaves the view, fades and reloads well within this
 
 class StuckPlayer : public ::testing::Test {
@@ -111,16 +112,26 @@ TEST_F(StuckPlayer, HintShowsTheSolutionAndIsRecorded) {
             EXPECT_EQ(std::get<std::string>(e.params[0].second), "lvl_6");
         }
     EXPECT_EQ(hints, 1);
-    GameObject* marker = Object("Hint Marker 1");
-    ASSERT_TRUE(marker && marker->activeInHierarchy());
-    EXPECT_NEAR(marker->transform()->position().x, 0.0f, 1e-4);
-    EXPECT_NEAR(marker->transform()->position().y, -1.2f, 1e-4);
-    EXPECT_FALSE(Object("Hint Marker 2")->activeInHierarchy());
+    // The markers and the line show what the shipped solution does.
+    SolutionHint solution;
+    ASSERT_TRUE(ReadSolutionHint(GLINT_ASSETS_DIR, kLevel, solution));
+    ASSERT_FALSE(solution.moves.empty());
+    for (size_t i = 0; i < 4; ++i) {
+        GameObject* marker = Object("Hint Marker " + std::to_string(i + 1));
+        ASSERT_NE(marker, nullptr);
+        EXPECT_EQ(marker->activeInHierarchy(), i < solution.moves.size()) << "marker " << i + 1;
+        if (i >= solution.moves.size()) continue;
+        EXPECT_NEAR(marker->transform()->position().x, solution.moves[i].x, 1e-4);
+        EXPECT_NEAR(marker->transform()->position().y, solution.moves[i].y, 1e-4);
+    }
     GameObject* line = Object("Hint Line");
     ASSERT_TRUE(line && line->activeInHierarchy());
-    // The solution fires straight up: the line's middle lies above the launcher.
-    EXPECT_NEAR(line->transform()->position().x, 0.0f, 1e-3);
-    EXPECT_GT(line->transform()->position().y, -6.0f);
+    // The line runs from the launcher toward the solution's release point.
+    Vec3 from = session->runtime().FindFirst<LauncherBehavior>()->transform()->position();
+    Vec3 mid = line->transform()->position();
+    Vec2 along = Vec2{mid.x - from.x, mid.y - from.y}.normalized();
+    Vec2 aim = Vec2{solution.launchPoint.x - from.x, solution.launchPoint.y - from.y}.normalized();
+    EXPECT_GT(Vec2::Dot(along, aim), 0.95f);
 }
 
 }  // namespace

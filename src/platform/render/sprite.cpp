@@ -150,9 +150,10 @@ std::shared_ptr<Sprite> Sprite::MakeProcedural(const std::string& name) {
         const std::array<Vec2, 7> v{{{4, 26}, {38, 26}, {38, 12}, {62, 32}, {38, 52}, {38, 38}, {4, 38}}};
         return Paint(name, S, S, S, [v](Vec2 p, float px) { return Cover(PolygonDistance(p, v.data(), 7), px); });
     }
-    // The colour rules' symbols: bold silhouettes that stay apart at a few screen pixels.
+    // The colour rules' symbols: bold silhouettes that stay apart at a few screen pixels (the
+    // circle is open so that it never reads as the square).
     if (name == "symbol_circle")
-        return Paint(name, S, S, S, [c](Vec2 p, float px) { return Cover((p - c).magnitude() - 27.0f, px); });
+        return Paint(name, S, S, S, [c](Vec2 p, float px) { return Cover(std::fabs((p - c).magnitude() - 21.0f) - 8.0f, px); });
     if (name == "symbol_triangle") {
         const std::array<Vec2, 3> v{{{32, 60}, {4, 10}, {60, 10}}};
         return Paint(name, S, S, S, [v](Vec2 p, float px) { return Cover(PolygonDistance(p, v.data(), 3), px); });
@@ -192,6 +193,8 @@ std::shared_ptr<Sprite> LoadSpriteAsset(const std::string& name, std::string& er
     std::filesystem::path file = std::filesystem::path(Assets::Root()) / "sprites" / (name + ".png");
     std::error_code ec;
     if (std::filesystem::exists(file, ec)) {
+        // Only a regular file: a FIFO would block the load, a device never end.
+        if (!Assets::CheckFile(file.string(), error)) return nullptr;
         if (auto s = Sprite::LoadPNG(name, file.string(), error)) return s;
         Log::Error(error, file.string());
     }
