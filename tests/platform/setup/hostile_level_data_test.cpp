@@ -11,7 +11,7 @@
 
 #include "platform/data/level_data.h"
 #include "platform/data/limits.h"
-#include "platform/data/platform_setup.h"
+#include "platform/setup/platform_setup.h"
 #include "platform/scene/log.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/setting_codec.h"
