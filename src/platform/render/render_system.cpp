@@ -36,16 +36,16 @@ SDL_BlendMode ToSDL(BlendMode b) {
 Uint8 Channel(float v) { return static_cast<Uint8>(mathf::Clamp01(v) * 255.0f + 0.5f); }
 SDL_Color ToSDL(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
 
-// How many pixels across the sprite's width its first triangle draws it at: the lengths of the
-// screen-space derivatives along u and v (v scaled to the width), whichever needs more.
-float TexelsAcross(const Sprite& s, const Affine2D& m, const DrawVertex& a, const DrawVertex& b, const DrawVertex& c) {
+// How many pixels across its width and its height the sprite is drawn at, from its widest
+// triangle: the lengths of the screen-space derivatives along u and v.
+Vec2 TexelsAcross(const Affine2D& m, const DrawVertex& a, const DrawVertex& b, const DrawVertex& c) {
     Vec2 pa = m.Apply(a.position), e1 = m.Apply(b.position) - pa, e2 = m.Apply(c.position) - pa;
     Vec2 t1 = b.uv - a.uv, t2 = c.uv - a.uv;
     float det = t1.x * t2.y - t2.x * t1.y;
-    if (std::fabs(det) < 1e-9f) return 0;
+    if (std::fabs(det) < 1e-9f) return {0, 0};
     Vec2 du = (e1 * t2.y - e2 * t1.y) * (1.0f / det);
     Vec2 dv = (e2 * t1.x - e1 * t2.x) * (1.0f / det);
-    return std::max(du.magnitude(), dv.magnitude() * static_cast<float>(s.width()) / std::max(1, s.height()));
+    return {du.magnitude(), dv.magnitude()};
 }
 
 // Cameras draw in increasing depth; equal depths keep their creation order.
@@ -322,7 +322,7 @@ void RenderSystem::DrawItems(const std::vector<int>& picked, const Affine2D& m) 
                 float area = std::fabs(t1.x * t2.y - t2.x * t1.y);
                 if (area > bestArea) bestArea = area, best = k;
             }
-            level = &level->AtResolution(TexelsAcross(*level, m, v[t[best]], v[t[best + 1]], v[t[best + 2]]));
+            level = &level->AtResolution(TexelsAcross(m, v[t[best]], v[t[best + 1]], v[t[best + 2]]));
         }
         if (!batchIndices_.empty() && (level != tex || it.blend != blend || it.oneSurface)) Flush(tex, blend);
         tex = level;
@@ -454,7 +454,7 @@ void RenderSystem::DrawOverlayQuad(const OverlayQuad& q, float screenHeight) {
     float us[4] = {0, 0, 1, 1}, vs[4] = {1, 1, 0, 0};
     int n = 2;
     const Sprite* sprite = q.sprite.get();
-    float texels = std::max(q.rect.width, sprite ? q.rect.height * sprite->width() / std::max(1, sprite->height()) : 0.0f);
+    Vec2 texels{q.rect.width, q.rect.height};
     if (sprite && q.sliceScale > 0 && sprite->sliceBorder() > 0) {
         const float b = sprite->sliceBorder();
         const float corner = std::min({b * q.sliceScale, q.rect.width * 0.5f, q.rect.height * 0.5f});
@@ -465,7 +465,7 @@ void RenderSystem::DrawOverlayQuad(const OverlayQuad& q, float screenHeight) {
         us[1] = bu, us[2] = 1 - bu;
         vs[1] = 1 - bv, vs[2] = bv;
         n = 4;
-        texels = corner * static_cast<float>(sprite->width()) / b;
+        texels = Vec2{static_cast<float>(sprite->width()), static_cast<float>(sprite->height())} * (corner / b);
     } else {
         xs[1] = xs[3], ys[1] = ys[3], us[1] = us[3], vs[1] = vs[3];
     }

@@ -140,11 +140,11 @@ TEST_F(PictureTest, LightFanHasNoSeamsAgainstOnePolygon) {
     EXPECT_EQ(seams, 0) << "worst difference " << worst;
 }
 
-// A ring drawn six units (192 pixels) across: every crossing of its edge along a row, a column
+// A ring drawn 6.1 units (195 pixels) across: every crossing of its edge along a row, a column
 // and the diagonal passes through at most two part-covered pixels and at least one.
 TEST_F(PictureTest, LargeRingEdgeIsAntiAliasedNotBlocky) {
     auto* ring = AddSprite("ring", {0, 0}, "ring");
-    ring->size = {6, 6};
+    ring->size = {6.1f, 6.1f};  // edges off the pixel grid, so each crossing is part-covered
     Draw();
     struct Line { int x0, y0, dx, dy; };
     for (Line l : {Line{0, 128, 1, 0}, Line{128, 0, 0, 1}, Line{0, 0, 1, 1}}) {
