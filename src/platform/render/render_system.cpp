@@ -384,6 +384,9 @@ void RenderSystem::FlushOneSurface(const Sprite* texture, BlendMode blend) {
         surfaceScratch_ = std::make_unique<RenderTexture>(targetWidth_, targetHeight_);
     SDL_Texture* scratch = surfaceScratch_->Texture(*device_);
     if (!scratch) return Flush(texture, blend);
+    // The software renderer crashes drawing into a texture past its edges: clip to the box first.
+    ClipBatchTo(static_cast<float>(r.x - 1), static_cast<float>(r.y - 1), static_cast<float>(r.x + r.w + 1),
+                static_cast<float>(r.y + r.h + 1));
     SDL_SetRenderTarget(sdl, scratch);
     SDL_RenderSetClipRect(sdl, &r);
     SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
@@ -394,6 +397,53 @@ void RenderSystem::FlushOneSurface(const Sprite* texture, BlendMode blend) {
     SDL_RenderSetClipRect(sdl, &clip);
     SDL_SetTextureBlendMode(scratch, ToSDL(blend));
     SDL_RenderCopy(sdl, scratch, &r, &r);
+}
+
+namespace {
+SDL_Vertex Mix(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
+    auto byte = [t](Uint8 x, Uint8 y) { return static_cast<Uint8>(std::lround(x + (y - x) * t)); };
+    return {{a.position.x + (b.position.x - a.position.x) * t, a.position.y + (b.position.y - a.position.y) * t},
+            {byte(a.color.r, b.color.r), byte(a.color.g, b.color.g), byte(a.color.b, b.color.b), byte(a.color.a, b.color.a)},
+            {a.tex_coord.x + (b.tex_coord.x - a.tex_coord.x) * t, a.tex_coord.y + (b.tex_coord.y - a.tex_coord.y) * t}};
+}
+}  // namespace
+
+// Each triangle of the batch clipped to the box (Sutherland-Hodgman, one side at a time) and
+// fanned again; texture coordinates and colours follow along the cut edges.
+void RenderSystem::ClipBatchTo(float x0, float y0, float x1, float y1) {
+    clipVertices_.clear();
+    clipIndices_.clear();
+    SDL_Vertex poly[16], next[16];
+    for (size_t t = 0; t + 2 < batchIndices_.size(); t += 3) {
+        int n = 3;
+        for (int k = 0; k < 3; ++k) poly[k] = batchVertices_[static_cast<size_t>(batchIndices_[t + static_cast<size_t>(k)])];
+        for (int side = 0; side < 4 && n > 0; ++side) {
+            auto inside = [&](const SDL_Vertex& v) {
+                switch (side) {
+                    case 0: return v.position.x - x0;
+                    case 1: return x1 - v.position.x;
+                    case 2: return v.position.y - y0;
+                    default: return y1 - v.position.y;
+                }
+            };
+            int m = 0;
+            for (int i = 0; i < n; ++i) {
+                const SDL_Vertex& a = poly[i];
+                const SDL_Vertex& b = poly[(i + 1) % n];
+                const float da = inside(a), db = inside(b);
+                if (da >= 0) next[m++] = a;
+                if ((da >= 0) != (db >= 0)) next[m++] = Mix(a, b, da / (da - db));
+            }
+            n = m;
+            std::copy(next, next + n, poly);
+        }
+        if (n < 3) continue;
+        const int base = static_cast<int>(clipVertices_.size());
+        clipVertices_.insert(clipVertices_.end(), poly, poly + n);
+        for (int i = 1; i + 1 < n; ++i) clipIndices_.insert(clipIndices_.end(), {base, base + i, base + i + 1});
+    }
+    batchVertices_.swap(clipVertices_);
+    batchIndices_.swap(clipIndices_);
 }
 
 void RenderSystem::DrawEditorMarkers() {
