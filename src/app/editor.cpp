@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
 #include <thread>
 
 #include "app/session.h"
@@ -103,18 +104,8 @@ EditorApp::~EditorApp() {
     scene_.reset();
 }
 
-void EditorApp::Frame(float dt, float width, float height) {
-    if (!view_->playing) {
-        std::string error;
-        if (scene_->ReloadIfChanged(error)) view_->status = "reloaded " + scene_->file() + " (changed on disk)";
-        else if (!error.empty()) view_->status = error;
-        view_->ApplyView();
-    }
-    Gizmos::enabled = view_->playing && view_->devView;
-    session_->Frame(dt);
-    view_->DrawMarkers(renderer_);
-    PollSolve();
-
+void EditorApp::Frame(float dt, float width, float height, editor::PointerState* pointer) {
+    // The panels first: then the pointer knows whether it is over one of them this frame.
     ImGui_ImplSDLRenderer_NewFrame();
     ImGuiIO& io = ImGui::GetIO();
     if (window_) {
@@ -126,6 +117,22 @@ void EditorApp::Frame(float dt, float width, float height) {
     ImGui::NewFrame();
     view_->DrawPanels(io.DisplaySize.x, io.DisplaySize.y);
     ImGui::Render();
+    if (pointer) {
+        pointer->overPanels = io.WantCaptureMouse;
+        view_->HandlePointer(*pointer);
+    }
+
+    if (!view_->playing) {
+        std::string error;
+        if (scene_->ReloadIfChanged(error)) view_->status = "reloaded " + scene_->file() + " (changed on disk)";
+        else if (!error.empty()) view_->status = error;
+        view_->ApplyView();
+    }
+    Gizmos::enabled = view_->playing && view_->devView;
+    session_->Frame(dt);
+    view_->DrawMarkers(renderer_);
+    PollSolve();
+
     // The panels draw in window pixels, over the letterboxed game view.
     int lw = 0, lh = 0;
     SDL_RenderGetLogicalSize(renderer_, &lw, &lh);
@@ -214,6 +221,7 @@ void EditorApp::Solve() {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeFd[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, pipeFd[1], 2);
     posix_spawn_file_actions_addclose(&actions, pipeFd[0]);
     std::string self = fs::read_symlink("/proc/self/exe", ec).string();
     std::string scene = std::to_string(options_.scene), assets = job->project.string();
@@ -247,14 +255,29 @@ void EditorApp::Solve() {
 bool EditorApp::PollSolve() {
     if (!solve_ || !solve_->done) return false;
     solve_->reader.join();
+    // The solver's report: a JSON line per level with its winning directions (older solvers
+    // printed one "direction D deg: completes" line per win).
     std::vector<float> dirs;
+    std::istringstream lines(solve_->text);
+    std::string problem;
+    for (std::string l; std::getline(lines, l);) {
+        if (!l.empty() && l[0] == '{') {
+            auto j = nlohmann::json::parse(l, nullptr, false);
+            if (j.is_object() && j.contains("winDirections") && j["winDirections"].is_array())
+                for (auto& d : j["winDirections"])
+                    if (d.is_number()) dirs.push_back(d.get<float>());
+        } else if (l.find("error") != std::string::npos && problem.empty()) {
+            problem = l;
+        }
+    }
     static const std::regex line(R"(direction\s+([-0-9.]+)\s*deg:\s*completes)");
-    for (std::sregex_iterator it(solve_->text.begin(), solve_->text.end(), line), end; it != end; ++it)
-        dirs.push_back(std::stof((*it)[1].str()));
+    if (dirs.empty())
+        for (std::sregex_iterator it(solve_->text.begin(), solve_->text.end(), line), end; it != end; ++it)
+            dirs.push_back(std::stof((*it)[1].str()));
     view_->solveDirections = dirs;
     if (auto* launcher = session_->runtime().FindFirst<LauncherBehavior>()) view_->solveOrigin = launcher->transform()->position().xy();
     view_->solving = false;
-    view_->status = dirs.empty() ? "the solver found no launch direction that completes the level"
+    view_->status = dirs.empty() ? (problem.empty() ? "the solver found no launch direction that completes the level" : problem)
                                  : std::to_string(dirs.size()) + " launch directions complete the level (green)";
     solve_.reset();
     return true;
@@ -320,6 +343,11 @@ int RunEdit(const EditOptions& o) {
                     ImGui_ImplSDL2_ProcessEvent(&e);
                     if (e.type == SDL_QUIT) running = false;
                     if (e.type == SDL_MOUSEWHEEL) p.wheel += static_cast<float>(e.wheel.y);
+                    if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) p.pressed = true;
+                    if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT) p.released = true;
+                    if (e.type == SDL_KEYDOWN && !e.key.repeat)
+                        app.view().Key(e.key.keysym.scancode, e.key.keysym.mod & KMOD_CTRL, e.key.keysym.mod & KMOD_SHIFT,
+                                       ImGui::GetIO().WantTextInput);
                     if (app.view().playing) app.Feed(e);
                 }
                 // The pointer in game pixels: the letterbox of the logical size undone.
@@ -331,12 +359,10 @@ int RunEdit(const EditOptions& o) {
                 p.y = (static_cast<float>(my) - (wh - 1280 * scale) / 2) / scale;
                 p.left = buttons & SDL_BUTTON(SDL_BUTTON_LEFT);
                 p.right = buttons & (SDL_BUTTON(SDL_BUTTON_RIGHT) | SDL_BUTTON(SDL_BUTTON_MIDDLE));
-                p.overPanels = ImGui::GetIO().WantCaptureMouse;
-                app.view().HandlePointer(p);
                 Uint64 now = SDL_GetPerformanceCounter();
                 double dt = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
                 last = now;
-                app.Frame(static_cast<float>(dt > 0.1 ? 0.1 : dt), static_cast<float>(ww), static_cast<float>(wh));
+                app.Frame(static_cast<float>(dt > 0.1 ? 0.1 : dt), static_cast<float>(ww), static_cast<float>(wh), &p);
                 app.session().platform().render->Present();
             }
             if (app.view().playing) app.Stop();

@@ -27,6 +27,7 @@ class SdlInputSource;
 namespace editor {
 class EditorScene;
 class EditorView;
+struct PointerState;
 }  // namespace editor
 
 // The editor over one session: what the window and the headless screenshot both run.
@@ -38,9 +39,9 @@ public:
     bool ok() const { return ok_; }
     const std::string& error() const { return error_; }
 
-    // One frame: input already given to the view, the scene steps and draws, then the
-    // markers and the panels (window pixels `width` x `height`).
-    void Frame(float dt, float width, float height);
+    // One frame: the panels, the pointer over the scene (if given), the scene steps and draws,
+    // then the markers; the panels go on top (window pixels `width` x `height`).
+    void Frame(float dt, float width, float height, editor::PointerState* pointer = nullptr);
     void Play();
     void Stop();
     void Solve();       // starts the solver on the edited level (in the background)

@@ -229,13 +229,29 @@ public:
             Runtime& rt = play.session->runtime();
             int loads = rt.scenes().loadCount();
             int status = 0;
+            // For level authors: GLINT_SOLVE_PATHS=DIR keeps the flight of every win there.
+            const char* paths = std::getenv("GLINT_SOLVE_PATHS");
+            GameObject* projectile = nullptr;
+            for (GameObject* go : rt.objects())
+                if (go->CompareTag("Projectile") && !go->isPrototype()) projectile = go;
+            json flight = json::array();
             for (int f = 0; f < frames; ++f) {
                 play.session->Frame();
+                if (rt.scenes().loadCount() != loads) break;  // lost: the level reloads
+                if (paths && projectile) {
+                    Vec3 p = projectile->transform()->position();
+                    flight.push_back({std::round(p.x * 100) / 100, std::round(p.y * 100) / 100});
+                }
                 if (Preferences::GetInt(key, 0) == 1) {
                     status = 64 + std::min(CollectibleBehavior::collected(), 63);
                     break;
                 }
                 if (rt.scenes().loadCount() != loads) break;  // lost: the level reloads
+            }
+            if (paths && (status >= 64 || std::getenv("GLINT_SOLVE_MISSES"))) {
+                json j = {{"moves", shot.moves}, {"deg", shot.deg}, {"frame", shot.frame},
+                          {"collected", status >= 64 ? status - 64 : -1}, {"prefix", shot.prefix}, {"path", flight}};
+                std::ofstream(fs::path(paths) / ("win_" + std::to_string(getpid()) + ".json")) << j.dump();
             }
             _exit(status);
         }
@@ -300,7 +316,9 @@ bool Probe(const SolveOptions& o, int scene, std::set<std::string>& moving, int&
         }
         controls = static_cast<int>(objs.size());
     }
-    bonusItems = CollectibleBehavior::count();
+    bonusItems = 0;
+    for (GameObject* go : play.session->runtime().objects())
+        bonusItems += !go->isPrototype() && go->activeInHierarchy() && go->GetComponent<CollectibleBehavior>();
     auto keyed = Keyed(play.session->runtime());
     std::vector<std::vector<Pose>> track;
     for (int f = 0; f < kProbeFrames; ++f) {
@@ -319,25 +337,29 @@ bool Probe(const SolveOptions& o, int scene, std::set<std::string>& moving, int&
             }
     period = 0;
     if (std::getenv("GLINT_SOLVE_DEBUG"))
-        for (auto& m : moving) std::fprintf(stderr, "moving: %s\n", m.c_str());
+        for (size_t i : idx)
+            for (size_t f = 0; f < track.size(); f += 24)
+                std::fprintf(stderr, "moving %s frame %zu: %.2f %.2f %.1f\n", keyed[i].first.c_str(), f + kDefaultShotFrame,
+                             track[f][i].x, track[f][i].y, track[f][i].r);
     if (idx.empty()) return true;
     int half = kProbeFrames / 2;
-    // Timers step in whole frames, so a cycle may drift a frame: a loose match is a repeat.
-    auto close = [](const Pose& a, const Pose& b) {
+    // Timers step in whole frames, so a cycle may be off by a frame: the period is the first
+    // shift that matches about as well as the best one.
+    auto gap = [](const Pose& a, const Pose& b) {
         float dr = std::fabs(a.r - b.r);
         dr = std::min(dr, 360.0f - dr);
-        return a.active == b.active && std::fabs(a.x - b.x) < 0.15f && std::fabs(a.y - b.y) < 0.15f && dr < 6.0f;
+        return a.active != b.active ? 100.0f : std::max({std::fabs(a.x - b.x), std::fabs(a.y - b.y), dr / 30.0f});
     };
-    for (int p = 10; p <= half && period == 0; ++p) {
-        bool same = true;
-        for (int f = 0; f < half && same; ++f)
-            for (size_t i : idx)
-                if (!close(track[f][i], track[f + p][i])) {
-                    same = false;
-                    break;
-                }
-        if (same) period = p;
+    std::vector<float> err(half + 1, 0.0f);
+    float best = 1e9f;
+    for (int p = 10; p <= half; ++p) {
+        for (int f = 0; f < half; ++f)
+            for (size_t i : idx) err[p] = std::max(err[p], gap(track[f][i], track[f + p][i]));
+        best = std::min(best, err[p]);
     }
+    if (best < 0.2f)
+        for (int p = 10; p <= half && period == 0; ++p)
+            if (err[p] <= best + 0.03f) period = p;
     if (period == 0) period = half;  // never quite repeats (physics): sample ten seconds
     return true;
 }
@@ -400,6 +422,8 @@ json LevelFigures::ToJson() const {
               {"shots", shots},
               {"winning", winning},
               {"winningAllBonus", winningAllBonus},
+              {"simplestWins", simplestWins},
+              {"simplestWinsAllBonus", simplestWinsAllBonus},
               {"defaultShotWins", defaultShotWins},
               {"minMovesToWin", minMovesToWin < 0 ? json() : json(minMovesToWin)},
               {"bonusItems", bonusItems},
@@ -503,6 +527,8 @@ LevelFigures SolveLevel(const SolveOptions& o, int scene) {
         if (out.won && shot.moves == fig.minMovesToWin) {
             dirs.insert(shot.deg);
             fig.bonusOnSimplestWin = std::max(fig.bonusOnSimplestWin, out.collected);
+            ++fig.simplestWins;
+            fig.simplestWinsAllBonus += out.collected >= fig.bonusItems;
         }
     fig.winDirections.assign(dirs.begin(), dirs.end());
     fig.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

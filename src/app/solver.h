@@ -31,6 +31,8 @@ struct LevelFigures {
     int shots = 0;
     int winning = 0;
     int winningAllBonus = 0;   // winning shots that also collect every bonus item
+    int simplestWins = 0;      // winning shots with the fewest moves
+    int simplestWinsAllBonus = 0;  // of those, the ones collecting every bonus item
     bool defaultShotWins = false;
     int minMovesToWin = -1;    // -1: no win found
     int bonusItems = 0;

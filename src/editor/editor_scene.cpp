@@ -321,7 +321,13 @@ bool EditorScene::RunAction(int node, Component* c, const std::string& action, s
         };
         if (!near(t->localPosition(), b.p)) put("position", Doc::array({Round(t->localPosition().x, 0.001), Round(t->localPosition().y, 0.001)}));
         if (!near(t->localEulerAngles(), b.e)) put("rotation", Round(t->localEulerAngles().z, 0.01));
-        if (!near(t->localScale(), b.s)) put("scale", Doc::array({Round(t->localScale().x, 0.001), Round(t->localScale().y, 0.001)}));
+        if (!near(t->localScale(), b.s)) {
+            Doc v = Doc::array({Round(t->localScale().x, 0.001), Round(t->localScale().y, 0.001)});
+            Doc had = Effective(b.node);
+            if (std::fabs(t->localScale().z - 1) > 1e-6f || (had.contains("scale") && had["scale"].is_array() && had["scale"].size() == 3))
+                v.push_back(Round(t->localScale().z, 0.001));
+            put("scale", v);
+        }
     }
     model_.EndGesture();
     EditMoment(go);

@@ -89,9 +89,10 @@ void EditorView::HandlePointer(const PointerState& p) {
     if (playing) return;
     ApplyView();
     std::string error;
-    bool pressed = p.left && !wasLeft_, released = !p.left && wasLeft_;
+    bool pressed = p.pressed || (p.left && !wasLeft_), released = p.released || (!p.left && wasLeft_);
     bool rightPressed = p.right && !wasRight_;
-    if (pressed && !p.overPanels) {
+    bool inView = p.x >= 0 && p.y >= 0 && p.x <= Screen::width && p.y <= Screen::height;
+    if (pressed && !p.overPanels && inView) {
         if (HandleHit(p.x, p.y)) {
             drag_ = Drag::Rotate;
             scene_.model().BeginGesture();
@@ -217,27 +218,25 @@ void EditorView::DrawMarkers(SDL_Renderer* r) {
 
 // --- panels ----------------------------------------------------------------------------------
 
-void EditorView::Shortcuts() {
-    ImGuiIO& io = ImGui::GetIO();
+void EditorView::Key(int key, bool ctrl, bool shift, bool typing) {
     std::string error;
-    if (ImGui::IsKeyPressed(SDL_SCANCODE_F5, false)) {
+    if (key == SDL_SCANCODE_F5) {
         if (playing && onStop) onStop();
         else if (!playing && onPlay) onPlay();
+        return;
     }
-    if (playing || io.WantTextInput) return;
-    bool ctrl = io.KeyCtrl;
-    if (ctrl && ImGui::IsKeyPressed(SDL_SCANCODE_Z, false)) {
-        if (io.KeyShift) scene_.Redo();
+    if (playing || typing) return;
+    if (ctrl && key == SDL_SCANCODE_Z) {
+        if (shift) scene_.Redo();
         else scene_.Undo();
     }
-    if (ctrl && ImGui::IsKeyPressed(SDL_SCANCODE_Y, false)) scene_.Redo();
-    if (ctrl && ImGui::IsKeyPressed(SDL_SCANCODE_S, false)) Report(scene_.Save(error), error, "saved " + scene_.file());
-    if (ctrl && ImGui::IsKeyPressed(SDL_SCANCODE_D, false)) Report(scene_.Duplicate(scene_.selected, error) >= 0, error, "duplicated");
-    if (ImGui::IsKeyPressed(SDL_SCANCODE_DELETE, false) && scene_.selected >= 0) Report(scene_.Delete(scene_.selected, error), error, "deleted");
+    if (ctrl && key == SDL_SCANCODE_Y) scene_.Redo();
+    if (ctrl && key == SDL_SCANCODE_S) Report(scene_.Save(error), error, "saved " + scene_.file());
+    if (ctrl && key == SDL_SCANCODE_D) Report(scene_.Duplicate(scene_.selected, error) >= 0, error, "duplicated");
+    if (key == SDL_SCANCODE_DELETE && scene_.selected >= 0) Report(scene_.Delete(scene_.selected, error), error, "deleted");
 }
 
 void EditorView::DrawPanels(float width, float height) {
-    Shortcuts();
     const float side = std::min(360.0f, width * 0.28f);
     ImGui::SetNextWindowPos({0, 0}, ImGuiCond_Always);
     ImGui::SetNextWindowSize({width, 0}, ImGuiCond_Always);
@@ -317,6 +316,8 @@ void EditorView::DrawTree() {
         }
         children[parent < 0 ? nodes.size() : static_cast<size_t>(parent)].push_back(static_cast<int>(i));
     }
+    reveal_ = scene_.selected != shownSelection_;
+    shownSelection_ = scene_.selected;
     ImGui::TextDisabled("drag onto an object to reparent");
     ImGui::Selectable("(top level)", false);
     if (ImGui::BeginDragDropTarget()) {
@@ -339,7 +340,10 @@ void EditorView::DrawTreeNode(int node, const std::vector<std::vector<int>>& chi
     bool inactive = go && !go->activeInHierarchy();
     if (inactive) ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled));
     std::string label = n.name + (n.instanceRoot() ? "  [" + n.templateName + "]" : "") + "##" + std::to_string(node);
+    GameObject* sel = scene_.object(scene_.selected);
+    if (reveal_ && go && sel && sel != go && sel->transform()->IsChildOf(go->transform())) ImGui::SetNextItemOpen(true);
     bool open = ImGui::TreeNodeEx(label.c_str(), flags);
+    if (reveal_ && scene_.selected == node) ImGui::SetScrollHereY();
     if (inactive) ImGui::PopStyleColor();
     if (ImGui::IsItemClicked() && !ImGui::IsItemToggledOpen()) scene_.selected = node;
     if (n.sceneEntry() && ImGui::BeginDragDropSource()) {

@@ -23,6 +23,7 @@ namespace glint::editor {
 struct PointerState {
     float x = 0, y = 0;
     bool left = false, right = false;  // held
+    bool pressed = false, released = false;  // the left button, since the last frame (a quick click is both)
     float wheel = 0;
     bool overPanels = false;           // the panels take it
 };
@@ -37,6 +38,8 @@ public:
     void ApplyView();
     // Draws the selection, gizmos and solver lines with `r` in game pixels (y down).
     void DrawMarkers(SDL_Renderer* r);
+    // Keyboard shortcuts (SDL scancodes): F5 play/stop, Ctrl+Z/Y undo/redo, Ctrl+S, Ctrl+D, Delete.
+    void Key(int scancode, bool ctrl, bool shift, bool typing);
     // The panels; between ImGui::NewFrame and ImGui::Render. `width`, `height` in window pixels.
     void DrawPanels(float width, float height);
 
@@ -62,7 +65,6 @@ private:
     void DrawSetting(int node, Component* c, int occurrence, const SettingInfo& s, const Doc& value);
     void DrawPalette();
     void DrawTools();
-    void Shortcuts();
     std::vector<std::string> EnumNames(const Component& c, const SettingInfo& s);
 
     EditorScene& scene_;
@@ -77,6 +79,8 @@ private:
     float gridStep_ = 0.5f;
     bool snap_ = false;
     std::string paletteFilter_;
+    int shownSelection_ = -2;  // the tree opens the way to a new selection once
+    bool reveal_ = false;
 };
 
 }  // namespace glint::editor

@@ -100,6 +100,7 @@ public:
     void OnCreate() override;
     void OnUpdate() override;
     void OnDestroy() override;
+    void CheckLoadedValues(std::vector<std::pair<std::string, std::string>>& problems) const override;
     void OnSettingsEdited() override { Refresh(); }
     void OnSceneLoaded() override { Refresh(); }
 

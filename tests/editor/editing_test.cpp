@@ -282,3 +282,25 @@ TEST_F(EditorFixture, AFileChangedOnDiskIsReloadedKeepingTheSelection) {
     EXPECT_EQ(s.model().doc(), kept);
     EXPECT_GE(s.FindNode("goal"), 0);
 }
+
+TEST_F(EditorFixture, TheTrackSetupActionWritesTheLayoutItMade) {
+    auto& s = Open("scenes/014.json");
+    std::string error;
+    int mover = Node("track/mover"), rail = Node("track/rail");
+    ASSERT_TRUE(s.SetSetting(mover, "TranslateBackAndForth", 0, "destination", Doc::array({0, 2, 0}), error)) << error;
+    Component* setup = s.object(rail)->GetComponent<TranslateTrackSetup>();
+    ASSERT_NE(setup, nullptr);
+    const Doc before = s.model().doc()["objects"][11]["overrides"]["rail"]["rotation"];
+    ASSERT_TRUE(s.RunAction(rail, setup, "Setup", error)) << error;
+    Vec3 tip2 = s.object(Node("track/track_tip2"))->transform()->position();
+    Vec3 end = s.object(mover)->transform()->position() + Vec3{0, 2, 0};
+    EXPECT_NEAR((tip2 - end).magnitude(), 0, 1e-4f);
+    const Doc& ov = s.model().doc()["objects"][11]["overrides"];
+    ASSERT_EQ(s.model().doc()["objects"][11]["id"], "track");
+    EXPECT_NEAR(ov["rail"]["rotation"].get<double>(), 180.0, 0.01);
+    EXPECT_NEAR(ov["track_body"]["scale"][1].get<double>(), 8.0, 1e-3);
+    EXPECT_EQ(ov["track_body"]["scale"].size(), 3u);  // written in the form it had
+    // One undo takes back the whole layout.
+    ASSERT_TRUE(s.Undo());
+    EXPECT_EQ(s.model().doc()["objects"][11]["overrides"]["rail"]["rotation"], before);
+}

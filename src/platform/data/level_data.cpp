@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <set>
+#include <tuple>
 
 #include "platform/data/json_path.h"
 #include "platform/data/limits.h"
@@ -31,6 +32,12 @@ struct SettingJob {
     std::string file, path, scope;
 };
 
+// An instance's overrides and where they are written (errors in them name the instance's file).
+struct Overrides {
+    const json* map;
+    std::string file, path;
+};
+
 class Builder : public SettingReader {
 public:
     Builder(LevelData& data, std::vector<LoadError>& errors) : data_(data), rt_(data.runtime()), errors_(errors) {}
@@ -46,7 +53,7 @@ public:
     // The one reader of object entries, plain or template instance: every key is checked here
     // once. `overrides` are the enclosing instance's, applied to this template file's objects.
     GameObject* BuildObject(const json& entry, const std::string& file, const std::string& path,
-                            const std::string& scope, Transform* parent, const json* overrides, int depth) {
+                            const std::string& scope, Transform* parent, const Overrides* overrides, int depth) {
         if (stopped_) return nullptr;
         if (!entry.is_object()) {
             Error(file, path, "expected an object");
@@ -89,14 +96,14 @@ public:
             // Only an object the overrides name is copied (without its children) to apply them.
             const json* mine = nullptr;
             if (overrides && !localId.empty())
-                if (auto it = overrides->find(localId); it != overrides->end()) mine = &*it;
+                if (auto it = overrides->map->find(localId); it != overrides->map->end()) mine = &*it;
             const json* src = &entry;
             json merged;
             if (mine) {
                 merged = json::object();
                 for (auto& [k, v] : entry.items())
                     if (k != "children") merged[k] = v;
-                ApplyOverrides(merged, *mine, file, path);
+                ApplyOverrides(merged, *mine, overrides->file, Pointer(overrides->path, localId));
                 src = &merged;
             }
             std::string name = localId;
@@ -385,6 +392,17 @@ private:
             if (errs.empty()) Error(file, Pointer(path, "template"), "no template named '" + name + "'");
             return nullptr;
         }
+        // A template that places copies of copies grows exponentially: count before building.
+        size_t expands = data_.ExpandedObjectCount(name);
+        if (created_.size() + expands > limits::kMaxObjects) {
+            Error(file, Pointer(path, "template"), "template '" + name + "' expands to " +
+                                                       (expands > limits::kMaxObjects ? "more than " + std::to_string(limits::kMaxObjects)
+                                                                                      : std::to_string(expands)) +
+                                                       " objects; a scene holds at most " + std::to_string(limits::kMaxObjects) +
+                                                       " once templates are expanded");
+            stopped_ = true;
+            return nullptr;
+        }
         std::string id = localId.empty() ? name : localId;
         std::string innerScope = scope + id + "/";
         const json* overrides = nullptr;
@@ -392,6 +410,7 @@ private:
             if (!entry["overrides"].is_object()) Error(file, Pointer(path, "overrides"), "expected {\"<object id>\": {...}}");
             else overrides = &entry["overrides"];
         }
+        Overrides mine{overrides, file, Pointer(path, "overrides")};
         // Every override must name an object of the template.
         if (overrides)
             for (auto& [key, v] : overrides->items()) {
@@ -403,7 +422,7 @@ private:
 
         std::string tplFile = data_.TemplateFile(name);
         stack_.push_back(name);
-        GameObject* root = BuildObject(*tpl, tplFile, "", innerScope, parent, overrides, depth);
+        GameObject* root = BuildObject(*tpl, tplFile, "", innerScope, parent, overrides ? &mine : nullptr, depth);
         stack_.pop_back();
         if (!root) return nullptr;
         if (!ids_.count(scope + id)) ids_[scope + id] = root;
@@ -432,7 +451,7 @@ private:
             }
             std::string objectId = obj.contains("id") && obj["id"].is_string() ? obj["id"].get<std::string>() : "?";
             if (!value.is_object()) {
-                Error(file, path, "override of component '" + key + "' on object '" + objectId + "' must be {setting: value}");
+                Error(file, Pointer(path, key), "override of component '" + key + "' on object '" + objectId + "' must be {setting: value}");
                 continue;
             }
             bool found = false;
@@ -444,7 +463,7 @@ private:
                         break;
                     }
             if (!found)
-                Error(file, path, "override names component '" + key + "' that object '" + objectId + "' does not have");
+                Error(file, Pointer(path, key), "override names component '" + key + "' that object '" + objectId + "' does not have");
         }
     }
 
@@ -535,6 +554,32 @@ const json* LevelData::TemplateJson(const std::string& name, std::vector<LoadErr
         return nullptr;
     }
     return &templateFiles_.emplace(name, std::move(j)).first->second;
+}
+
+size_t LevelData::ExpandedObjectCount(const std::string& name) {
+    if (auto it = expandedCounts_.find(name); it != expandedCounts_.end()) return it->second;
+    expandedCounts_[name] = 0;  // in progress: a cycle is reported when it is built
+    std::vector<LoadError> ignored;  // reported when the template is built
+    const json* tpl = TemplateJson(name, ignored);
+    size_t n = 0;
+    if (tpl) {
+        std::vector<const json*> todo{tpl};
+        while (!todo.empty() && n <= limits::kMaxObjects) {
+            const json* o = todo.back();
+            todo.pop_back();
+            if (!o->is_object()) continue;
+            if (auto t = o->find("template"); t != o->end()) {
+                if (t->is_string()) n += ExpandedObjectCount(t->get<std::string>());
+                continue;
+            }
+            ++n;
+            if (auto c = o->find("children"); c != o->end() && c->is_array())
+                for (auto& child : *c) todo.push_back(&child);
+        }
+    }
+    n = std::min(n, limits::kMaxObjects + 1);
+    expandedCounts_[name] = n;
+    return n;
 }
 
 GameObject* LevelData::TemplateOriginal(const std::string& name, std::vector<LoadError>& errors) {
@@ -650,6 +695,9 @@ std::vector<LoadError> ValidateProject(const std::string& projectRoot) {
         data.TemplateOriginal(name, errs);
         errors.insert(errors.end(), errs.begin(), errs.end());
     }
+    // A template used by several scenes and templates reports its problems once.
+    std::set<std::tuple<std::string, std::string, std::string>> seen;
+    std::erase_if(errors, [&](const LoadError& e) { return !seen.insert({e.file, e.path, e.message}).second; });
     return errors;
 }
 

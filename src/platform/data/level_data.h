@@ -45,12 +45,16 @@ public:
     // templates/<name>.json under the root; ResolveTemplate also checks the name stays inside.
     std::string TemplateFile(const std::string& name) const;
     bool ResolveTemplate(const std::string& name, std::string& file, std::string& problem) const;
+    // Objects one instance of the template builds, templates inside it included (capped just
+    // past limits::kMaxObjects).
+    size_t ExpandedObjectCount(const std::string& name);
 
 private:
     Runtime& rt_;
     std::string root_;
     std::map<std::string, nlohmann::json> templateFiles_;
     std::map<std::string, Ref<GameObject>> originals_;
+    std::map<std::string, size_t> expandedCounts_;
     std::vector<std::string> building_;  // template originals under construction (cycle guard)
 };
 
@@ -61,8 +65,6 @@ LevelData* InstallLevelData(Runtime& rt, const std::string& projectRoot);
 // Parses a JSON file; on failure adds an error with line and column. Only regular files within
 // the size and nesting limits (platform/data/limits.h) are read.
 bool ReadJsonFile(const std::string& file, nlohmann::json& out, std::vector<LoadError>& errors);
-// False (with a message) when JSON text nests lists and objects deeper than `maxDepth`.
-bool CheckJsonDepth(std::string_view text, int maxDepth, std::string& error);
 // A path from level data, relative to the project folder: no absolute paths, no "..", nothing
 // that a symlink leads out of the folder. `resolved` is root/relative.
 bool ResolveProjectPath(const std::string& root, const std::string& relative, std::string& resolved, std::string& error);

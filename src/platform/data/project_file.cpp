@@ -75,7 +75,7 @@ bool ReadJsonFile(const std::string& file, json& out, std::vector<LoadError>& er
         return false;
     }
     std::string depthError;
-    if (!CheckJsonDepth(text, limits::kMaxJsonDepth, depthError)) {
+    if (!limits::CheckJsonDepth(text, limits::kMaxJsonDepth, depthError)) {
         errors.push_back({file, "", depthError});
         return false;
     }
@@ -96,33 +96,6 @@ bool ReadJsonFile(const std::string& file, json& out, std::vector<LoadError>& er
         errors.push_back({file, "", "not valid JSON: " + (p != std::string::npos ? what.substr(p + 2) : what)});
         return false;
     }
-}
-
-bool CheckJsonDepth(std::string_view text, int maxDepth, std::string& error) {
-    int depth = 0;
-    bool inString = false, escaped = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
-            continue;
-        }
-        if (c == '"') inString = true;
-        else if (c == '[' || c == '{') {
-            if (++depth > maxDepth) {
-                int line, col;
-                LineAndColumn(std::string(text.substr(0, i + 1)), i, line, col);
-                error = "lists and objects nest deeper than " + std::to_string(maxDepth) + " levels (line " +
-                        std::to_string(line) + ", column " + std::to_string(col) + ")";
-                return false;
-            }
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return true;
 }
 
 bool ResolveProjectPath(const std::string& root, const std::string& relative, std::string& resolved, std::string& error) {

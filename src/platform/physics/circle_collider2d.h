@@ -12,6 +12,7 @@ public:
     float worldRadius() const { return radius * WorldRadiusScale(); }
     Vec2 worldCenter() const { return WorldPoint({0, 0}); }
     bool GetOutlinePoints(std::vector<Vec2>& out) const override;
+    void CheckLoadedValues(std::vector<std::pair<std::string, std::string>>& problems) const override;
 
 protected:
     bool BuildShapes(ShapeSink& sink) const override;

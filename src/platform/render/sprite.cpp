@@ -220,6 +220,8 @@ std::shared_ptr<Sprite> LoadSpriteAsset(const std::string& name, std::string& er
     std::filesystem::path file = std::filesystem::path(Assets::Root()) / "sprites" / (name + ".png");
     std::error_code ec;
     if (std::filesystem::exists(file, ec)) {
+        // Only a regular file: a FIFO would block the load, a device never end.
+        if (!Assets::CheckFile(file.string(), error)) return nullptr;
         if (auto s = Sprite::LoadPNG(name, file.string(), error)) return s;
         Log::Error(error, file.string());
     }
