@@ -14,23 +14,14 @@ void RegisterCoreModule() {
     auto& reg = ComponentRegistry::Global();
     if (reg.Has<SnapTransform2D>()) return;
 
-    reg.Add<SnapTransform2D>("SnapTransform2D")
-        .setting("angleSnap", &SnapTransform2D::angleSnap)
-        .setting("positionSnap", &SnapTransform2D::positionSnap);
+    reg.Register<SnapTransform2D>();
 
-    reg.Add<LauncherBehavior>("LauncherBehavior")
-        .setting("guide", &LauncherBehavior::guide)
-        .setting("projectile", &LauncherBehavior::projectile)
-        .setting("projectileSpeed", &LauncherBehavior::projectileSpeed)
-        .setting("minimumDistance", &LauncherBehavior::minimumDistance)
-        .setting("rotationSpeed", &LauncherBehavior::rotationSpeed);
-    reg.Add<DisableColliderOnLaunch>("DisableColliderOnLaunch");
-    reg.Add<DisableSpriteRendererOnLaunch>("DisableSpriteRendererOnLaunch");
+    reg.Register<LauncherBehavior,
+                 DisableColliderOnLaunch,
+                 DisableSpriteRendererOnLaunch>();
 
-    reg.Add<BulletBehavior>("BulletBehavior");
-    reg.Add<GameAreaBehavior>("GameAreaBehavior")
-        .setting("durationFadeIn", &GameAreaBehavior::durationFadeIn)
-        .setting("maxAlpha", &GameAreaBehavior::maxAlpha);
+    reg.Register<BulletBehavior,
+                 GameAreaBehavior>();
 }
 
 }  // namespace glint

@@ -2,6 +2,7 @@
 // Shuttles its object between its start and start + destination (local space) for good,
 // resting pauseDuration at each end; the moves are its TranslationTransitioner's.
 #include "elements/translation_animation_details.h"
+#include "platform/scene/describe.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/math.h"
 
@@ -9,6 +10,10 @@ namespace glint {
 
 class TranslateBackAndForth : public Component {
 public:
+    GLINT_COMPONENT(TranslateBackAndForth);
+    GLINT_SETTINGS(destination, translationDuration, pauseDuration)
+    GLINT_RECEIVERS(EndedTranslationTransition)
+
     Vec3 destination{0, 0, 0};
     float translationDuration = 0;  // seconds per leg
     float pauseDuration = 0;        // seconds of rest at each end; 0 or less: none
