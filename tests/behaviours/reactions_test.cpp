@@ -352,14 +352,13 @@ TEST_P(RestingContact, ActsWhenTheContactBegins) {
     const auto& c = GetParam();
     const std::string reaction = std::string(R"({"type": ")") + c.type + "\"" + c.settings + "}";
     Open({Scene({R"({"id": "wall", "components": [{"type": "BoxCollider2D", "size": [2, 2]},
-                    {"type": "AudioSource", "clip": "bounce", "playOnAwake": false}, )" + reaction +
+                    {"type": "AudioSource", "clip": "bounce", "playOnAwake": false}, {"type": "MomentProbe"}, )" + reaction +
                      R"(], "children": [{"id": "part", "position": [0, 2]}]})",
                  R"({"id": "ball", "tag": "Player", "position": [3, 0], "components": [
-                    {"type": "Rigidbody2D", "gravityScale": 0}, {"type": "CircleCollider2D", "radius": 0.25},
-                    {"type": "MomentProbe"}]})",
+                    {"type": "Rigidbody2D", "gravityScale": 0}, {"type": "CircleCollider2D", "radius": 0.25}]})",
                  R"({"id": "prize"})"})});
     Step();
-    auto* probe = Get<MomentProbe>("ball");
+    auto* probe = Get<MomentProbe>("wall");  // the ball's own may be switched off by the reaction
     Get<Rigidbody2D>("ball")->setVelocity({-5, 0});
     for (int i = 0; i < 30 && probe->contactBegins == 0; ++i) Step();
     ASSERT_EQ(probe->contactBegins, 1);
