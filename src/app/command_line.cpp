@@ -100,19 +100,26 @@ int RunCommandLine(int argc, const char* const* argv) {
     auto* validate = app.add_subcommand("validate", "load every scene and template and report every problem");
     AddAssets(validate, common);
 
-    auto* solve = app.add_subcommand("solve", "try every launch direction of a level and report which complete it");
+    auto* solve = app.add_subcommand("solve", "search every set-up, shot time and launch direction of a level");
     AddAssets(solve, common);
     SolveOptions so;
     solve->add_option("--scene", so.scene, "scene index")->capture_default_str()->check(kNonNegative);
-    solve->add_option("--prefix", so.prefix, "timeline of the moves before the shot");
-    solve->add_option("--shot-frame", so.shotFrame, "frame of the press")->capture_default_str()->check(kNonNegative);
-    solve->add_flag("--write", so.write, "save the first solution to assets/solutions/NNN.json");
+    solve->add_flag("--all", so.all, "every level of the project");
+    solve->add_option("--report", so.report, "write the figures as JSON here");
+    solve->add_option("--workers", so.workers, "shots run at once")->capture_default_str()->check(kNonNegative);
+    solve->add_option("--max-states", so.maxStates, "set-up states explored per level")->capture_default_str()->check(kNonNegative);
+    solve->add_option("--max-moves", so.maxMoves, "longest run of moves before the shot")->capture_default_str()->check(kNonNegative);
+    solve->add_option("--timing-samples", so.timingSamples, "shot times tried over one cycle of the moving parts")
+        ->capture_default_str()->check(kNonNegative);
+    solve->add_option("--frames", so.frames, "frames to wait for the goal after a shot")->capture_default_str()->check(kNonNegative);
+    solve->add_flag("--write", so.write, "save the fewest-moves win collecting the most bonus items as the solution");
 
-    auto* edit = app.add_subcommand("edit", "show a level in edit mode (lights and shapes, no play) and lay out its tracks");
+    auto* edit = app.add_subcommand("edit", "open a level in the level editor (headless with --screenshot: one PNG of it)");
     AddAssets(edit, common);
     EditOptions eo;
     edit->add_option("--scene", eo.scene, "scene index")->capture_default_str()->check(kNonNegative);
-    edit->add_option("--screenshot", eo.screenshot, "write the view as a PNG");
+    edit->add_option("--screenshot", eo.screenshot, "write the editor's view as a PNG instead of opening a window");
+    edit->add_option("--select", eo.select, "id of the object to select at the start");
 
     try {
         app.parse(argc, argv);

@@ -1,6 +1,7 @@
 #pragma once
 // Spawners: each waits for one moment and then places a copy of `prefab` (a template) as a new
 // top-level object at its own world position and rotation. They keep no reference to copies.
+#include "platform/render/gizmos.h"
 #include "platform/scene/describe.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/math.h"
@@ -73,7 +74,7 @@ public:
     void OnTriggerExit(Collider2D*) override { SpawnHere(); }
 };
 
-class InstantiateOnTap : public Spawner {
+class InstantiateOnTap : public Spawner, public SelectedGizmos {
 public:
     GLINT_COMPONENT(InstantiateOnTap);
     GLINT_SETTINGS(prefab, relativePos)
@@ -81,6 +82,7 @@ public:
     Vec3 relativePos{0, 0, 0};  // spawn point in the object's local space
 
     void OnPointerReleasedAsButton() override;
+    void DrawSelectedGizmos() override;  // the spawn point, as a wire sphere
 };
 
 }  // namespace glint

@@ -13,6 +13,7 @@
 #include "level/load_level.h"
 #include "level/load_level_offset.h"
 #include "level/menu_behavior.h"
+#include "level/pause_on_menu.h"
 #include "level/player_prefs_reset.h"
 #include "level/scene_loader.h"
 #include "level/set_last_level_played.h"
@@ -43,6 +44,11 @@ void RegisterLevelModule() {
     reg.Register<MenuBehavior>();
 
     reg.Register<EndBehavior>();
+    reg.Add<PauseOnMenu>("PauseOnMenu")
+        .setting("pausedStates", &PauseOnMenu::pausedStates)
+        .setting("playState", &PauseOnMenu::playState)
+        .setting("openState", &PauseOnMenu::openState)
+        .receiver("OnMenuChange", &PauseOnMenu::OnMenuChange);
 
     reg.Register<CollectibleBehavior,
                  CollectibleCompleteBehavior>();

@@ -4,6 +4,7 @@
 #include "settings/audio_mixer_initializer.h"
 #include "settings/audio_mixer_parameter_toggle_behavior.h"
 #include "settings/facebook_link.h"
+#include "settings/preference_toggle.h"
 #include "settings/rate_game_behavior.h"
 #include "settings/set_target_framerate.h"
 
@@ -20,6 +21,10 @@ void RegisterSettingsModule() {
     reg.Register<SetTargetFramerate,
                  FacebookLink,
                  RateGameBehavior>();
+    reg.Add<PreferenceToggle>("PreferenceToggle")
+        .setting("playerPrefsKey", &PreferenceToggle::playerPrefsKey)
+        .setting("defaultValue", &PreferenceToggle::defaultValue)
+        .operation("OnToggle", &PreferenceToggle::OnToggle);
 }
 
 }  // namespace glint

@@ -358,7 +358,9 @@ TEST_P(RestingContact, ActsWhenTheContactBegins) {
                     {"type": "Rigidbody2D", "gravityScale": 0}, {"type": "CircleCollider2D", "radius": 0.25}]})",
                  R"({"id": "prize"})"})});
     Step();
-    auto* probe = Get<MomentProbe>("wall");  // the ball's own may be switched off by the reaction
+    // The probe sits on the wall, which every case leaves active: which side of a contact hears
+    // of it first is not fixed, and a disabled ball would hear nothing.
+    auto* probe = Get<MomentProbe>("wall");
     Get<Rigidbody2D>("ball")->setVelocity({-5, 0});
     for (int i = 0; i < 30 && probe->contactBegins == 0; ++i) Step();
     ASSERT_EQ(probe->contactBegins, 1);

@@ -42,8 +42,9 @@ TEST(CommandLineHelp, EverySubcommandListsWhatItAccepts) {
                   "--seed", "--trace", "--watch", "--screenshot", "--screenshot-frame", "--verbose"}},
         {"demo", {"--assets", "--out", "--levels"}},
         {"validate", {"--assets"}},
-        {"solve", {"--assets", "--scene", "--prefix", "--shot-frame", "--write"}},
-        {"edit", {"--assets", "--scene", "--screenshot"}},
+        {"solve", {"--assets", "--scene", "--all", "--report", "--workers", "--max-states", "--max-moves",
+                   "--timing-samples", "--frames", "--write"}},
+        {"edit", {"--assets", "--scene", "--screenshot", "--select"}},
     };
     for (const Case& c : cases) {
         std::string help = HelpOf(c.subcommand.empty() ? std::vector<std::string>{} : std::vector{c.subcommand});

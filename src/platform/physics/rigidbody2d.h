@@ -63,6 +63,7 @@ public:
     void setGravityScale(float g);
 
     void OnEnable() override;
+    void CheckLoadedValues(std::vector<std::pair<std::string, std::string>>& problems) const override;
     void OnDisable() override;
 
 private:

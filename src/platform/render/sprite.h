@@ -1,8 +1,11 @@
 #pragma once
 // An image asset: RGBA pixels (row 0 at the top), its size in world units and its pivot.
 // The game draws its own look from procedural sprites ("circle", "ring", "glow", "roundedbox",
-// "box", "line", "triangle", "lock", "star", "arrow"); assets/sprites/NAME.png overrides a name.
+// "box", "line", "triangle", "lock", "star", "arrow", and the colour rules' "symbol_circle",
+// "symbol_triangle", "symbol_square", "symbol_diamond"); assets/sprites/NAME.png overrides a name.
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +32,19 @@ public:
     void setPixelsPerUnit(float ppu) { if (ppu > 0) pixelsPerUnit_ = ppu; }
     void setPivot(Vec2 p) { pivot_ = p; }
 
+    // A procedural sprite keeps its shape: alpha at a point in base pixels (y up), given the size
+    // of one painted pixel in base pixels, so that it can be painted again at any resolution.
+    using Shape = std::function<float(Vec2 p, float pixel)>;
+    void setShape(Shape shape) { shape_ = std::move(shape); }
+    // The copy painted closest to `texelsAcross` pixels across the sprite's width (in steps of
+    // a half octave), so that drawing never magnifies or shrinks it far and edges stay one
+    // screen pixel soft. Itself when it has no shape or is asked for about its own size.
+    const Sprite& AtResolution(float texelsAcross) const;
+
+    // Nine-slice border in base pixels (the same on all sides); zero draws stretched.
+    float sliceBorder() const { return sliceBorder_; }
+    void setSliceBorder(float px) { sliceBorder_ = px > 0 ? px : 0; }
+
     // The GPU copy on `device`, made at first use.
     SDL_Texture* Texture(RenderDevice& device) const;
 
@@ -44,6 +60,10 @@ private:
     float pixelsPerUnit_;
     Vec2 pivot_;
     mutable DeviceTexture texture_;
+    Shape shape_;
+    float sliceBorder_ = 0;
+    static constexpr int kFinestLevel = 8, kCoarsestLevel = -4;  // half octaves: 16x .. 1/4
+    mutable std::array<std::unique_ptr<Sprite>, kFinestLevel - kCoarsestLevel + 1> levels_;
 };
 
 // The asset loader: assets/sprites/NAME.png if present, else the procedural sprite.

@@ -1,6 +1,9 @@
 #include "platform/scene/assets.h"
 
+#include <filesystem>
 #include <unordered_map>
+
+#include "platform/data/limits.h"
 
 namespace glint {
 namespace {
@@ -55,5 +58,16 @@ void Assets::RegisterLoaderErased(std::type_index t, std::string kind, Loader lo
 }
 
 void Assets::ClearCache() { tables().cache.clear(); }
+
+bool Assets::CheckFile(const std::string& path, std::string& error) {
+    std::error_code ec;
+    auto status = std::filesystem::status(path, ec);
+    if (ec) return error = path + ": " + ec.message(), false;
+    if (!std::filesystem::is_regular_file(status)) return error = path + " is not a regular file", false;
+    auto size = std::filesystem::file_size(path, ec);
+    if (ec || size > limits::kMaxAssetBytes)
+        return error = path + (ec ? ": " + ec.message() : " is larger than " + std::to_string(limits::kMaxAssetBytes) + " bytes"), false;
+    return true;
+}
 
 }  // namespace glint

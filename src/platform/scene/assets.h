@@ -41,6 +41,8 @@ public:
     static void AddErased(std::type_index t, const std::string& name, std::shared_ptr<void> asset);
     static void RegisterLoaderErased(std::type_index t, std::string kind, Loader loader);
     static void ClearCache();  // loaders stay
+    // Loaders read only regular files of bounded size: a FIFO would block, a device never end.
+    static bool CheckFile(const std::string& path, std::string& error);
 };
 
 }  // namespace glint

@@ -442,6 +442,7 @@ void Runtime::DestroyNow(GameObject* go) {
         for (Transform* c : g->transform_->children()) self(self, c->gameObject());
     };
     walk(walk, go);
+    ++GameObject::stateCounter_;
     // Disable the whole tree first, then destroy: every component sees disable before destroy.
     for (GameObject* g : tree) {
         if (g->live_) {
