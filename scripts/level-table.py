@@ -32,6 +32,8 @@ LEVELS = {
     19: ("", "colour, hopper, track, wall", "combination: cyan, hop the hopper away, catch the mover at rest"),
     20: ("turn knob", "turn knob, colour, breakable, track, mirror, wall",
          "combination: the near stop wins, the far stop comes round through the yellow side for the third star"),
+    21: ("", "portal, tap rotation, mirror, wall",
+         "twist on portals: one tap sends the shot through the portal shortcut, three go the long way past both stars"),
 }
 
 

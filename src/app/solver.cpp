@@ -1,5 +1,6 @@
 #include "app/solver.h"
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -162,6 +163,17 @@ std::string StateKey(Runtime& rt, const std::set<std::string>& moving) {
     return out;
 }
 
+// A shot's copy of the level logs what the level says on a loss or a win many times over; the
+// level's own problems show in the parent's play of each state.
+void QuietChild() {
+    if (std::getenv("GLINT_SOLVE_DEBUG")) return;
+    int null = open("/dev/null", O_WRONLY);
+    if (null >= 0) {
+        dup2(null, STDERR_FILENO);
+        close(null);
+    }
+}
+
 bool Launched(Runtime& rt, Vec3 origin) {
     for (GameObject* go : rt.objects())
         if (go->CompareTag("Projectile") && go->activeInHierarchy() && !go->isPrototype()) {
@@ -219,6 +231,7 @@ public:
         std::fflush(stderr);
         pid_t pid = fork();
         if (pid == 0) {
+            QuietChild();
             Vec2 d = Dir(static_cast<float>(shot.deg));
             Vec2 aim{origin.x + 3.0f * d.x, origin.y + 3.0f * d.y};
             // A finger exactly above the launcher leaves the aim alone: lean a hair aside.
@@ -390,6 +403,7 @@ std::vector<size_t> TryMoves(Play& play, const std::vector<Move>& moves, const s
         std::fflush(stderr);
         pid_t pid = fork();
         if (pid == 0) {
+            QuietChild();
             close(fds[0]);
             json events = moves[next].events;
             for (auto& e : events) e["frame"] = e["frame"].get<int>() + 1;
@@ -436,6 +450,93 @@ json LevelFigures::ToJson() const {
               {"seconds", std::round(seconds * 100) / 100}};
     if (!error.empty()) j["error"] = error;
     return j;
+}
+
+LevelFigures LevelFigures::FromJson(const json& j) {
+    LevelFigures f;
+    auto num = [&](const char* k) { return j.contains(k) && j[k].is_number() ? j[k].get<int>() : -1; };
+    f.level = num("level");
+    f.states = num("states");
+    f.shots = num("shots");
+    f.winning = num("winning");
+    f.winningAllBonus = num("winningAllBonus");
+    f.simplestWins = num("simplestWins");
+    f.simplestWinsAllBonus = num("simplestWinsAllBonus");
+    f.defaultShotWins = j.value("defaultShotWins", false);
+    f.minMovesToWin = num("minMovesToWin");
+    f.bonusItems = num("bonusItems");
+    f.bonusMax = num("bonusMax");
+    f.bonusOnSimplestWin = num("bonusOnSimplestWin");
+    f.minMovesAllBonus = num("minMovesAllBonus");
+    f.controls = num("controls");
+    f.cycleFrames = num("cycleFrames");
+    if (j.contains("winDirections")) f.winDirections = j["winDirections"].get<std::vector<double>>();
+    f.seconds = j.value("seconds", 0.0);
+    f.error = j.value("error", "");
+    return f;
+}
+
+std::vector<LevelFigures> SolveLevels(const SolveOptions& o, const std::vector<int>& scenes) {
+    std::vector<LevelFigures> out(scenes.size());
+    if (o.levelsAtOnce <= 1) {
+        for (size_t i = 0; i < scenes.size(); ++i) out[i] = SolveLevel(o, scenes[i]);
+        return out;
+    }
+    struct Child {
+        pid_t pid;
+        int fd;
+        size_t index;
+    };
+    std::vector<Child> running;
+    auto finish = [&](Child c) {
+        std::string text;
+        char buf[4096];
+        ssize_t r;
+        while ((r = read(c.fd, buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(r));
+        close(c.fd);
+        waitpid(c.pid, nullptr, 0);
+        json j = json::parse(text, nullptr, false);
+        if (j.is_object()) {
+            out[c.index] = LevelFigures::FromJson(j);
+        } else {
+            out[c.index].level = scenes[c.index];
+            out[c.index].error = "the search stopped before reporting";
+        }
+    };
+    for (size_t i = 0; i < scenes.size(); ++i) {
+        if (static_cast<int>(running.size()) >= o.levelsAtOnce) {
+            finish(running.front());
+            running.erase(running.begin());
+        }
+        int fds[2];
+        if (pipe(fds) != 0) {
+            out[i] = SolveLevel(o, scenes[i]);
+            continue;
+        }
+        std::fflush(stdout);
+        std::fflush(stderr);
+        pid_t pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            std::string text = SolveLevel(o, scenes[i]).ToJson().dump();
+            size_t done = 0;
+            while (done < text.size()) {
+                ssize_t w = write(fds[1], text.data() + done, text.size() - done);
+                if (w <= 0) break;
+                done += static_cast<size_t>(w);
+            }
+            _exit(0);
+        }
+        close(fds[1]);
+        if (pid < 0) {
+            close(fds[0]);
+            out[i] = SolveLevel(o, scenes[i]);
+            continue;
+        }
+        running.push_back({pid, fds[0], i});
+    }
+    for (auto& c : running) finish(c);
+    return out;
 }
 
 LevelFigures SolveLevel(const SolveOptions& o, int scene) {
@@ -548,13 +649,21 @@ int RunSolve(const SolveOptions& o) {
         }
         for (int i = 1; i < count; ++i) scenes.push_back(i);
     } else {
+        if (o.scene < 1) {
+            std::fprintf(stderr, "glint: scene %d is not a level (levels start at scene 1)\n", o.scene);
+            return 2;
+        }
         scenes.push_back(o.scene);
     }
     json all = json::array();
     bool ok = true;
     auto t0 = std::chrono::steady_clock::now();
-    for (int scene : scenes) {
-        LevelFigures f = SolveLevel(o, scene);
+    // Side by side only when no timeline has to be written (those stay in the children).
+    std::vector<LevelFigures> figures;
+    if (o.levelsAtOnce > 1 && !o.write) figures = SolveLevels(o, scenes);
+    for (size_t i = 0; i < scenes.size(); ++i) {
+        int scene = scenes[i];
+        LevelFigures f = figures.empty() ? SolveLevel(o, scene) : figures[i];
         if (!f.error.empty()) {
             std::fprintf(stderr, "glint: level %d: %s\n", scene, f.error.c_str());
             ok = false;

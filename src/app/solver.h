@@ -21,6 +21,7 @@ struct SolveOptions {
     int maxMoves = 4;          // longest run of moves before the shot
     int timingSamples = 8;     // shot times over one cycle of the moving parts
     int frames = 900;          // frames to wait for the goal after the shot
+    int levelsAtOnce = 1;      // levels searched side by side (each with `workers` shots)
     bool write = false;        // save the fewest-moves timeline collecting most bonus items
     bool quiet = false;
 };
@@ -47,10 +48,15 @@ struct LevelFigures {
     std::string error;            // set when the level could not be searched
 
     nlohmann::json ToJson() const;
+    static LevelFigures FromJson(const nlohmann::json& j);
 };
 
 // Searches one level. Safe to call from a test: shots run in child processes.
 LevelFigures SolveLevel(const SolveOptions& options, int scene);
+
+// Searches several levels, `levelsAtOnce` of them side by side in child processes; the
+// figures come back in the order asked (without their best timelines).
+std::vector<LevelFigures> SolveLevels(const SolveOptions& options, const std::vector<int>& scenes);
 
 int RunSolve(const SolveOptions& options);
 

@@ -71,7 +71,12 @@ TEST(DesignGate, EveryShippedLevelKeepsTheRules) {
     SolveOptions o;
     o.assets = Assets();
     o.quiet = true;
+    // Three levels side by side, two shots each: the machine running the suite is shared.
+    o.workers = 2;
+    o.levelsAtOnce = 3;
     if (const char* w = std::getenv("GLINT_GATE_WORKERS")) o.workers = std::max(1, std::atoi(w));
+    if (const char* l = std::getenv("GLINT_GATE_LEVELS")) o.levelsAtOnce = std::max(1, std::atoi(l));
+    std::vector<int> numbers;
     std::vector<Level> levels;
     for (size_t i = 1; i < scenes.size(); ++i) {
         Level l;
@@ -86,9 +91,13 @@ TEST(DesignGate, EveryShippedLevelKeepsTheRules) {
                                          << "' has no element kind in the design gate";
             if (!it->second.empty()) l.kinds.insert(it->second);
         }
-        l.fig = SolveLevel(o, l.number);
-        ASSERT_TRUE(l.fig.error.empty()) << "level " << i << ": " << l.fig.error;
+        numbers.push_back(l.number);
         levels.push_back(std::move(l));
+    }
+    auto figures = SolveLevels(o, numbers);
+    for (size_t i = 0; i < levels.size(); ++i) {
+        levels[i].fig = figures[i];
+        ASSERT_TRUE(levels[i].fig.error.empty()) << "level " << levels[i].number << ": " << levels[i].fig.error;
     }
 
     std::vector<int> defaultWins, shortcut, loose, unsolved, crowded;

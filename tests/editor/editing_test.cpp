@@ -290,6 +290,7 @@ TEST_F(EditorFixture, TheTrackSetupActionWritesTheLayoutItMade) {
     ASSERT_TRUE(s.SetSetting(mover, "TranslateBackAndForth", 0, "destination", Doc::array({0, 2, 0}), error)) << error;
     Component* setup = s.object(rail)->GetComponent<TranslateTrackSetup>();
     ASSERT_NE(setup, nullptr);
+    const Doc before = s.model().doc()["objects"][11]["overrides"]["rail"]["rotation"];
     ASSERT_TRUE(s.RunAction(rail, setup, "Setup", error)) << error;
     Vec3 tip2 = s.object(Node("track/track_tip2"))->transform()->position();
     Vec3 end = s.object(mover)->transform()->position() + Vec3{0, 2, 0};
@@ -301,5 +302,5 @@ TEST_F(EditorFixture, TheTrackSetupActionWritesTheLayoutItMade) {
     EXPECT_EQ(ov["track_body"]["scale"].size(), 3u);  // written in the form it had
     // One undo takes back the whole layout.
     ASSERT_TRUE(s.Undo());
-    EXPECT_NEAR(s.model().doc()["objects"][11]["overrides"]["rail"]["rotation"].get<double>(), -90.0, 0.01);
+    EXPECT_EQ(s.model().doc()["objects"][11]["overrides"]["rail"]["rotation"], before);
 }

@@ -199,9 +199,8 @@ public:
         return go;
     }
     std::shared_ptr<void> ResolveAsset(std::type_index type, const std::string& name, std::string& error) override {
-        // Asset names become file names under the project: the same rules as any path.
-        std::string resolved;
-        if (!ResolveProjectPath(data_.root(), name, resolved, error)) return nullptr;
+        // Asset names become file names under the project's asset folders: no way out of them.
+        if (!CheckRelativePath(name, error)) return nullptr;
         return Assets::GetErased(type, name, error);
     }
     int LayerIndex(const std::string& name) const override { return rt_.project().LayerIndex(name); }
@@ -524,6 +523,18 @@ std::string LevelData::TemplateFile(const std::string& name) const {
 }
 
 bool LevelData::ResolveTemplate(const std::string& name, std::string& file, std::string& problem) const {
+    if (auto it = resolvedTemplates_.find(name); it != resolvedTemplates_.end()) {
+        file = it->second.first;
+        problem = it->second.second;
+        return problem.empty();
+    }
+    bool ok = ResolveTemplateUncached(name, file, problem);
+    if (!ok && problem.empty()) problem = "cannot be resolved";
+    resolvedTemplates_[name] = {ok ? file : std::string(), ok ? std::string() : problem};
+    return ok;
+}
+
+bool LevelData::ResolveTemplateUncached(const std::string& name, std::string& file, std::string& problem) const {
     if (name.empty()) return problem = "expected a template name", false;
     if (name.size() > limits::kMaxNameLength)
         return problem = "template name is longer than " + std::to_string(limits::kMaxNameLength) + " characters", false;

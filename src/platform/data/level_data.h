@@ -50,11 +50,14 @@ public:
     size_t ExpandedObjectCount(const std::string& name);
 
 private:
+    bool ResolveTemplateUncached(const std::string& name, std::string& file, std::string& problem) const;
+
     Runtime& rt_;
     std::string root_;
     std::map<std::string, nlohmann::json> templateFiles_;
     std::map<std::string, Ref<GameObject>> originals_;
     std::map<std::string, size_t> expandedCounts_;
+    mutable std::map<std::string, std::pair<std::string, std::string>> resolvedTemplates_;  // file, problem
     std::vector<std::string> building_;  // template originals under construction (cycle guard)
 };
 
@@ -68,6 +71,8 @@ bool ReadJsonFile(const std::string& file, nlohmann::json& out, std::vector<Load
 // A path from level data, relative to the project folder: no absolute paths, no "..", nothing
 // that a symlink leads out of the folder. `resolved` is root/relative.
 bool ResolveProjectPath(const std::string& root, const std::string& relative, std::string& resolved, std::string& error);
+// The same rules without touching the file system: not empty or absolute, no "..", bounded length.
+bool CheckRelativePath(const std::string& relative, std::string& error);
 
 // Loads every scene and template of a project in a scratch runtime; returns every problem.
 std::vector<LoadError> ValidateProject(const std::string& projectRoot);

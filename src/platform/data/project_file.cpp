@@ -98,7 +98,7 @@ bool ReadJsonFile(const std::string& file, json& out, std::vector<LoadError>& er
     }
 }
 
-bool ResolveProjectPath(const std::string& root, const std::string& relative, std::string& resolved, std::string& error) {
+bool CheckRelativePath(const std::string& relative, std::string& error) {
     if (relative.empty()) return error = "empty path", false;
     if (relative.size() > limits::kMaxNameLength)
         return error = "path is longer than " + std::to_string(limits::kMaxNameLength) + " characters", false;
@@ -108,6 +108,12 @@ bool ResolveProjectPath(const std::string& root, const std::string& relative, st
         return error = "'" + relative + "' is an absolute path (paths are relative to the project folder)", false;
     for (auto& part : rel)
         if (part == "..") return error = "'" + relative + "' climbs out of its folder with '..'", false;
+    return true;
+}
+
+bool ResolveProjectPath(const std::string& root, const std::string& relative, std::string& resolved, std::string& error) {
+    if (!CheckRelativePath(relative, error)) return false;
+    fs::path rel(relative);
     std::error_code ec;
     fs::path base = fs::weakly_canonical(fs::path(root), ec);
     if (ec) return error = "project folder '" + root + "': " + ec.message(), false;

@@ -17,7 +17,7 @@ std::shared_ptr<PhysicsMaterial2D> LoadPhysicsMaterial2D(const std::string& name
     }
     std::string file = Assets::Root() + "/materials/physics/" + name + ".json";
     std::error_code ec;
-    if (std::filesystem::exists(file, ec) && !Assets::CheckFile(file, error)) return nullptr;
+    if (std::filesystem::exists(file, ec) && !Assets::CheckFile(file, error, true)) return nullptr;
     std::ifstream in(file);
     if (!in) {
         error = "no physics material named '" + name + "' (" + file + " cannot be read)";

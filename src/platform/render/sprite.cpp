@@ -194,7 +194,7 @@ std::shared_ptr<Sprite> LoadSpriteAsset(const std::string& name, std::string& er
     std::error_code ec;
     if (std::filesystem::exists(file, ec)) {
         // Only a regular file: a FIFO would block the load, a device never end.
-        if (!Assets::CheckFile(file.string(), error)) return nullptr;
+        if (!Assets::CheckFile(file.string(), error, true)) return nullptr;
         if (auto s = Sprite::LoadPNG(name, file.string(), error)) return s;
         Log::Error(error, file.string());
     }

@@ -11,7 +11,7 @@
 
 #include "platform/data/level_data.h"
 #include "platform/data/limits.h"
-#include "platform/data/platform_setup.h"
+#include "platform/setup/platform_setup.h"
 #include "platform/scene/log.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/setting_codec.h"
@@ -135,6 +135,11 @@ std::vector<Case> Cases() {
              fs::create_directories(p.root() + "/sprites");
              ASSERT_EQ(mkfifo((p.root() + "/sprites/pipe.png").c_str(), 0600), 0);
          }, "scenes/1.json", "/objects/0/components/0/sprite", "not a regular file"},
+        {"SpriteSymlinkOut", [](auto& p) {
+             SceneIs(p, Scene(Object("", R"({"type": "SpriteRenderer", "sprite": "out"})")));
+             fs::create_directories(p.root() + "/sprites");
+             fs::create_symlink("/etc/hostname", p.root() + "/sprites/out.png");
+         }, "scenes/1.json", "/objects/0/components/0/sprite", "outside the asset folder"},
         // Physical values.
         {"Position1e39", [](auto& p) { SceneIs(p, Scene(Object("\"position\": [1e39, 0]"))); }, "scenes/1.json", "/objects/0/position", "finite"},
         {"PositionBeyondRange", [](auto& p) { SceneIs(p, Scene(Object("\"position\": [2e5, 0]"))); }, "scenes/1.json", "/objects/0/position", "within"},
