@@ -1,6 +1,7 @@
 #include "behaviours/module.h"
 
 #include "behaviours/audio_players.h"
+#include "behaviours/centre_active_children.h"
 #include "behaviours/copy_parent_transform.h"
 #include "behaviours/countdowns.h"
 #include "behaviours/destroy_after_audio_plays.h"
@@ -49,6 +50,8 @@ void RegisterBehavioursModule() {
                  DisableOtherOnCollide,
                  DestroyOtherOnCollide,
                  TriggerOnce>();
+    // 200: after the slots' own first frames (the summary's hide at 100).
+    reg.Add<CentreActiveChildren>("CentreActiveChildren").setting("spacing", &CentreActiveChildren::spacing).order(200);
 
     reg.Register<DetachChildOnDisable,
                  DetachChildOnHit,

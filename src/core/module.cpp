@@ -5,7 +5,10 @@
 #include "core/disable_collider_on_launch.h"
 #include "core/disable_sprite_renderer_on_launch.h"
 #include "core/game_area_behavior.h"
+#include "core/ghost_finger.h"
+#include "core/hint.h"
 #include "core/launcher_behavior.h"
+#include "core/miss_cue.h"
 #include "core/snap_transform2d.h"
 #include "platform/scene/registry.h"
 
@@ -32,6 +35,22 @@ void RegisterCoreModule() {
 
     reg.Register<BulletBehavior,
                  GameAreaBehavior>();
+    reg.Add<MissCue>("MissCue").setting("cue", &MissCue::cue).setting("margin", &MissCue::margin);
+    reg.Add<AttemptNumber>("AttemptNumber");
+    reg.Add<GhostFinger>("GhostFinger")
+        .setting("level", &GhostFinger::level)
+        .setting("finger", &GhostFinger::finger)
+        .setting("from", &GhostFinger::from)
+        .setting("to", &GhostFinger::to)
+        .setting("period", &GhostFinger::period);
+    reg.Add<HintDisplay>("HintDisplay")
+        .setting("launcher", &HintDisplay::launcher)
+        .setting("markers", &HintDisplay::markers)
+        .setting("line", &HintDisplay::line)
+        .setting("lineLength", &HintDisplay::lineLength);
+    reg.Add<HintControl>("HintControl")
+        .setting("lossesBeforeHint", &HintControl::lossesBeforeHint)
+        .operation("Go", &HintControl::Go);
 }
 
 }  // namespace glint

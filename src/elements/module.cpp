@@ -1,6 +1,9 @@
 #include "elements/module.h"
 
+#include "core/aim_preview.h"
 #include "elements/animate_on_tap.h"
+#include "level/module.h"
+#include "platform/physics/physics2d.h"
 #include "elements/breakable_behavior.h"
 #include "elements/change_layer_while_in_transition.h"
 #include "elements/color_constants.h"
@@ -30,8 +33,17 @@
 namespace glint {
 
 void RegisterElementsModule() {
+    RegisterLevelModule();  // the element templates carry first-time cards (IntroCard)
     auto& reg = ComponentRegistry::Global();
     if (reg.Has<TranslationTransitioner>()) return;
+
+    // The aim preview follows the shot through filters and ends at portals.
+    AimPreview::triggerEffect = [](GameObject& go) {
+        if (go.GetComponent<PortalBehavior>()) return AimPreview::kEndsPath;
+        if (auto* filter = go.GetComponent<FilterBehavior>())
+            return Physics2D::NameToLayer(ColorConstants::LayerName(filter->convertToColor));
+        return AimPreview::kPasses;
+    };
 
     // Transitioners
     reg.Register<TranslationTransitioner,

@@ -6,8 +6,11 @@
 #include "level/collectible_ui_behavior.h"
 #include "level/enable_disable_on_player_pref.h"
 #include "level/end_behavior.h"
+#include "level/end_of_game_text.h"
+#include "level/intro_card.h"
 #include "level/level_select_button_behavior.h"
 #include "level/level_select_collectible_behavior.h"
+#include "level/level_select_pages.h"
 #include "level/load_first_level.h"
 #include "level/load_last_level_played.h"
 #include "level/load_level.h"
@@ -46,7 +49,6 @@ void RegisterLevelModule() {
     reg.Register<EndBehavior>();
     reg.Add<PauseOnMenu>("PauseOnMenu")
         .setting("pausedStates", &PauseOnMenu::pausedStates)
-        .setting("playState", &PauseOnMenu::playState)
         .setting("openState", &PauseOnMenu::openState)
         .receiver("OnMenuChange", &PauseOnMenu::OnMenuChange);
 
@@ -58,6 +60,32 @@ void RegisterLevelModule() {
     reg.Register<LevelSelectButtonBehavior,
                  LevelSelectCollectibleBehavior,
                  SetLevelNumber>();
+    // -20: renames its level buttons before their first frames judge the names.
+    reg.Add<LevelSelectPages>("LevelSelectPages")
+        .setting("slots", &LevelSelectPages::slots)
+        .setting("packTitles", &LevelSelectPages::packTitles)
+        .setting("title", &LevelSelectPages::title)
+        .setting("collected", &LevelSelectPages::collected)
+        .setting("previous", &LevelSelectPages::previous)
+        .setting("next", &LevelSelectPages::next)
+        .setting("levelsPerPage", &LevelSelectPages::levelsPerPage)
+        .setting("iconSpacing", &LevelSelectPages::iconSpacing)
+        .operation("NextPage", &LevelSelectPages::NextPage)
+        .operation("PreviousPage", &LevelSelectPages::PreviousPage)
+        .order(-20);
+    reg.Add<IntroCard>("IntroCard")
+        .setting("key", &IntroCard::key)
+        .setting("text", &IntroCard::text)
+        .setting("picture", &IntroCard::picture)
+        .setting("pictureColor", &IntroCard::pictureColor);
+    // 300: after every IntroCard of the scene has asked at its own first frame.
+    reg.Add<IntroCardPage>("IntroCardPage")
+        .setting("card", &IntroCardPage::card)
+        .setting("text", &IntroCardPage::text)
+        .setting("picture", &IntroCardPage::picture)
+        .operation("Dismiss", &IntroCardPage::Dismiss)
+        .order(300);
+    reg.Add<EndOfGameText>("EndOfGameText").setting("heading", &EndOfGameText::heading);
 }
 
 }  // namespace glint

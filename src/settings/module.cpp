@@ -5,6 +5,7 @@
 #include "settings/audio_mixer_parameter_toggle_behavior.h"
 #include "settings/facebook_link.h"
 #include "settings/preference_toggle.h"
+#include "settings/quit_game.h"
 #include "settings/rate_game_behavior.h"
 #include "settings/set_target_framerate.h"
 
@@ -25,6 +26,7 @@ void RegisterSettingsModule() {
         .setting("playerPrefsKey", &PreferenceToggle::playerPrefsKey)
         .setting("defaultValue", &PreferenceToggle::defaultValue)
         .operation("OnToggle", &PreferenceToggle::OnToggle);
+    reg.Add<QuitGame>("QuitGame").operation("Go", &QuitGame::Go);
 }
 
 }  // namespace glint

@@ -36,16 +36,16 @@ SDL_BlendMode ToSDL(BlendMode b) {
 Uint8 Channel(float v) { return static_cast<Uint8>(mathf::Clamp01(v) * 255.0f + 0.5f); }
 SDL_Color ToSDL(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
 
-// How many pixels across the sprite's width its first triangle draws it at: the lengths of the
-// screen-space derivatives along u and v (v scaled to the width), whichever needs more.
-float TexelsAcross(const Sprite& s, const Affine2D& m, const DrawVertex& a, const DrawVertex& b, const DrawVertex& c) {
+// How many pixels across its width and its height the sprite is drawn at, from its widest
+// triangle: the lengths of the screen-space derivatives along u and v.
+Vec2 TexelsAcross(const Affine2D& m, const DrawVertex& a, const DrawVertex& b, const DrawVertex& c) {
     Vec2 pa = m.Apply(a.position), e1 = m.Apply(b.position) - pa, e2 = m.Apply(c.position) - pa;
     Vec2 t1 = b.uv - a.uv, t2 = c.uv - a.uv;
     float det = t1.x * t2.y - t2.x * t1.y;
-    if (std::fabs(det) < 1e-9f) return 0;
+    if (std::fabs(det) < 1e-9f) return {0, 0};
     Vec2 du = (e1 * t2.y - e2 * t1.y) * (1.0f / det);
     Vec2 dv = (e2 * t1.x - e1 * t2.x) * (1.0f / det);
-    return std::max(du.magnitude(), dv.magnitude() * static_cast<float>(s.width()) / std::max(1, s.height()));
+    return {du.magnitude(), dv.magnitude()};
 }
 
 // Cameras draw in increasing depth; equal depths keep their creation order.
@@ -322,7 +322,7 @@ void RenderSystem::DrawItems(const std::vector<int>& picked, const Affine2D& m) 
                 float area = std::fabs(t1.x * t2.y - t2.x * t1.y);
                 if (area > bestArea) bestArea = area, best = k;
             }
-            level = &level->AtResolution(TexelsAcross(*level, m, v[t[best]], v[t[best + 1]], v[t[best + 2]]));
+            level = &level->AtResolution(TexelsAcross(m, v[t[best]], v[t[best + 1]], v[t[best + 2]]));
         }
         if (!batchIndices_.empty() && (level != tex || it.blend != blend || it.oneSurface)) Flush(tex, blend);
         tex = level;
@@ -384,6 +384,9 @@ void RenderSystem::FlushOneSurface(const Sprite* texture, BlendMode blend) {
         surfaceScratch_ = std::make_unique<RenderTexture>(targetWidth_, targetHeight_);
     SDL_Texture* scratch = surfaceScratch_->Texture(*device_);
     if (!scratch) return Flush(texture, blend);
+    // The software renderer crashes drawing into a texture past its edges: clip to the box first.
+    ClipBatchTo(static_cast<float>(r.x - 1), static_cast<float>(r.y - 1), static_cast<float>(r.x + r.w + 1),
+                static_cast<float>(r.y + r.h + 1));
     SDL_SetRenderTarget(sdl, scratch);
     SDL_RenderSetClipRect(sdl, &r);
     SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
@@ -394,6 +397,53 @@ void RenderSystem::FlushOneSurface(const Sprite* texture, BlendMode blend) {
     SDL_RenderSetClipRect(sdl, &clip);
     SDL_SetTextureBlendMode(scratch, ToSDL(blend));
     SDL_RenderCopy(sdl, scratch, &r, &r);
+}
+
+namespace {
+SDL_Vertex Mix(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
+    auto byte = [t](Uint8 x, Uint8 y) { return static_cast<Uint8>(std::lround(x + (y - x) * t)); };
+    return {{a.position.x + (b.position.x - a.position.x) * t, a.position.y + (b.position.y - a.position.y) * t},
+            {byte(a.color.r, b.color.r), byte(a.color.g, b.color.g), byte(a.color.b, b.color.b), byte(a.color.a, b.color.a)},
+            {a.tex_coord.x + (b.tex_coord.x - a.tex_coord.x) * t, a.tex_coord.y + (b.tex_coord.y - a.tex_coord.y) * t}};
+}
+}  // namespace
+
+// Each triangle of the batch clipped to the box (Sutherland-Hodgman, one side at a time) and
+// fanned again; texture coordinates and colours follow along the cut edges.
+void RenderSystem::ClipBatchTo(float x0, float y0, float x1, float y1) {
+    clipVertices_.clear();
+    clipIndices_.clear();
+    SDL_Vertex poly[16], next[16];
+    for (size_t t = 0; t + 2 < batchIndices_.size(); t += 3) {
+        int n = 3;
+        for (int k = 0; k < 3; ++k) poly[k] = batchVertices_[static_cast<size_t>(batchIndices_[t + static_cast<size_t>(k)])];
+        for (int side = 0; side < 4 && n > 0; ++side) {
+            auto inside = [&](const SDL_Vertex& v) {
+                switch (side) {
+                    case 0: return v.position.x - x0;
+                    case 1: return x1 - v.position.x;
+                    case 2: return v.position.y - y0;
+                    default: return y1 - v.position.y;
+                }
+            };
+            int m = 0;
+            for (int i = 0; i < n; ++i) {
+                const SDL_Vertex& a = poly[i];
+                const SDL_Vertex& b = poly[(i + 1) % n];
+                const float da = inside(a), db = inside(b);
+                if (da >= 0) next[m++] = a;
+                if ((da >= 0) != (db >= 0)) next[m++] = Mix(a, b, da / (da - db));
+            }
+            n = m;
+            std::copy(next, next + n, poly);
+        }
+        if (n < 3) continue;
+        const int base = static_cast<int>(clipVertices_.size());
+        clipVertices_.insert(clipVertices_.end(), poly, poly + n);
+        for (int i = 1; i + 1 < n; ++i) clipIndices_.insert(clipIndices_.end(), {base, base + i, base + i + 1});
+    }
+    batchVertices_.swap(clipVertices_);
+    batchIndices_.swap(clipIndices_);
 }
 
 void RenderSystem::DrawEditorMarkers() {
@@ -454,7 +504,7 @@ void RenderSystem::DrawOverlayQuad(const OverlayQuad& q, float screenHeight) {
     float us[4] = {0, 0, 1, 1}, vs[4] = {1, 1, 0, 0};
     int n = 2;
     const Sprite* sprite = q.sprite.get();
-    float texels = std::max(q.rect.width, sprite ? q.rect.height * sprite->width() / std::max(1, sprite->height()) : 0.0f);
+    Vec2 texels{q.rect.width, q.rect.height};
     if (sprite && q.sliceScale > 0 && sprite->sliceBorder() > 0) {
         const float b = sprite->sliceBorder();
         const float corner = std::min({b * q.sliceScale, q.rect.width * 0.5f, q.rect.height * 0.5f});
@@ -465,7 +515,7 @@ void RenderSystem::DrawOverlayQuad(const OverlayQuad& q, float screenHeight) {
         us[1] = bu, us[2] = 1 - bu;
         vs[1] = 1 - bv, vs[2] = bv;
         n = 4;
-        texels = corner * static_cast<float>(sprite->width()) / b;
+        texels = Vec2{static_cast<float>(sprite->width()), static_cast<float>(sprite->height())} * (corner / b);
     } else {
         xs[1] = xs[3], ys[1] = ys[3], us[1] = us[3], vs[1] = vs[3];
     }

@@ -103,6 +103,7 @@ private:
     void DrawItems(const std::vector<int>& picked, const Affine2D& worldToPixels);
     void Flush(const Sprite* texture, BlendMode blend);
     void FlushOneSurface(const Sprite* texture, BlendMode blend);
+    void ClipBatchTo(float x0, float y0, float x1, float y1);
     void DrawOverlay();
     void DrawOverlayQuad(const OverlayQuad& q, float screenHeight);
     void DrawEditorMarkers();
@@ -129,6 +130,8 @@ private:
     struct PixelRect { int x = 0, y = 0, w = 0, h = 0; } clip_;  // the camera's, in target pixels
     std::unique_ptr<RenderTexture> surfaceScratch_;  // one-surface items are drawn here first
     std::vector<SDL_Vertex> batchVertices_;
+    std::vector<SDL_Vertex> clipVertices_;
+    std::vector<int> clipIndices_;
     std::vector<int> batchIndices_;
     std::vector<OverlayEntry> overlay_;
     size_t overlayCount_ = 0;

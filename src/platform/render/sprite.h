@@ -32,14 +32,15 @@ public:
     void setPixelsPerUnit(float ppu) { if (ppu > 0) pixelsPerUnit_ = ppu; }
     void setPivot(Vec2 p) { pivot_ = p; }
 
-    // A procedural sprite keeps its shape: alpha at a point in base pixels (y up), given the size
-    // of one painted pixel in base pixels, so that it can be painted again at any resolution.
-    using Shape = std::function<float(Vec2 p, float pixel)>;
-    void setShape(Shape shape) { shape_ = std::move(shape); }
-    // The copy painted closest to `texelsAcross` pixels across the sprite's width (in steps of
-    // a half octave), so that drawing never magnifies or shrinks it far and edges stay one
-    // screen pixel soft. Itself when it has no shape or is asked for about its own size.
-    const Sprite& AtResolution(float texelsAcross) const;
+    // A procedural sprite keeps its shape so that it can be painted again at any resolution: the
+    // signed distance to its outline in base pixels (y up, negative inside), or for a field (a
+    // glow) the alpha itself.
+    using Shape = std::function<float(Vec2 p)>;
+    void setShape(Shape shape, bool field) { shape_ = std::move(shape), shapeIsField_ = field; }
+    // The copy painted `texels` pixels across its width and height (at most 1024; after many
+    // sizes, the nearest half octave), so that edges stay one screen pixel soft whatever size it
+    // is drawn at. Itself when it has no shape or is asked for its own size.
+    const Sprite& AtResolution(Vec2 texels) const;
 
     // Nine-slice border in base pixels (the same on all sides); zero draws stretched.
     float sliceBorder() const { return sliceBorder_; }
@@ -61,9 +62,14 @@ private:
     Vec2 pivot_;
     mutable DeviceTexture texture_;
     Shape shape_;
+    bool shapeIsField_ = false;
     float sliceBorder_ = 0;
-    static constexpr int kFinestLevel = 8, kCoarsestLevel = -4;  // half octaves: 16x .. 1/4
-    mutable std::array<std::unique_ptr<Sprite>, kFinestLevel - kCoarsestLevel + 1> levels_;
+    static constexpr size_t kExactLevels = 24;
+    struct Level {
+        int width, height;
+        std::unique_ptr<Sprite> sprite;
+    };
+    mutable std::vector<Level> levels_;
 };
 
 // The asset loader: assets/sprites/NAME.png if present, else the procedural sprite.

@@ -140,11 +140,39 @@ TEST_F(PictureTest, LightFanHasNoSeamsAgainstOnePolygon) {
     EXPECT_EQ(seams, 0) << "worst difference " << worst;
 }
 
-// A ring drawn six units (192 pixels) across: every crossing of its edge along a row, a column
+// A light far bigger than the view (its fan reaches thousands of pixels past every edge) is drawn
+// as one surface without crashing the software renderer, and lights the whole view.
+TEST_F(PictureTest, FanReachingFarPastTheViewIsClippedAndDrawn) {
+    auto* go = rt.CreateObject("big light");
+    go->transform()->setPosition({1.3f, -0.7f});
+    auto* filter = go->AddComponent<MeshFilter>();
+    go->AddComponent<MeshRenderer>()->material = Assets::Get<Material>("Light2D-Additive");
+    std::vector<Vec3> v{{0, 0, 0}};
+    std::vector<Vec2> uv{{0.5f, 0.5f}};
+    std::vector<Color> colors{Color::White()};
+    std::vector<int> tris;
+    const float R = 200;  // 6400 pixels
+    for (int k = 0; k < 64; ++k) {
+        const float a = k * (360.0f / 64) * mathf::kDeg2Rad;
+        v.push_back({R * std::cos(a), R * std::sin(a), 0});
+        uv.push_back({0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
+        colors.push_back(Color::White());
+        tris.insert(tris.end(), {0, 1 + k, 1 + (k + 1) % 64});
+    }
+    filter->mesh = std::make_shared<Mesh>();
+    filter->mesh->SetVertices(v);
+    filter->mesh->SetUVs(uv);
+    filter->mesh->SetColors(colors);
+    filter->mesh->SetTriangles(tris);
+    Draw();
+    for (auto [x, row] : {std::pair{0, 0}, {255, 0}, {0, 255}, {255, 255}, {128, 128}}) EXPECT_GT(At(x, row), 200) << x << ", " << row;
+}
+
+// A ring drawn 6.1 units (195 pixels) across: every crossing of its edge along a row, a column
 // and the diagonal passes through at most two part-covered pixels and at least one.
 TEST_F(PictureTest, LargeRingEdgeIsAntiAliasedNotBlocky) {
     auto* ring = AddSprite("ring", {0, 0}, "ring");
-    ring->size = {6, 6};
+    ring->size = {6.1f, 6.1f};  // edges off the pixel grid, so each crossing is part-covered
     Draw();
     struct Line { int x0, y0, dx, dy; };
     for (Line l : {Line{0, 128, 1, 0}, Line{128, 0, 0, 1}, Line{0, 0, 1, 1}}) {
