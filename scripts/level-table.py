@@ -46,6 +46,8 @@ LEVELS = {
          "combination: the shot keeps its colour through a portal; turn the ring so the 67.5-degree shot crosses the cyan filter into the portal, and it comes out on the cyan door's line (one route: no bonus items)"),
     27: ("", "portal, mirror, wall",
          "twist on portals: either ring is an entry; the near one leads nowhere, the goal's box faces the near one, so bank low into the far one (one line: no bonus items)"),
+    28: ("", "colour, tap rotation, mirror, wall",
+         "two moves: turn the hub left and the elbow up; both side filters paint the shot cyan, and the hub's third step goes right round the top past both stars into the box's cyan lid"),
 }
 
 
