@@ -50,6 +50,8 @@ LEVELS = {
          "two moves: turn the hub left and the elbow up; both side filters paint the shot cyan, and the hub's third step goes right round the top past both stars into the box's cyan lid"),
     29: ("", "colour, movable mirror, mirror, wall",
          "twist on colour: the yellow filter rides on the movable mirror, so the colour comes from where the mirror stands; at its start the cyan filter after it spoils the yellow, slid low it is the last filter before the yellow floor (one line: no bonus items)"),
+    30: ("", "turn knob, mirror, wall",
+         "twist on the knob: its blade is the lid of the goal's box, a barrier the tap opens; swung open it is the bank that turns the shot from the right wall's mirror up into the box (one line: no bonus items)"),
 }
 
 
