@@ -56,3 +56,16 @@ bench: deps
 	@SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy taskset -c $(BENCH_CPU) $(BENCH_BUILD)/bench/frame_bench \
 		--benchmark_out=$(BENCH_BUILD)/results/frame.json --benchmark_out_format=json >$(BENCH_BUILD)/results/frame.txt
 	@python3 bench/summarize.py $(BENCH_BUILD)/results | tee $(BENCH_BUILD)/results/summary.md
+
+# The browser build (docs in README): build-web/site, served on 127.0.0.1, tested in Chromium.
+.PHONY: web web-serve web-test
+WEB_PORT ?= 8080
+
+web:
+	@JOBS=$(JOBS) scripts/build-web.sh
+
+web-serve: web
+	@python3 scripts/serve-web.py build-web/site $(WEB_PORT)
+
+web-test: web
+	@scripts/test-web.sh

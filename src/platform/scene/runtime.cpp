@@ -362,7 +362,7 @@ void Runtime::StepRoutine(RoutineEntry& entry) {
     entry.running = true;
     entry.lastStepFrame = Time::frameCount;
     entry.lastStepAtEndOfFrame = false;
-    inner.resume();
+    Routine::Resume(inner);
     RoutineEntry& e = routines_[index];
     e.running = false;
     if (e.dead) {
