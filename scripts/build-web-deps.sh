@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 source scripts/web-env.sh
 
 # Bump when the recipes below change, so old builds are not reused.
-RECIPE=1
+RECIPE=2
 bins=(libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libfreetype-dev libbox2d-dev libsqlite3-dev
       nlohmann-json3-dev libcli11-dev libstb-dev)
 versions=""
@@ -92,8 +92,10 @@ done_ sqlite3 || {
 (cd "$sq" && mkdir -p host && cd host && ../configure --disable-tcl >configure.log 2>&1 && make sqlite3.c >make.log 2>&1) \
   || { tail -30 "$sq/host/make.log" "$sq/host/configure.log" 2>/dev/null; exit 1; }
 mkdir -p "$PREFIX/include" "$PREFIX/lib"
+# No WAL: its index lives in shared memory, which the browser's file system cannot keep between
+# visits; one page is one writer anyway, so the rollback journal is as good.
 emcc -O2 -c "$sq/host/sqlite3.c" -o "$WORK/sqlite3.o" -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION \
-  -DSQLITE_DEFAULT_MEMSTATUS=0
+  -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_OMIT_WAL
 emar rcs "$PREFIX/lib/libsqlite3.a" "$WORK/sqlite3.o"
 cp "$sq/host/sqlite3.h" "$sq/host/sqlite3ext.h" "$PREFIX/include/"
 touch "$PREFIX/.done-sqlite3"

@@ -62,7 +62,10 @@ async function open(browser, url, viewport = PHONE) {
   const page = await browser.newPage();
   const problems = [];
   page.on('pageerror', (e) => problems.push('page error: ' + e.message));
-  page.on('console', (m) => { if (m.type() === 'error') problems.push('console error: ' + m.text()); });
+  page.on('console', (m) => {
+    if (m.type() === 'error') problems.push('console error: ' + m.text());
+    else if (process.env.GLINT_WEB_VERBOSE) console.log('    console: ' + m.text());
+  });
   page.on('requestfailed', (r) => problems.push('request failed: ' + r.url() + ' ' + (r.failure() || {}).errorText));
   await page.setViewport(viewport);
   const t0 = Date.now();
@@ -129,8 +132,9 @@ test('a touch drag and release on level 1 fires the shot, and the page never scr
   const view = () => page.evaluate(() => ({ x: scrollX, y: scrollY, s: visualViewport.scale, ox: visualViewport.offsetLeft, oy: visualViewport.offsetTop }));
   const before = await view();
   await touch(cdp, 'touchStart', p);
-  for (let i = 1; i <= 10; i++) {
-    await touch(cdp, 'touchMove', { x: p.x + i * 3, y: p.y + i * 12 });
+  // Out and back to the solution's aim, as a player adjusts before letting go.
+  for (const i of [1, 2, 3, 4, 5, 6, 5, 4, 3, 2, 1, 0]) {
+    await touch(cdp, 'touchMove', { x: p.x + i * 4, y: p.y - i * 6 });
     await waitFrames(page, 1);
     const now = await view();
     if (JSON.stringify(now) !== JSON.stringify(before)) throw new Error('the page moved during the drag: ' + JSON.stringify(now));
