@@ -58,7 +58,7 @@ bench: deps
 	@python3 bench/summarize.py $(BENCH_BUILD)/results | tee $(BENCH_BUILD)/results/summary.md
 
 # The browser build (docs in README): build-web/site, served on 127.0.0.1, tested in Chromium.
-.PHONY: web web-serve web-test
+.PHONY: web web-serve web-test web-bench
 WEB_PORT ?= 8080
 
 web:
@@ -69,3 +69,7 @@ web-serve: web
 
 web-test: web
 	@scripts/test-web.sh
+
+# The browser build's benchmark (docs/performance.md).
+web-bench: web
+	@cd tests/web && ([ -d node_modules/puppeteer-core ] || npm ci --no-audit --no-fund --ignore-scripts) && node bench.mjs --out ../../build-web/bench.json

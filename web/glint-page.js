@@ -27,13 +27,17 @@
     onAbort: function (what) { status.textContent = 'The game stopped: ' + what; },
   };
   if (/[?&]nostorage\b/.test(location.search)) window.Module.glintRefuseStorage = true;
+  var scene = /[?&]scene=(\d+)/.exec(location.search);
+  if (scene) window.Module.glintStartScene = Number(scene[1]);
   // ?trace: the game's trace events (scene loads, preference writes, ...) as they happen, and
   // where world points are on the page; the browser tests read them.
   if (/[?&]trace\b/.test(location.search)) {
     window.glintEvents = [];
     window.glintFrame = 0;
     window.glintPrefs = {};
-    window.Module.glintOnTrace = function (json, prefs, frame) {
+    window.glintWork = [];
+    window.Module.glintOnTrace = function (json, prefs, frame, workMs) {
+      window.glintWork.push(workMs);
       var fresh = JSON.parse(json);
       window.glintPrefs = JSON.parse(prefs);
       for (var i = 0; i < fresh.length; i++) window.glintEvents.push(fresh[i]);

@@ -34,7 +34,7 @@ bool Hidden() { return EM_ASM_INT({ return document.hidden ? 1 : 0; }) != 0; }
 
 std::string StorageFolder() {
     char* dir = reinterpret_cast<char*>(static_cast<intptr_t>(EM_ASM_INT({
-        var d = Module.glintStorageFolder || '';
+        var d = Module.glintStorageFolder || "";
         var n = lengthBytesUTF8(d) + 1;
         var p = _malloc(n);
         stringToUTF8(d, p, n);
@@ -57,11 +57,13 @@ void FirstFrameShown() {
     EM_ASM({ if (Module.glintFirstFrame) Module.glintFirstFrame(); });
 }
 
+int StartScene() { return EM_ASM_INT({ return Module.glintStartScene >= 0 ? Module.glintStartScene : -1; }); }
+
 bool WantsTrace() { return EM_ASM_INT({ return Module.glintOnTrace ? 1 : 0; }) != 0; }
 
-void SendTrace(const std::string& eventsJson, const std::string& prefsJson, int frame) {
-    EM_ASM({ Module.glintOnTrace(UTF8ToString($0), UTF8ToString($1), $2); }, eventsJson.c_str(), prefsJson.c_str(),
-           frame);
+void SendTrace(const std::string& eventsJson, const std::string& prefsJson, int frame, double workMs) {
+    EM_ASM({ Module.glintOnTrace(UTF8ToString($0), UTF8ToString($1), $2, $3); }, eventsJson.c_str(),
+           prefsJson.c_str(), frame, workMs);
 }
 #else
 bool InBrowser() { return false; }
@@ -72,7 +74,8 @@ void SyncStorage() {}
 void Notice(const std::string&) {}
 void FirstFrameShown() {}
 bool WantsTrace() { return false; }
-void SendTrace(const std::string&, const std::string&, int) {}
+void SendTrace(const std::string&, const std::string&, int, double) {}
+int StartScene() { return -1; }
 #endif
 
 }  // namespace glint::page

@@ -17,6 +17,8 @@ void Notice(const std::string& text);  // a line the page shows over the game
 void FirstFrameShown();
 // Tests of the page ask for the game's trace (the same events as a headless run's).
 bool WantsTrace();
-void SendTrace(const std::string& eventsJson, const std::string& prefsJson, int frame);
+void SendTrace(const std::string& eventsJson, const std::string& prefsJson, int frame, double workMs);
+// The scene the page asks to start from (?scene=N), or -1.
+int StartScene();
 
 }  // namespace glint::page

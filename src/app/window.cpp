@@ -106,6 +106,7 @@ struct WindowGame {
         }
         last = now;
         session->Frame(static_cast<float>(dt > 0.1 ? 0.1 : dt));  // a long stall is not a jump
+        double workMs = static_cast<double>(SDL_GetPerformanceCounter() - now) * 1000.0 / freq;
         if (firstFrame) {
             firstFrame = false;
             page::FirstFrameShown();
@@ -116,7 +117,7 @@ struct WindowGame {
             for (; traceSent < events.size(); ++traceSent) fresh.push_back(events[traceSent]);
             nlohmann::json prefs = nlohmann::json::object();
             for (auto& [k, v] : Preferences::Store().All()) prefs[k] = v;
-            page::SendTrace(fresh.dump(), prefs.dump(), Time::frameCount);
+            page::SendTrace(fresh.dump(), prefs.dump(), Time::frameCount, workMs);
         }
         return true;
     }
@@ -170,7 +171,8 @@ int RunWindow(const std::string& assets, const std::string& dataDir, bool analyt
         }
     }
     game->session = std::make_unique<Session>(so);
-    if (!game->session->ok() || !game->session->Start(0)) {
+    int first = page::StartScene();  // a page's link may open one level directly
+    if (!game->session->ok() || !game->session->Start(first >= 0 ? first : 0)) {
         std::fprintf(stderr, "glint: the game cannot start (see the errors above)\n");
         return 1;
     }
