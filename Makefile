@@ -57,6 +57,11 @@ bench: deps
 		--benchmark_out=$(BENCH_BUILD)/results/frame.json --benchmark_out_format=json >$(BENCH_BUILD)/results/frame.txt
 	@python3 bench/summarize.py $(BENCH_BUILD)/results | tee $(BENCH_BUILD)/results/summary.md
 
+# Every header under src/ compiles on its own (CI runs this too).
+.PHONY: check-headers
+check-headers: configure
+	@cmake --build --preset default --target glint_headers_alone -j $(JOBS)
+
 # The browser build (docs in README): build-web/site, served on 127.0.0.1, tested in Chromium.
 .PHONY: web web-serve web-test web-bench
 WEB_PORT ?= 8080

@@ -13,7 +13,7 @@ source scripts/web-env.sh
 # Bump when the recipes below change, so old builds are not reused.
 RECIPE=2
 bins=(libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libfreetype-dev libbox2d-dev libsqlite3-dev
-      nlohmann-json3-dev libcli11-dev libstb-dev)
+      nlohmann-json3-dev libcli11-dev libstb-dev libimgui-dev)
 versions=""
 for b in "${bins[@]}"; do
   v=$(apt-cache policy "$b" | awk '/Candidate:/ {print $2}')
@@ -102,6 +102,26 @@ touch "$PREFIX/.done-sqlite3"
 }
 # stb: headers only.
 mkdir -p "$PREFIX/include/stb" && cp "$(srcdir 'libstb-*')"/stb_*.h "$PREFIX/include/stb/"
+
+# ImGui (the editor's panels, linked into the program): its sources compiled as one library,
+# a pkg-config file, and the SDL renderer back end where the build looks for it.
+done_ imgui || {
+im="$(srcdir 'imgui-*')"
+mkdir -p "$PREFIX/include/imgui/backends" "$PREFIX/lib/pkgconfig" "$PREFIX/usr/share/imgui/backends" "$WORK/imgui"
+for f in imgui imgui_draw imgui_tables imgui_widgets imgui_demo; do
+  em++ -O2 -fwasm-exceptions -I"$im" -I"$PREFIX/include" -c "$im/$f.cpp" -o "$WORK/imgui/$f.o"
+done
+em++ -O2 -fwasm-exceptions -I"$im" -c "$im/misc/cpp/imgui_stdlib.cpp" -o "$WORK/imgui/imgui_stdlib.o"
+# As Debian's library: with the SDL platform back end inside.
+em++ -O2 -fwasm-exceptions -I"$im" -I"$PREFIX/include/SDL2" -c "$im/backends/imgui_impl_sdl.cpp" -o "$WORK/imgui/imgui_impl_sdl.o"
+emar rcs "$PREFIX/lib/libimgui.a" "$WORK"/imgui/*.o
+cp "$im"/*.h "$im/misc/cpp/imgui_stdlib.h" "$PREFIX/include/imgui/"
+cp "$im"/backends/imgui_impl_sdl*.h "$PREFIX/include/imgui/backends/"
+cp "$im"/backends/imgui_impl_sdl*.cpp "$PREFIX/usr/share/imgui/backends/"
+printf 'prefix=%s\nlibdir=${prefix}/lib\nincludedir=${prefix}/include/imgui\n\nName: imgui\nDescription: ImGui\nVersion: %s\nLibs: -L${libdir} -limgui\nCflags: -I${includedir} -I${prefix}/include\n' \
+  "$PREFIX" "$(apt-cache policy libimgui-dev | awk '/Candidate:/ {print $2}')" >"$PREFIX/lib/pkgconfig/imgui.pc"
+touch "$PREFIX/.done-imgui"
+}
 
 printf '%s\n' "$versions" "emcc $EMCC_VERSION" "recipe $RECIPE" >"$PREFIX/.complete"
 rm -rf "$WORK"

@@ -12,7 +12,7 @@ PREFIX=$(scripts/build-web-deps.sh | tail -1)
 
 if [ ! -f "$BUILD/build.ninja" ] || [ "$(cat "$BUILD/.deps" 2>/dev/null)" != "$PREFIX" ]; then
   rm -rf "$BUILD/CMakeCache.txt" "$BUILD/CMakeFiles"
-  emcmake cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  PKG_CONFIG_LIBDIR="$PREFIX/lib/pkgconfig" emcmake cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DGLINT_BUILD_TESTS=OFF -DGLINT_BUILD_BENCH=OFF \
     -DCMAKE_FIND_ROOT_PATH="$PREFIX" -DCMAKE_PREFIX_PATH="$PREFIX" \
     -DCMAKE_C_FLAGS="-fwasm-exceptions" -DCMAKE_CXX_FLAGS="-fwasm-exceptions -Wno-deprecated-experimental-coroutine" \

@@ -8,6 +8,7 @@ packages=(
   libbox2d-dev libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-dejavu-core
   nlohmann-json3-dev libsqlite3-dev libstb-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libimgui-dev
 )
 # --web: what the browser build and its tests need (make web, make web-test).
 web_packages=(emscripten dpkg-dev tcl nodejs chromium imagemagick fonts-dejavu-core python3)

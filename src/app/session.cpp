@@ -2,8 +2,10 @@
 
 #include "analytics/module.h"
 #include "behaviours/module.h"
+#include "core/miss_cue.h"
 #include "core/module.h"
 #include "elements/module.h"
+#include "level/intro_card.h"
 #include "level/module.h"
 #include "lighting/module.h"
 #include "level/scene_loader.h"
@@ -32,6 +34,8 @@ Session::Session(const SessionOptions& o) {
     // Process-wide state from an earlier session in this process starts clean.
     SceneLoader::ResetForTests();
     Application::ResetForTests();
+    MissCue::ResetForTests();
+    IntroCardPage::SetSuppressed(!o.introCards);
     Application::SetHeadless(o.headless);
     AudioMixer::Main()->ResetParameters();
     Random::Seed(o.seed);
@@ -70,8 +74,9 @@ Session::~Session() {
 
 bool Session::Start(int index) {
     if (!ok()) return false;
-    rt_->scenes().Load(index);
-    return rt_->scenes().activeIndex() == index;
+    rt_->scenes().Load(index);  // logs an index outside the list
+    // Before any load the active index is -1, so -1 alone would read as started.
+    return index >= 0 && rt_->scenes().activeIndex() == index;
 }
 
 }  // namespace glint

@@ -7,6 +7,7 @@
 #include <emscripten.h>
 #endif
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +29,15 @@
 namespace glint {
 
 namespace {
+// The game's own size where the screen has room; scaled down (same shape) where it has not.
+void FitToDisplay(int& width, int& height) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+    const double scale = std::min({1.0, 0.95 * usable.w / width, 0.95 * usable.h / height});
+    width = static_cast<int>(width * scale);
+    height = static_cast<int>(height * scale);
+}
+
 // Everything a running window owns; on the heap, since in a browser the frames run after
 // RunWindow has returned.
 struct WindowGame {
@@ -136,8 +146,8 @@ int RunWindow(const std::string& assets, const std::string& dataDir, bool analyt
     }
     auto game = std::make_unique<WindowGame>();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    int w = 450, h = 800;
-    page::CanvasPixels(w, h);
+    int w = 720, h = 1280;
+    if (!page::CanvasPixels(w, h)) FitToDisplay(w, h);
     // In a page the window is sized in drawing-buffer pixels (page::CanvasPixels), so no high-DPI flag.
     game->window = SDL_CreateWindow("Glint", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                     browser ? 0 : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);

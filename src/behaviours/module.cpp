@@ -1,6 +1,7 @@
 #include "behaviours/module.h"
 
 #include "behaviours/audio_players.h"
+#include "behaviours/centre_active_children.h"
 #include "behaviours/copy_parent_transform.h"
 #include "behaviours/countdowns.h"
 #include "behaviours/destroy_after_audio_plays.h"
@@ -65,6 +66,8 @@ void RegisterBehavioursModule() {
     RegisterEnabler<EnableTargetOnTriggerExit>("EnableTargetOnTriggerExit");
 
     reg.Add<DisableOnTap>("DisableOnTap");
+    // 200: after the slots' own first frames (the summary's hide at 100).
+    reg.Add<CentreActiveChildren>("CentreActiveChildren").setting("spacing", &CentreActiveChildren::spacing).order(200);
     reg.Add<DisableOnTrigger>("DisableOnTrigger");
     reg.Add<DisableOnTriggerExit2D>("DisableOnTriggerExit2D");
     reg.Add<DisableOtherOnCollide>("DisableOtherOnCollide").setting("tagToDisable", &DisableOtherOnCollide::tagToDisable);

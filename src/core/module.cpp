@@ -1,10 +1,14 @@
 #include "core/module.h"
 
+#include "core/aim_preview.h"
 #include "core/bullet_behavior.h"
 #include "core/disable_collider_on_launch.h"
 #include "core/disable_sprite_renderer_on_launch.h"
 #include "core/game_area_behavior.h"
+#include "core/ghost_finger.h"
+#include "core/hint.h"
 #include "core/launcher_behavior.h"
+#include "core/miss_cue.h"
 #include "core/snap_transform2d.h"
 #include "platform/scene/registry.h"
 
@@ -24,10 +28,35 @@ void RegisterCoreModule() {
         .setting("projectileSpeed", &LauncherBehavior::projectileSpeed)
         .setting("minimumDistance", &LauncherBehavior::minimumDistance)
         .setting("rotationSpeed", &LauncherBehavior::rotationSpeed);
+    reg.Add<AimPreview>("AimPreview")
+        .setting("projectile", &AimPreview::projectile)
+        .setting("line", &AimPreview::line)
+        .setting("tip", &AimPreview::tip)
+        .setting("bounce", &AimPreview::bounce)
+        .setting("lineStart", &AimPreview::lineStart)
+        .setting("plainLength", &AimPreview::plainLength)
+        .setting("maxDistance", &AimPreview::maxDistance)
+        .setting("bounceLength", &AimPreview::bounceLength);
     reg.Add<DisableColliderOnLaunch>("DisableColliderOnLaunch");
     reg.Add<DisableSpriteRendererOnLaunch>("DisableSpriteRendererOnLaunch");
 
     reg.Add<BulletBehavior>("BulletBehavior");
+    reg.Add<MissCue>("MissCue").setting("cue", &MissCue::cue).setting("margin", &MissCue::margin);
+    reg.Add<AttemptNumber>("AttemptNumber");
+    reg.Add<GhostFinger>("GhostFinger")
+        .setting("level", &GhostFinger::level)
+        .setting("finger", &GhostFinger::finger)
+        .setting("from", &GhostFinger::from)
+        .setting("to", &GhostFinger::to)
+        .setting("period", &GhostFinger::period);
+    reg.Add<HintDisplay>("HintDisplay")
+        .setting("launcher", &HintDisplay::launcher)
+        .setting("markers", &HintDisplay::markers)
+        .setting("line", &HintDisplay::line)
+        .setting("lineLength", &HintDisplay::lineLength);
+    reg.Add<HintControl>("HintControl")
+        .setting("lossesBeforeHint", &HintControl::lossesBeforeHint)
+        .operation("Go", &HintControl::Go);
     reg.Add<GameAreaBehavior>("GameAreaBehavior")
         .setting("durationFadeIn", &GameAreaBehavior::durationFadeIn)
         .setting("maxAlpha", &GameAreaBehavior::maxAlpha);

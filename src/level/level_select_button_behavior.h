@@ -9,10 +9,15 @@ namespace glint {
 class LevelSelectButtonBehavior : public Component {
 public:
     void OnFirstFrame() override;
+    // Judges the button again from its current name and the stored progress (a page of the
+    // level select renames its buttons); the locked look of an earlier call is undone first.
+    void Refresh();
 
 private:
     void SetupDisabledButton();
     void SetupEnabledButton(int level);
+    bool judged_ = false;
+    bool interactable_ = true;  // as the level data made it
 };
 
 }  // namespace glint

@@ -16,6 +16,13 @@ public:
     std::shared_ptr<Sprite> incompletedSprite;
 
     void OnFirstFrame() override;
+    // Judges the icon again (its button was renamed by a level select page), from its earned
+    // picture. The page reactivates the icon first; a locked level hides it again.
+    void Refresh();
+
+private:
+    bool judged_ = false;
+    std::shared_ptr<Sprite> earnedSprite_;
 };
 
 }  // namespace glint

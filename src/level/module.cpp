@@ -6,13 +6,17 @@
 #include "level/collectible_ui_behavior.h"
 #include "level/enable_disable_on_player_pref.h"
 #include "level/end_behavior.h"
+#include "level/end_of_game_text.h"
+#include "level/intro_card.h"
 #include "level/level_select_button_behavior.h"
 #include "level/level_select_collectible_behavior.h"
+#include "level/level_select_pages.h"
 #include "level/load_first_level.h"
 #include "level/load_last_level_played.h"
 #include "level/load_level.h"
 #include "level/load_level_offset.h"
 #include "level/menu_behavior.h"
+#include "level/pause_on_menu.h"
 #include "level/player_prefs_reset.h"
 #include "level/scene_loader.h"
 #include "level/set_last_level_played.h"
@@ -57,6 +61,11 @@ void RegisterLevelModule() {
         .operation("SwitchStateTo", &MenuBehavior::SwitchStateTo)
         .operation("Back", &MenuBehavior::Back);
 
+    reg.Add<PauseOnMenu>("PauseOnMenu")
+        .setting("pausedStates", &PauseOnMenu::pausedStates)
+        .setting("openState", &PauseOnMenu::openState)
+        .receiver("OnMenuChange", &PauseOnMenu::OnMenuChange);
+
     // -100: the goal's first frame empties levelCompleteListeners before the scene's subscribers add themselves.
     reg.Add<EndBehavior>("EndBehavior").setting("showSummaryDelay", &EndBehavior::showSummaryDelay).order(-100);
 
@@ -77,7 +86,33 @@ void RegisterLevelModule() {
     reg.Add<LevelSelectCollectibleBehavior>("LevelSelectCollectibleBehavior")
         .setting("count", &LevelSelectCollectibleBehavior::count)
         .setting("incompletedSprite", &LevelSelectCollectibleBehavior::incompletedSprite);
+    // -20: renames its level buttons before their first frames judge the names.
+    reg.Add<LevelSelectPages>("LevelSelectPages")
+        .setting("slots", &LevelSelectPages::slots)
+        .setting("packTitles", &LevelSelectPages::packTitles)
+        .setting("title", &LevelSelectPages::title)
+        .setting("collected", &LevelSelectPages::collected)
+        .setting("previous", &LevelSelectPages::previous)
+        .setting("next", &LevelSelectPages::next)
+        .setting("levelsPerPage", &LevelSelectPages::levelsPerPage)
+        .setting("iconSpacing", &LevelSelectPages::iconSpacing)
+        .operation("NextPage", &LevelSelectPages::NextPage)
+        .operation("PreviousPage", &LevelSelectPages::PreviousPage)
+        .order(-20);
     reg.Add<SetLevelNumber>("SetLevelNumber");
+    reg.Add<IntroCard>("IntroCard")
+        .setting("key", &IntroCard::key)
+        .setting("text", &IntroCard::text)
+        .setting("picture", &IntroCard::picture)
+        .setting("pictureColor", &IntroCard::pictureColor);
+    // 300: after every IntroCard of the scene has asked at its own first frame.
+    reg.Add<IntroCardPage>("IntroCardPage")
+        .setting("card", &IntroCardPage::card)
+        .setting("text", &IntroCardPage::text)
+        .setting("picture", &IntroCardPage::picture)
+        .operation("Dismiss", &IntroCardPage::Dismiss)
+        .order(300);
+    reg.Add<EndOfGameText>("EndOfGameText").setting("heading", &EndOfGameText::heading);
 }
 
 }  // namespace glint

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <typeinfo>
 
 #include "platform/physics/box_collider2d.h"
 #include "platform/physics/circle_collider2d.h"
 #include "platform/physics/edge_collider2d.h"
 #include "platform/physics/physics2d.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/polygon_collider2d.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/log.h"
@@ -88,6 +90,7 @@ Light2D::~Light2D() {
 // --- collider set --------------------------------------------------------------------------
 
 void Light2D::AppendPointSet(Collider2D* collider) {
+    ++_setVersion;
     _colliders.emplace_back(collider);
     _pointSets.push_back(GetPoints(collider));
     LocalBounds b;
@@ -106,6 +109,7 @@ void Light2D::AppendPointSet(Collider2D* collider) {
 }
 
 void Light2D::RemoveAt(size_t index) {
+    ++_setVersion;
     _colliders.erase(_colliders.begin() + static_cast<std::ptrdiff_t>(index));
     _pointSets.erase(_pointSets.begin() + static_cast<std::ptrdiff_t>(index));
     _pointBounds.erase(_pointBounds.begin() + static_cast<std::ptrdiff_t>(index));
@@ -345,6 +349,8 @@ void Light2D::CastRays() {
 // --- lifecycle -----------------------------------------------------------------------------
 
 void Light2D::Refresh() {
+    _reuse.valid = false;
+    ++_setVersion;
     std::vector<Collider2D*> found;
     runtime().FindAll<Collider2D>(found);
     _colliders.clear();
@@ -382,10 +388,126 @@ void Light2D::OnCreate() {
     Refresh();
 }
 
+// --- reuse -------------------------------------------------------------------------------
+
+namespace {
+bool gReuse = true;
+bool gVerify = false;
+Light2D::ReuseStats gStats;
+
+bool SameHits(const std::vector<Light2D::PointAngle>& a, const std::vector<Light2D::PointAngle>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)  // bit for bit: NaN keys and signed zeros included
+        if (std::memcmp(&a[i].point, &b[i].point, sizeof(Vec2)) != 0 ||
+            std::memcmp(&a[i].angle, &b[i].angle, sizeof(float)) != 0)
+            return false;
+    return true;
+}
+}  // namespace
+
+void Light2D::SetReuse(bool on) { gReuse = on; }
+void Light2D::SetVerifyReuse(bool on) { gVerify = on; }
+Light2D::ReuseStats Light2D::reuseStats() { return gStats; }
+void Light2D::ResetReuseStats() { gStats = {}; }
+
+// Whether last pass's outline and mesh are still exactly what a full pass would make. Three
+// process-wide counters answer most frames at once: no transform moved, no object changed layer
+// or activity, no physics shape changed. When transforms moved somewhere, the light's own and
+// each collider's transform version tell whether any that matter did.
+bool Light2D::CanReuse() {
+    ReuseKey& k = _reuse;
+    if (!k.valid || Angle == 0) return false;
+    PhysicsWorld* world = runtime().GetSystem<PhysicsWorld>();
+    if (!world || world != k.world) return false;
+    world->Flush();  // as the ray pass would
+    if (!k.mesh || DrawnMesh() != k.mesh || _setVersion != k.set) return false;
+    if (!(Range == k.range) || !(Angle == k.angle) || !(Intensity == k.intensity) || !(LightColor == k.color) ||
+        ShadowMask.value != k.mask || _segments != k.segments)
+        return false;
+    const bool moved = Transform::changeEpoch() != k.transforms;
+    const bool states = GameObject::stateEpoch() != k.objects;
+    const bool shapes = world->shapesVersion() != k.shapes;
+    if (!moved && !states && !shapes) return true;
+    if (moved && transform()->version() != k.light) return false;
+    if (shapes && world->ChangedWithin({k.reachMin, k.reachMax}, k.shapes)) return false;
+    if (moved || states) {
+        // A collider that moved or changed counts only where its corners could reach the light
+        // (before or after): elsewhere the pass would skip it by range.
+        const Vec2 p0 = transform()->position().xy();
+        for (size_t h = 0; h < _colliders.size(); ++h) {
+            const Collider2D* c = _colliders[h].get();
+            if (!c) return false;
+            const GameObject* go = c->gameObject();
+            Seen& seen = _seen[h];
+            const uint64_t v = c->transform()->version();
+            if (v == seen.version && go->layer() == seen.layer && go->activeInHierarchy() == seen.active) continue;
+            if (seen.reach || InReach(h, p0)) return false;
+            seen = {v, go->layer(), go->activeInHierarchy(), false};
+        }
+    }
+    // What changed lies outside everything this light reads: the state is as good as the last pass's.
+    k.transforms = Transform::changeEpoch();
+    k.objects = GameObject::stateEpoch();
+    k.shapes = world->shapesVersion();
+    return true;
+}
+
+void Light2D::RememberPass() {
+    PhysicsWorld* world = runtime().GetSystem<PhysicsWorld>();
+    _reuse.valid = world && DrawnMesh() && Angle != 0;
+    if (!_reuse.valid) return;
+    _reuse.world = world;
+    _reuse.shapes = world->shapesVersion();
+    _reuse.transforms = Transform::changeEpoch();
+    _reuse.objects = GameObject::stateEpoch();
+    _reuse.set = _setVersion;
+    _reuse.light = transform()->version();
+    // The ray pass gathers from this box (origin and range); grown against rounding.
+    const Vec2 p0 = transform()->position().xy();
+    const float r = Range + 1e-3f * (1.0f + Range + std::fabs(p0.x) + std::fabs(p0.y));
+    _reuse.reachMin = {p0.x - r, p0.y - r};
+    _reuse.reachMax = {p0.x + r, p0.y + r};
+    _reuse.range = Range;
+    _reuse.angle = Angle;
+    _reuse.intensity = Intensity;
+    _reuse.color = LightColor;
+    _reuse.mask = ShadowMask.value;
+    _reuse.segments = _segments;
+    _reuse.mesh = DrawnMesh();
+    _seen.resize(_colliders.size());
+    for (size_t h = 0; h < _colliders.size(); ++h) {
+        const Collider2D* c = _colliders[h].get();
+        _seen[h] = c ? Seen{c->transform()->version(), c->gameObject()->layer(), c->gameObject()->activeInHierarchy(),
+                            InReach(h, p0)}
+                     : Seen{};
+    }
+}
+
+// Whether the pass would look at collider `index`'s corners, whatever its layer or activity.
+bool Light2D::InReach(size_t index, Vec2 p0) { return !OutOfRange(Placed(index), p0); }
+
 void Light2D::OnUpdate() {
     LockRotation();
-    CastRays();
-    DrawMesh();
+    if (gReuse && CanReuse()) {
+        ++gStats.reused;
+        if (gVerify) {
+            _verifyHits.assign(_raycastHits.begin(), _raycastHits.end());
+            const float maxAngle = _maxAngle;
+            CastRays();
+            if (!SameHits(_verifyHits, _raycastHits) || std::memcmp(&maxAngle, &_maxAngle, sizeof(float)) != 0) {
+                ++gStats.mismatches;
+                Log::Error("Light2D \"" + gameObject()->name() + "\" reused an outline that a full pass no longer makes",
+                           DescribeComponent(this));
+                DrawMesh();
+                RememberPass();
+            }
+        }
+    } else {
+        ++gStats.computed;
+        CastRays();
+        DrawMesh();
+        RememberPass();
+    }
     UpdateSorting();
 }
 

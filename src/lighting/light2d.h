@@ -3,8 +3,8 @@
 // casts rays against the outlines of its shadow colliders and rebuilds a triangle fan of the lit
 // area, drawn additively by the sibling MeshRenderer. Runs in edit mode too.
 //
-// The collider and mesh halves live in separate sources (light2d.cpp, light2d_mesh.cpp): the
-// physics and mesh headers cannot share one translation unit.
+// The collider and mesh halves live in separate sources (light2d.cpp, light2d_mesh.cpp) so each
+// reads as one concern; nothing stops them sharing one.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -82,12 +82,25 @@ public:
 
     void DrawMesh();
     void ZeroOutArrays();
+
+    // Reuse: OnUpdate keeps last frame's outline and mesh when nothing they depend on changed
+    // (the light's settings and transform, its collider set, every collider's transform, layer
+    // and activity, the physics shapes). CastRays and DrawMesh always do the full work.
+    struct ReuseStats {
+        uint64_t reused = 0, computed = 0, mismatches = 0;
+    };
+    static void SetReuse(bool on);
+    // Verify: every reuse also recomputes and compares, logging an error on any difference.
+    static void SetVerifyReuse(bool on);
+    static ReuseStats reuseStats();
+    static void ResetReuseStats();
     void UpdateSorting();
     void LockRotation();
 
     void OnCreate() override;
     void OnUpdate() override;
     void OnDestroy() override;
+    void CheckLoadedValues(std::vector<std::pair<std::string, std::string>>& problems) const override;
     void OnSettingsEdited() override { Refresh(); }
     void OnSceneLoaded() override { Refresh(); }
 
@@ -130,6 +143,22 @@ private:
         Vec3 invScale;
     };
 
+    // What a full pass read, to tell whether the next frame can reuse it.
+    struct ReuseKey {
+        bool valid = false;
+        const void* world = nullptr;
+        uint64_t shapes = 0, transforms = 0, objects = 0, set = 0, light = 0;
+        Vec2 reachMin, reachMax;  // the box around the light's range
+        float range = 0, angle = 0, intensity = 0;
+        Color color;
+        uint32_t mask = 0;
+        int segments = 0;
+        const void* mesh = nullptr;
+    };
+    bool CanReuse();
+    void RememberPass();
+    const void* DrawnMesh() const;  // the sibling filter's mesh (light2d_mesh.cpp)
+
     void AppendPointSet(Collider2D* collider);
     void RemoveAt(size_t index);
     const LocalBounds& Placed(size_t index);
@@ -160,6 +189,17 @@ private:
     const Less _compare{};  // the sort comparison, made once
     LightRayCaster _rays;   // rays from the light's position, gathered once per frame
     LocalFrame _frame;
+    ReuseKey _reuse;
+    uint64_t _setVersion = 0;             // bumped by every change to the collider set
+    struct Seen {  // per collider, at the last pass
+        uint64_t version = 0;  // of its transform
+        int layer = 0;
+        bool active = false;
+        bool reach = false;  // its bounding circle within range: its corners count
+    };
+    bool InReach(size_t index, Vec2 p0);
+    std::vector<Seen> _seen;
+    std::vector<PointAngle> _verifyHits;  // verify mode: the reused outline
 
     static Manager* _managerBack;
 };

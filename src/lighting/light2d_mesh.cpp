@@ -21,6 +21,11 @@ constexpr int kMaxDrawnEntries = 1000;  // fixed, whatever MaxVertCount says
 MeshFilter* Light2D::meshFilter() const { return _meshFilter.get(); }
 MeshRenderer* Light2D::meshRenderer() const { return _meshRenderer.get(); }
 
+const void* Light2D::DrawnMesh() const {
+    const MeshFilter* f = _meshFilter.get();
+    return f ? f->mesh.get() : nullptr;
+}
+
 void Light2D::AttachMeshComponents() {
     GameObject* go = gameObject();
     MeshFilter* filter = go->GetComponent<MeshFilter>();

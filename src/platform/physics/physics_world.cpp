@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <box2d/box2d.h>
+#include <box2d/b2_distance.h>
 
 #include "platform/physics/polygon_decomposition.h"
 #include "platform/scene/log.h"
@@ -413,7 +414,10 @@ void PhysicsWorld::ApplyBodySettings(Rigidbody2D* rb) {
     b2Body* b = rb->body_;
     if (!b) return;
     b->SetType(ToB2(rb->bodyType));
-    b->SetEnabled(rb->simulated);
+    if (b->IsEnabled() != rb->simulated) {
+        b->SetEnabled(rb->simulated);
+        LogBody(b, b->GetTransform());
+    }
     b->SetGravityScale(rb->gravityScale);
     b->SetFixedRotation(rb->freezeRotation);
     b->SetBullet(rb->isBullet);
@@ -437,6 +441,7 @@ void PhysicsWorld::ApplyMass(Rigidbody2D* rb) {
 }
 
 void PhysicsWorld::DestroyFixtures(Collider2D* c) {
+    LogCollider(c);
     b2Body* body = c->ownBody_ ? c->ownBody_ : (c->builtOn_ ? c->builtOn_->body_ : nullptr);
     if (body)
         for (b2Fixture* f : c->fixtures_) body->DestroyFixture(f);
@@ -483,6 +488,7 @@ void PhysicsWorld::BuildCollider(Collider2D* c) {
     FixtureSink sink(c, body, XfOf(pose), def, c->fixtures_);
     c->BuildShapes(sink);
     if (body->GetType() != b2_dynamicBody) WakeOverlapping(*world_, body);
+    LogCollider(c);
     if (rb && std::find(massDirty_.begin(), massDirty_.end(), rb) == massDirty_.end()) massDirty_.push_back(rb);
 }
 
@@ -497,7 +503,9 @@ void PhysicsWorld::SyncBodiesFromTransforms(float dt) {
             Pose pose = PoseOf(t);
             float angle = rb->syncedAngle_ + std::remainder(pose.angle - rb->syncedAngle_, kTwoPi);
             if (pose.p.x != rb->syncedX_ || pose.p.y != rb->syncedY_ || angle != rb->syncedAngle_) {
+                LogBody(b, b->GetTransform());
                 b->SetTransform(pose.p, angle);
+                LogBody(b, b->GetTransform());
                 if (b->GetType() != b2_staticBody) b->SetAwake(true);
                 if (b->GetType() != b2_dynamicBody) WakeOverlapping(*world_, b);
                 rb->syncedX_ = pose.p.x;
@@ -514,7 +522,9 @@ void PhysicsWorld::SyncBodiesFromTransforms(float dt) {
                 b->SetLinearVelocity((1.0f / dt) * (target - b->GetPosition()));
                 b->SetAwake(true);
             } else {
+                LogBody(b, b->GetTransform());
                 b->SetTransform(target, b->GetAngle());
+                LogBody(b, b->GetTransform());
                 rb->hasMove_ = false;
             }
         }
@@ -525,7 +535,9 @@ void PhysicsWorld::SyncBodiesFromTransforms(float dt) {
                 b->SetAngularVelocity(std::remainder(target - b->GetAngle(), kTwoPi) / dt);
                 b->SetAwake(true);
             } else {
+                LogBody(b, b->GetTransform());
                 b->SetTransform(b->GetPosition(), target);
+                LogBody(b, b->GetTransform());
                 rb->hasMoveRotation_ = false;
             }
         }
@@ -545,7 +557,9 @@ void PhysicsWorld::SyncCollidersFromTransforms() {
             BuildCollider(c);
         } else if (c->ownBody_) {
             Pose pose = PoseOf(c->transform());
+            LogBody(c->ownBody_, c->ownBody_->GetTransform());
             c->ownBody_->SetTransform(pose.p, pose.angle);
+            LogBody(c->ownBody_, c->ownBody_->GetTransform());
             WakeOverlapping(*world_, c->ownBody_);
         }
     }
@@ -564,6 +578,9 @@ void PhysicsWorld::WriteBack() {
         b2Vec2 p = b->GetPosition();
         float a = b->GetAngle();
         if (p.x == rb->syncedX_ && p.y == rb->syncedY_ && a == rb->syncedAngle_) continue;
+        // Where it was when last seen and where it is now; the path between matters to no query.
+        LogBody(b, b2Transform({rb->syncedX_, rb->syncedY_}, b2Rot(rb->syncedAngle_)));
+        LogBody(b, b->GetTransform());
         Transform* t = rb->transform();
         t->setPosition({p.x, p.y, t->position().z});
         if (a != rb->syncedAngle_)
@@ -589,8 +606,63 @@ void PhysicsWorld::FixedStep(float dt) {
 
 void PhysicsWorld::OnLayerChanged(GameObject* go) {
     for (auto& comp : go->components())
-        if (auto* c = dynamic_cast<Collider2D*>(comp.get()); c && c->world_ == this)
+        if (auto* c = dynamic_cast<Collider2D*>(comp.get()); c && c->world_ == this) {
             for (b2Fixture* f : c->fixtures_) f->Refilter();
+            LogCollider(c);
+        }
+}
+
+// --- change log ------------------------------------------------------------------------
+
+void PhysicsWorld::LogChange(const Aabb2D& box) {
+    ++shapesVersion_;
+    changes_[shapesVersion_ % kChangeLog] = {shapesVersion_, box};
+}
+
+namespace {
+void Grow(Aabb2D& box, bool& any, const b2AABB& b) {
+    if (!any) {
+        box = {{b.lowerBound.x, b.lowerBound.y}, {b.upperBound.x, b.upperBound.y}};
+        any = true;
+        return;
+    }
+    box.min = {std::min(box.min.x, b.lowerBound.x), std::min(box.min.y, b.lowerBound.y)};
+    box.max = {std::max(box.max.x, b.upperBound.x), std::max(box.max.y, b.upperBound.y)};
+}
+
+void AddFixture(Aabb2D& box, bool& any, b2Fixture* f, const b2Transform& xf) {
+    const b2Shape* shape = f->GetShape();
+    for (int child = 0; child < shape->GetChildCount(); ++child) {
+        b2AABB b;
+        shape->ComputeAABB(&b, xf, child);
+        Grow(box, any, b);
+    }
+}
+}  // namespace
+
+void PhysicsWorld::LogBody(b2Body* body, const b2Transform& xf) {
+    Aabb2D box;
+    bool any = false;
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) AddFixture(box, any, f, xf);
+    if (any) LogChange(box);
+}
+
+void PhysicsWorld::LogCollider(Collider2D* c) {
+    Aabb2D box;
+    bool any = false;
+    for (b2Fixture* f : c->fixtures_) AddFixture(box, any, f, f->GetBody()->GetTransform());
+    if (any) LogChange(box);
+}
+
+bool PhysicsWorld::ChangedWithin(Aabb2D box, uint64_t since) const {
+    if (shapesVersion_ == since) return false;
+    if (shapesVersion_ - since >= kChangeLog) return true;  // the oldest have been overwritten
+    for (uint64_t v = since + 1; v <= shapesVersion_; ++v) {
+        const Aabb2D& b = changes_[v % kChangeLog].box;
+        if (b.min.x <= box.max.x && b.max.x >= box.min.x && b.min.y <= box.max.y && b.max.y >= box.min.y)
+            return true;
+    }
+    return false;
 }
 
 // --- delivery ----------------------------------------------------------------------------
@@ -747,6 +819,73 @@ int PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, RaycastHit2D* results,
     int n = std::min(capacity, static_cast<int>(hitScratch_.size()));
     for (int i = 0; i < n; ++i) results[i] = hitScratch_[static_cast<size_t>(i)];
     return n;
+}
+
+namespace {
+// Collects the fixtures whose boxes meet the swept circle's box (the solid ones, or all).
+struct SweepCallback : b2QueryCallback {
+    LayerMask mask;
+    bool triggers = false;
+    std::vector<b2Fixture*> found;
+    bool ReportFixture(b2Fixture* f) override {
+        Collider2D* c = ColliderOf(f);
+        if (c && (triggers || !f->IsSensor()) && mask.Contains(c->gameObject()->layer())) found.push_back(f);
+        return true;
+    }
+};
+}  // namespace
+
+RaycastHit2D PhysicsWorld::CircleCast(Vec2 origin, float radius, Vec2 direction, float distance, LayerMask mask,
+                                      bool hitTriggers) {
+    Vec2 d = direction.normalized();
+    if (d.sqrMagnitude() == 0 || !(distance > 0) || !(radius > 0)) return {};
+    Flush();
+    float length = std::min(distance, 1e6f);
+    b2Vec2 p1(origin.x, origin.y), p2(origin.x + d.x * length, origin.y + d.y * length);
+    b2AABB box;
+    box.lowerBound.Set(std::min(p1.x, p2.x) - radius, std::min(p1.y, p2.y) - radius);
+    box.upperBound.Set(std::max(p1.x, p2.x) + radius, std::max(p1.y, p2.y) + radius);
+    SweepCallback q;
+    q.mask = mask;
+    q.triggers = hitTriggers;
+    world_->QueryAABB(&q, box);
+
+    b2CircleShape disc;
+    disc.m_radius = radius;
+    b2ShapeCastInput in;
+    in.proxyB.Set(&disc, 0);
+    in.transformB.Set(p1, 0);
+    in.translationB = p2 - p1;
+    RaycastHit2D best;
+    float bestLambda = 2;
+    for (b2Fixture* f : q.found) {
+        const b2Shape* shape = f->GetShape();
+        for (int32 i = 0; i < shape->GetChildCount(); ++i) {
+            in.proxyA.Set(shape, i);
+            in.transformA = f->GetBody()->GetTransform();
+            // A collider the circle overlaps at the origin is passed through, like a ray's start.
+            b2DistanceInput overlap;
+            overlap.proxyA = in.proxyA;
+            overlap.proxyB = in.proxyB;
+            overlap.transformA = in.transformA;
+            overlap.transformB = in.transformB;
+            overlap.useRadii = true;
+            b2SimplexCache cache;
+            cache.count = 0;
+            b2DistanceOutput apart;
+            b2Distance(&apart, &cache, &overlap);
+            if (apart.distance <= 0) continue;
+            b2ShapeCastOutput out;
+            if (!b2ShapeCast(&out, &in) || !(out.lambda < bestLambda)) continue;
+            bestLambda = out.lambda;
+            best.collider = ColliderOf(f);
+            best.point = {out.point.x, out.point.y};
+            best.normal = {out.normal.x, out.normal.y};
+            best.fraction = out.lambda;
+            best.distance = out.lambda * length;
+        }
+    }
+    return best;
 }
 
 namespace {

@@ -14,6 +14,7 @@
 #include "platform/physics/rigidbody2d.h"
 
 class b2World;
+struct b2Transform;
 
 namespace glint {
 
@@ -31,11 +32,20 @@ public:
 
     // Builds the bodies and fixtures waiting since their components were enabled or changed.
     void Flush();
+    // Bumped by every change that can alter a query's answer: a fixture built or destroyed, a
+    // body moved (by code or by a step), enabled or disabled, an object's layer changed.
+    // Unchanged (after Flush) means every query answers as before.
+    uint64_t shapesVersion() const { return shapesVersion_; }
+    // Whether any change after version `since` touched `box` (the shapes' bounds before and
+    // after the change); true as well when the changes are too many to have been kept.
+    bool ChangedWithin(Aabb2D box, uint64_t since) const;
 
     // Queries (see Physics2D for the rules).
     RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask);
     int RaycastAll(Vec2 origin, Vec2 direction, RaycastHit2D* results, int capacity, float distance,
                    LayerMask mask);
+    RaycastHit2D CircleCast(Vec2 origin, float radius, Vec2 direction, float distance, LayerMask mask,
+                            bool hitTriggers = false);
     Collider2D* OverlapPoint(Vec2 point, LayerMask mask);
     int OverlapPointAll(Vec2 point, Collider2D** results, int capacity, LayerMask mask);
 
@@ -77,6 +87,17 @@ private:
     std::vector<Event> events_;
     std::vector<RaycastHit2D> hitScratch_;
     bool delivering_ = false;
+    // The last changes, each with the box it touched; slot = version % size.
+    struct Change {
+        uint64_t version = 0;
+        Aabb2D box;
+    };
+    void LogChange(const Aabb2D& box);
+    void LogBody(b2Body* body, const b2Transform& xf);  // the bounds of its fixtures placed at xf
+    void LogCollider(Collider2D* c);  // the bounds of the collider's fixtures
+    static constexpr size_t kChangeLog = 1024;
+    std::vector<Change> changes_ = std::vector<Change>(kChangeLog);
+    uint64_t shapesVersion_ = 1;
 
     friend class Listener;
 };

@@ -15,6 +15,7 @@ GameObject::~GameObject() {
 void GameObject::setLayer(int layer) {
     if (layer == layer_) return;
     layer_ = layer;
+    ++stateCounter_;
     if (runtime_ && live_) runtime_->NotifyLayerChanged(this);
 }
 
@@ -38,6 +39,7 @@ void GameObject::RefreshActive(bool parentActive) {
         for (Transform* c : go->transform_->children()) self(self, c->gameObject(), now);
     };
     walk(walk, this, parentActive);
+    if (!changed.empty()) ++stateCounter_;
     if (!runtime_ || !live_) return;
     for (GameObject* go : changed) {
         if (!go->live_) continue;

@@ -28,6 +28,9 @@ public:
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
+    // Bumped whenever any object's layer or activity in the hierarchy changes, in any runtime:
+    // caches over many objects ask it before checking each one.
+    static uint64_t stateEpoch() { return stateCounter_; }
 
     Transform* transform() const { return transform_; }
     Runtime& runtime() const { return *runtime_; }
@@ -81,6 +84,7 @@ private:
     Runtime* runtime_ = nullptr;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    static inline uint64_t stateCounter_ = 0;
 };
 
 template <class T>

@@ -39,7 +39,8 @@ public:
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
-    // The runtime of this process (the most recent one alive).
+    // The runtime of this process: the most recently created one still alive, whichever order
+    // runtimes are destroyed in.
     static Runtime& Current();
     static Runtime* CurrentOrNull();
 
@@ -156,7 +157,6 @@ private:
     bool inFrame_ = false;
     bool hooksOff_ = false;  // the last rounds of a teardown
     bool needsCompact_ = false;
-    Runtime* previous_ = nullptr;
 };
 
 template <class T>

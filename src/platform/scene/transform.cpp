@@ -1,14 +1,35 @@
 #include "platform/scene/transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/scene/game_object.h"
 
 namespace glint {
 
-void Transform::setLocalPosition(Vec3 p) { localPosition_ = p; Touch(); }
-void Transform::setLocalRotation(Quat q) { localRotation_ = q.normalized(); Touch(); }
-void Transform::setLocalScale(Vec3 s) { localScale_ = s; Touch(); }
+namespace {
+// Bit for bit, so that writing back the value a transform already holds is no change at all
+// (caches keyed on version() stay valid) while -0 against 0 still counts as one.
+template <class T>
+bool Same(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
+}  // namespace
+
+void Transform::setLocalPosition(Vec3 p) {
+    if (Same(p, localPosition_)) return;
+    localPosition_ = p;
+    Touch();
+}
+void Transform::setLocalRotation(Quat q) {
+    const Quat n = q.normalized();
+    if (Same(n, localRotation_)) return;
+    localRotation_ = n;
+    Touch();
+}
+void Transform::setLocalScale(Vec3 s) {
+    if (Same(s, localScale_)) return;
+    localScale_ = s;
+    Touch();
+}
 
 Vec3 Transform::TransformPoint(Vec3 p) const {
     Vec3 q = localPosition_ + localRotation_ * Vec3::Scale(localScale_, p);

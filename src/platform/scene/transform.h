@@ -49,6 +49,8 @@ public:
 
     // Bumped by every change of this transform or an ancestor's; lets caches skip unmoved objects.
     uint64_t version() const;
+    // Bumped by every change of any transform in the process: unchanged means nothing moved.
+    static uint64_t changeEpoch() { return changeCounter_; }
 
 private:
     friend class GameObject;

@@ -1,0 +1,114 @@
+#include "core/aim_preview.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "level/end_behavior.h"
+#include "platform/physics/circle_collider2d.h"
+#include "platform/physics/physics2d.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/scene/runtime.h"
+#include "platform/services/preferences.h"
+
+namespace glint {
+
+namespace {
+constexpr const char* kShotLayer = "Projectile White";  // the layer the launcher gives the shot
+
+Vec2 Flat(Vec3 v) { return {v.x, v.y}; }
+}  // namespace
+
+float AimPreview::ProjectileRadius() const {
+    Rigidbody2D* body = projectile.get();
+    auto* circle = body ? body->GetComponent<CircleCollider2D>() : nullptr;
+    return circle ? circle->worldRadius() : 0.0f;
+}
+
+RaycastHit2D AimPreview::FirstContact(Vec2 direction) const {
+    Rigidbody2D* body = projectile.get();
+    if (!body) return {};
+    auto* circle = body->GetComponent<CircleCollider2D>();
+    float radius = circle ? circle->worldRadius() : 0.0f;
+    Vec2 origin = circle ? circle->worldCenter() : Flat(body->transform()->position());
+    const ProjectSettings& project = runtime().project();
+    int layer = project.LayerIndex(kShotLayer);
+    if (layer < 0) layer = body->gameObject()->layer();
+    auto partners = [&](int l) {
+        uint32_t mask = 0;
+        for (int j = 0; j < 32; ++j)
+            if (project.LayersCollide(l, j)) mask |= 1u << j;
+        return LayerMask(mask);
+    };
+    if (!(radius > 0)) return Physics2D::Raycast(origin, direction, maxDistance, partners(layer));
+    Vec2 dir = direction.normalized();
+    // Leg by leg: up to the next trigger that changes the shot (a filter recolours it and so
+    // changes what it passes), or to the first solid contact.
+    Vec2 from = origin;
+    float travelled = 0;
+    for (int leg = 0; leg < 12; ++leg) {
+        LayerMask mask = partners(layer);
+        float left = maxDistance - travelled;
+        RaycastHit2D solid = Physics2D::CircleCast(from, radius, dir, left, mask);
+        RaycastHit2D next = Physics2D::CircleCast(from, radius, dir, solid ? solid.distance : left, mask, true);
+        if (!next || !next.collider->isTrigger || next.collider == solid.collider) {
+            if (solid) solid.distance += travelled;
+            return solid;
+        }
+        GameObject& go = *next.collider->gameObject();
+        int effect = go.GetComponent<EndBehavior>() ? kEndsPath : (triggerEffect ? triggerEffect(go) : kPasses);
+        if (effect == kEndsPath) {
+            next.distance += travelled;
+            return next;
+        }
+        if (effect >= 0) layer = effect;
+        // From the touch on the circle overlaps the trigger, so the next leg passes it.
+        from = from + dir * next.distance;
+        travelled += next.distance;
+    }
+    return {};
+}
+
+void AimPreview::OnEnable() {
+    // Read when the guide appears, so a changed setting counts from the next aim.
+    enabledByPlayer = Preferences::GetInt(kSettingKey, 1) != 0;
+}
+
+void AimPreview::OnLateUpdate() {
+    Vec2 dir = Flat(transform()->up()).normalized();
+    Vec2 start = Flat(transform()->position());
+    if (dir.sqrMagnitude() == 0) return;
+    RaycastHit2D hit = enabledByPlayer ? FirstContact(dir) : RaycastHit2D{};
+    Vec2 origin = start;
+    if (Rigidbody2D* body = projectile.get()) origin = Flat(body->transform()->position());
+    // The centre's place at the touch, measured along the guide.
+    float reach = plainLength;
+    Vec2 centre{};
+    if (hit) {
+        centre = origin + dir * hit.distance;
+        reach = std::max(lineStart, (centre - start).x * dir.x + (centre - start).y * dir.y);
+    }
+    Place(line.get(), start + dir * lineStart, dir, std::max(0.0f, reach - lineStart), true);
+    Place(tip.get(), start + dir * reach, dir, 0, false);
+    if (Transform* b = bounce.get()) {
+        bool rebounds = hit && !hit.collider->isTrigger;  // the goal holds the shot
+        b->gameObject()->SetActive(rebounds);
+        if (rebounds) {
+            Vec2 n = hit.normal.normalized();
+            float dn = dir.x * n.x + dir.y * n.y;
+            Vec2 out = (dir - n * (2 * dn)).normalized();
+            Place(b, centre, out, bounceLength, true);
+        }
+    }
+}
+
+// Lays `t` from `from` along `dir`; a stretched one is a box sprite whose height is `length`.
+void AimPreview::Place(Transform* t, Vec2 from, Vec2 dir, float length, bool stretch) {
+    if (!t) return;
+    Vec2 mid = stretch ? from + dir * (length * 0.5f) : from;
+    t->setPosition(Vec3{mid.x, mid.y, t->position().z});
+    t->setEulerAngles(Vec3{0, 0, std::atan2(dir.y, dir.x) * 57.29578f - 90.0f});
+    if (!stretch) return;
+    if (auto* sprite = t->GetComponent<SpriteRenderer>()) sprite->size.y = length;
+}
+
+}  // namespace glint
