@@ -18,16 +18,11 @@ void RegisterCoreModule() {
     auto& reg = ComponentRegistry::Global();
     if (reg.Has<SnapTransform2D>()) return;
 
-    reg.Add<SnapTransform2D>("SnapTransform2D")
-        .setting("angleSnap", &SnapTransform2D::angleSnap)
-        .setting("positionSnap", &SnapTransform2D::positionSnap);
+    reg.Register<SnapTransform2D>();
 
-    reg.Add<LauncherBehavior>("LauncherBehavior")
-        .setting("guide", &LauncherBehavior::guide)
-        .setting("projectile", &LauncherBehavior::projectile)
-        .setting("projectileSpeed", &LauncherBehavior::projectileSpeed)
-        .setting("minimumDistance", &LauncherBehavior::minimumDistance)
-        .setting("rotationSpeed", &LauncherBehavior::rotationSpeed);
+    reg.Register<LauncherBehavior,
+                 DisableColliderOnLaunch,
+                 DisableSpriteRendererOnLaunch>();
     reg.Add<AimPreview>("AimPreview")
         .setting("projectile", &AimPreview::projectile)
         .setting("line", &AimPreview::line)
@@ -37,10 +32,9 @@ void RegisterCoreModule() {
         .setting("plainLength", &AimPreview::plainLength)
         .setting("maxDistance", &AimPreview::maxDistance)
         .setting("bounceLength", &AimPreview::bounceLength);
-    reg.Add<DisableColliderOnLaunch>("DisableColliderOnLaunch");
-    reg.Add<DisableSpriteRendererOnLaunch>("DisableSpriteRendererOnLaunch");
 
-    reg.Add<BulletBehavior>("BulletBehavior");
+    reg.Register<BulletBehavior,
+                 GameAreaBehavior>();
     reg.Add<MissCue>("MissCue").setting("cue", &MissCue::cue).setting("margin", &MissCue::margin);
     reg.Add<AttemptNumber>("AttemptNumber");
     reg.Add<GhostFinger>("GhostFinger")
@@ -57,9 +51,6 @@ void RegisterCoreModule() {
     reg.Add<HintControl>("HintControl")
         .setting("lossesBeforeHint", &HintControl::lossesBeforeHint)
         .operation("Go", &HintControl::Go);
-    reg.Add<GameAreaBehavior>("GameAreaBehavior")
-        .setting("durationFadeIn", &GameAreaBehavior::durationFadeIn)
-        .setting("maxAlpha", &GameAreaBehavior::maxAlpha);
 }
 
 }  // namespace glint

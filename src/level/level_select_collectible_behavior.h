@@ -4,6 +4,7 @@
 // bonus items, and shows `incompletedSprite` when not. Needs an Image on its object.
 #include <memory>
 
+#include "platform/scene/describe.h"
 #include "platform/scene/game_object.h"
 
 namespace glint {
@@ -12,6 +13,9 @@ class Sprite;
 
 class LevelSelectCollectibleBehavior : public Component {
 public:
+    GLINT_COMPONENT(LevelSelectCollectibleBehavior);
+    GLINT_SETTINGS(count, incompletedSprite)
+
     int count = 1;
     std::shared_ptr<Sprite> incompletedSprite;
 
