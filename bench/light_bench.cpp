@@ -20,7 +20,7 @@
 #include "bench/exact_visibility.h"
 #include "bench/scenes.h"
 #include "lighting/light2d.h"
-#include "lighting/light_ray_caster.h"
+#include "platform/physics/ray_fan.h"
 #include "platform/physics/physics2d.h"
 #include "platform/scene/transform.h"
 
@@ -240,7 +240,7 @@ void RayQuery(benchmark::State& state, int index) {
     SceneRun& run = Use(index);
     run.step = 0;
     MoveLight(run);
-    LightRayCaster rays;
+    RayFan rays;
     size_t casts = 0;
     for (auto& d : run.directions) casts += d.size();
     for (auto _ : state) {

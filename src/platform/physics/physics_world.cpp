@@ -838,6 +838,82 @@ struct PointCallback : b2QueryCallback {
 };
 }  // namespace
 
+namespace {
+struct ShapeCallback : b2QueryCallback {
+    std::vector<PhysicsWorld::WorldShape>* out = nullptr;
+    std::vector<b2Fixture*> multi;  // fixtures of several children: reported once per child
+    LayerMask mask;
+    b2Vec2 probe;
+    bool ReportFixture(b2Fixture* f) override {
+        Collider2D* c = ColliderOf(f);
+        if (!c || !mask.Contains(c->gameObject()->layer())) return true;
+        const b2Shape* shape = f->GetShape();
+        if (shape->GetChildCount() > 1) {
+            if (std::find(multi.begin(), multi.end(), f) != multi.end()) return true;
+            multi.push_back(f);
+        }
+        const b2Transform& xf = f->GetBody()->GetTransform();
+        for (int child = 0; child < shape->GetChildCount(); ++child) {
+            PhysicsWorld::WorldShape w;
+            w.collider = c;
+            w.trigger = f->IsSensor();
+            w.holdsProbe = f->TestPoint(probe);
+            w.radius = shape->m_radius;
+            b2AABB b;
+            shape->ComputeAABB(&b, xf, child);
+            w.box = {{b.lowerBound.x, b.lowerBound.y}, {b.upperBound.x, b.upperBound.y}};
+            auto put = [&](const b2Vec2& v) {
+                const b2Vec2 p = b2Mul(xf, v);
+                w.points[w.count++] = {p.x, p.y};
+            };
+            switch (shape->GetType()) {
+                case b2Shape::e_circle: {
+                    const b2Vec2 p = b2Mul(xf, static_cast<const b2CircleShape*>(shape)->m_p);
+                    w.center = {p.x, p.y};
+                    break;
+                }
+                case b2Shape::e_polygon: {
+                    const auto* poly = static_cast<const b2PolygonShape*>(shape);
+                    w.kind = PhysicsWorld::WorldShape::Kind::Polygon;
+                    for (int i = 0; i < poly->m_count; ++i) put(poly->m_vertices[i]);
+                    break;
+                }
+                case b2Shape::e_edge: {
+                    const auto* e = static_cast<const b2EdgeShape*>(shape);
+                    w.kind = PhysicsWorld::WorldShape::Kind::Edge;
+                    put(e->m_vertex1);
+                    put(e->m_vertex2);
+                    break;
+                }
+                default: {  // a chain's child is an edge
+                    b2EdgeShape e;
+                    static_cast<const b2ChainShape*>(shape)->GetChildEdge(&e, child);
+                    w.kind = PhysicsWorld::WorldShape::Kind::Edge;
+                    put(e.m_vertex1);
+                    put(e.m_vertex2);
+                    break;
+                }
+            }
+            out->push_back(w);
+        }
+        return true;
+    }
+};
+}  // namespace
+
+void PhysicsWorld::QueryShapes(Aabb2D box, LayerMask mask, Vec2 probe, std::vector<WorldShape>& out) {
+    out.clear();
+    Flush();
+    ShapeCallback cb;
+    cb.out = &out;
+    cb.mask = mask;
+    cb.probe = {probe.x, probe.y};
+    b2AABB b;
+    b.lowerBound = {box.min.x, box.min.y};
+    b.upperBound = {box.max.x, box.max.y};
+    world_->QueryAABB(&cb, b);
+}
+
 Collider2D* PhysicsWorld::OverlapPoint(Vec2 point, LayerMask mask) {
     Collider2D* found = nullptr;
     return OverlapPointAll(point, &found, 1, mask) ? found : nullptr;
