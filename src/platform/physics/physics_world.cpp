@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <box2d/box2d.h>
 
@@ -742,6 +743,8 @@ void PhysicsWorld::DeliverTo(GameObject* go, const Event& e, bool sideA) {
 
 // --- queries -----------------------------------------------------------------------------
 
+bool TieBefore(const Collider2D* a, const Collider2D* b) { return a->instanceId() < b->instanceId(); }
+
 bool PhysicsWorld::OriginInside(Collider2D* c, Vec2 origin) {
     for (b2Fixture* f : c->fixtures_)
         if (f->TestPoint({origin.x, origin.y})) return true;
@@ -773,8 +776,12 @@ struct PhysicsWorld::RayQuery : b2RayCastCallback {
         h.fraction = fraction;
         h.distance = fraction * length;
         if (!all) {
-            first = h;
-            return fraction;
+            // Two colliders hit at the same point: the older one (lower instance id) holds it,
+            // whatever order the tree reports them in. A hit at the origin does not end the walk
+            // (0 would), so a tie there is settled the same way.
+            if (!first.collider || fraction < first.fraction || (fraction == first.fraction && TieBefore(c, first.collider)))
+                first = h;
+            return first.fraction > 0 ? first.fraction : std::numeric_limits<float>::denorm_min();
         }
         for (auto& e : *hits)
             if (e.collider == c) {
@@ -813,8 +820,9 @@ int PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, RaycastHit2D* results,
     q.hits = &hitScratch_;
     b2Vec2 p1(origin.x, origin.y), p2(origin.x + d.x * q.length, origin.y + d.y * q.length);
     world_->RayCast(&q, p1, p2);
-    std::sort(hitScratch_.begin(), hitScratch_.end(),
-              [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.fraction < b.fraction; });
+    std::sort(hitScratch_.begin(), hitScratch_.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
+        return a.fraction < b.fraction || (a.fraction == b.fraction && TieBefore(a.collider, b.collider));
+    });
     int n = std::min(capacity, static_cast<int>(hitScratch_.size()));
     for (int i = 0; i < n; ++i) results[i] = hitScratch_[static_cast<size_t>(i)];
     return n;

@@ -119,4 +119,7 @@ private:
 
 PhysicsWorld* InstallPhysics(Runtime& rt);
 
+// The rule every ray cast applies when two colliders are hit at the same fraction.
+bool TieBefore(const Collider2D* a, const Collider2D* b);
+
 }  // namespace glint

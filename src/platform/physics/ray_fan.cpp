@@ -142,8 +142,10 @@ RaycastHit2D RayFan::Cast(Vec2 direction) const {
         if (side > s.radius || side < -s.radius) continue;
         b2RayCastOutput out;
         if (!s.fixture->RayCast(&out, input, s.child)) continue;
-        // As the physics world reports a hit: the point from the fraction, and the nearest kept.
+        // As the physics world reports a hit: the point from the fraction, the nearest kept, and
+        // at the same fraction the collider the tie rule puts first.
         const float fraction = out.fraction;
+        if (best.collider && fraction == best.fraction && !TieBefore(s.collider, best.collider)) continue;
         const b2Vec2 point = (1.0f - fraction) * input.p1 + fraction * input.p2;
         best.collider = s.collider;
         best.point = {point.x, point.y};
@@ -152,7 +154,6 @@ RaycastHit2D RayFan::Cast(Vec2 direction) const {
         best.distance = fraction * length_;
         input.maxFraction = fraction;
         reach = length_ * fraction * 1.0001f + 1e-4f;  // kept a hair long: shapes in a tie are still tried
-        if (fraction == 0) break;  // the world's cast stops at once on a hit at the origin
     }
     return best;
 }

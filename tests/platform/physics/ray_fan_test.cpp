@@ -88,3 +88,42 @@ TEST_F(RayCasterTest, WithoutPhysicsEveryRayMisses) {
 }
 
 }  // namespace
+
+// Boxes resting on a floor and on each other share corners and sides: a ray through a shared
+// corner hits two colliders at the same point, and both casts must name the same one.
+TEST(RayFanTies, SharedCornersNameTheSameColliderAsThePhysicsWorld) {
+    RegisterPhysicsModule();
+    Runtime rt;
+    InstallPhysics(rt);
+    auto box = [&](Vec2 c, Vec2 size) {
+        GameObject* go = rt.CreateObject("box");
+        go->transform()->setPosition({c.x, c.y, 0});
+        go->AddComponent<BoxCollider2D>()->size = size;
+    };
+    box({0, -0.5f}, {20, 1});  // the floor, top at 0
+    std::vector<Vec2> corners;
+    for (int i = 0; i < 8; ++i) {
+        const float x = -7.0f + 2.0f * static_cast<float>(i);
+        box({x, 0.5f}, {1, 1});              // resting on the floor
+        box({x + 1.0f, 0.5f}, {1, 1});       // beside it, sharing a side
+        box({x + 0.5f, 1.5f}, {1, 1});       // on top of both
+        for (Vec2 c : {Vec2{x - 0.5f, 0}, Vec2{x + 0.5f, 0}, Vec2{x + 0.5f, 1}, Vec2{x + 1.5f, 1}, Vec2{x, 2}})
+            corners.push_back(c);
+    }
+    rt.RunFrames(2);
+    int compared = 0;
+    for (Vec2 origin : {Vec2{0, 4}, Vec2{-3.3f, 6}, Vec2{5, 2.5f}, Vec2{-9, 3}, Vec2{9.5f, 0.7f}}) {
+        RayFan fan;
+        ASSERT_TRUE(fan.Begin(rt, origin, 30, LayerMask()));
+        for (Vec2 c : corners) {
+            const Vec2 d = c - origin;
+            const RaycastHit2D want = Physics2D::Raycast(origin, d, 30, LayerMask());
+            const RaycastHit2D got = fan.Cast(d);
+            ++compared;
+            ASSERT_EQ(got.collider, want.collider) << "from " << origin.x << "," << origin.y << " to " << c.x << "," << c.y;
+            ASSERT_EQ(got.point, want.point);
+            ASSERT_EQ(got.fraction, want.fraction);
+        }
+    }
+    EXPECT_EQ(compared, 200);
+}
