@@ -495,6 +495,14 @@ int main(int argc, char** argv) {
                       ->UseManualTime()
                       ->Unit(benchmark::kMicrosecond));
         }
+    for (int s : {kSceneA, kSceneB, kSceneC, kSceneD, kSceneE}) {
+        Register("CastRays", CastRays, s);
+        Register("DrawMesh", DrawMesh, s);
+        Register("ExactReference", ExactReference, s);
+        Register("RayQuery", RayQuery, s);
+        Register("WorldRay", WorldRay, s);
+    }
+    // Last: these build runtimes of their own, and the scene runs above keep per-scene state.
     for (int far : {0, 500, 5000})
         stats(benchmark::RegisterBenchmark("Far", Scaling)
                   ->Args({50, 1, far})
@@ -510,13 +518,6 @@ int main(int argc, char** argv) {
                       ->MinTime(0.01)
                       ->UseManualTime()
                       ->Unit(benchmark::kMicrosecond));
-    for (int s : {kSceneA, kSceneB, kSceneC, kSceneD, kSceneE}) {
-        Register("CastRays", CastRays, s);
-        Register("DrawMesh", DrawMesh, s);
-        Register("ExactReference", ExactReference, s);
-        Register("RayQuery", RayQuery, s);
-        Register("WorldRay", WorldRay, s);
-    }
     benchmark::RunSpecifiedBenchmarks();
     Use(kSceneF);  // accuracy only
     gRun.lights.clear();
