@@ -58,3 +58,8 @@ bench: deps
 	@SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy taskset -c $(BENCH_CPU) $(BENCH_BUILD)/bench/scene_bench \
 		--benchmark_out=$(BENCH_BUILD)/results/scene.json --benchmark_out_format=json >$(BENCH_BUILD)/results/scene.txt
 	@python3 bench/summarize.py $(BENCH_BUILD)/results | tee $(BENCH_BUILD)/results/summary.md
+
+# Every header under src/ compiles on its own (CI runs this too).
+.PHONY: check-headers
+check-headers: configure
+	@cmake --build --preset default --target glint_headers_alone -j $(JOBS)

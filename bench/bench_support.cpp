@@ -11,7 +11,7 @@
 #include "lighting/light2d.h"
 #include "platform/physics/ray_fan.h"
 #include "platform/audio/audio_mixer.h"
-#include "platform/data/platform_setup.h"
+#include "platform/setup/platform_setup.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/physics2d.h"
 #include "platform/scene/log.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/data/platform_setup.h"
+#include "platform/setup/platform_setup.h"
 #include "platform/scene/component.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/math.h"

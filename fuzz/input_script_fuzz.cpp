@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "fuzz_support.h"
-#include "platform/data/platform_setup.h"
+#include "platform/setup/platform_setup.h"
 #include "platform/input/scripted_input.h"
 #include "platform/render/camera.h"
 

@@ -4,7 +4,7 @@
 
 #include "fuzz_support.h"
 #include "platform/data/level_data.h"
-#include "platform/data/platform_setup.h"
+#include "platform/setup/platform_setup.h"
 
 using namespace glint;
 

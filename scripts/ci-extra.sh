@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# The reliability checks CI runs after the normal suite: the whole test suite under
+# The checks CI runs after the normal suite: every header compiled alone, the whole test suite under
 # AddressSanitizer + UndefinedBehaviorSanitizer, then every fuzz target for a bounded time.
 # FUZZ_SECONDS (default 30) is the time per target; the targets run side by side.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
+
+# Each header compiles on its own (includes what it uses).
+cmake --build --preset default --target glint_headers_alone -j "$jobs"
 
 start=$SECONDS
 cmake --preset sanitize >/dev/null

@@ -8,6 +8,7 @@ packages=(
   libbox2d-dev libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-dejavu-core
   nlohmann-json3-dev libsqlite3-dev libstb-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libimgui-dev
 )
 [ $# -gt 0 ] && packages=("$@")
 

@@ -15,9 +15,9 @@
 namespace glint {
 
 int LauncherAnalytics::ReportedAngle(float zDegrees, float step) {
-    // nearbyint rounds to nearest with halves to even, the snapping rule of the launcher.
-    float snapped = step != 0.0f ? std::nearbyint(zDegrees / step) * step : zDegrees;
-    return static_cast<int>(std::nearbyint(snapped));
+    // The launcher's own snapping rule, then the same rule to whole degrees.
+    float snapped = step != 0.0f ? SnapTransform2D::SnapToStep(zDegrees, step) : zDegrees;
+    return static_cast<int>(SnapTransform2D::SnapToStep(snapped, 1.0f));
 }
 
 void LauncherAnalytics::OnFirstFrame() {

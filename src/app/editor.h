@@ -1,18 +1,71 @@
 #pragma once
+// `glint edit`: the level editor. Opens a level in edit mode (lights, cameras, renderers and
+// colliders run; nothing plays) with the editor's panels and handles; Play (F5) tries the edited
+// level in the same window, Solve draws the launch directions that complete it. Headless, it
+// renders one frame (panels and markers included) to a PNG.
+#include <functional>
+#include <memory>
 #include <string>
+
+struct SDL_Renderer;
+union SDL_Event;
+struct ImGuiContext;
 
 namespace glint {
 
-// `glint edit`: shows a level the way it is being built — in edit mode, where only the lights,
-// cameras, renderers and colliders run (no play) — and lays out every moving track with its
-// Setup action. Headless it writes one PNG; in a window it stays open.
 struct EditOptions {
     std::string assets = "assets";
     int scene = 1;
-    bool setupTracks = true;
     std::string screenshot;  // headless: the PNG to write
+    std::string select;      // id of the object to select at the start
 };
 
 int RunEdit(const EditOptions& options);
+
+class Session;
+class SdlInputSource;
+namespace editor {
+class EditorScene;
+class EditorView;
+struct PointerState;
+}  // namespace editor
+
+// The editor over one session: what the window and the headless screenshot both run.
+class EditorApp {
+public:
+    // `window`: the app's renderer for a window; null renders offscreen.
+    EditorApp(const EditOptions& options, SDL_Renderer* window);
+    ~EditorApp();
+    bool ok() const { return ok_; }
+    const std::string& error() const { return error_; }
+
+    // One frame: the panels, the pointer over the scene (if given), the scene steps and draws,
+    // then the markers; the panels go on top (window pixels `width` x `height`).
+    void Frame(float dt, float width, float height, editor::PointerState* pointer = nullptr);
+    void Play();
+    void Stop();
+    void Solve();       // starts the solver on the edited level (in the background)
+    bool PollSolve();   // true when a running solve has finished
+    void Feed(const SDL_Event& e);  // window input while playing
+
+    Session& session() { return *session_; }
+    editor::EditorScene& scene() { return *scene_; }
+    editor::EditorView& view() { return *view_; }
+
+private:
+    struct SolveJob;
+    EditOptions options_;
+    SDL_Renderer* renderer_ = nullptr;
+    bool window_ = false;
+    bool ok_ = false;
+    std::string error_;
+    std::unique_ptr<Session> session_;
+    std::unique_ptr<editor::EditorScene> scene_;
+    std::unique_ptr<editor::EditorView> view_;
+    std::unique_ptr<SolveJob> solve_;
+    std::function<bool(int, std::string&)> playBuilder_;  // the file builder while playing
+    std::shared_ptr<SdlInputSource> input_;
+    ImGuiContext* imgui_ = nullptr;
+};
 
 }  // namespace glint

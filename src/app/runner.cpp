@@ -1,5 +1,7 @@
 #include "app/runner.h"
 
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 
@@ -27,11 +29,15 @@ bool ReadPrefs(const std::string& file, std::map<std::string, int>& out) {
         return false;
     }
     for (auto& [k, v] : j.items()) {
-        if (!v.is_number_integer()) {
-            std::fprintf(stderr, "glint: %s: /%s: expected an integer\n", file.c_str(), k.c_str());
+        // Stored values are 32-bit: a larger number would wrap into a different value.
+        const bool fits = v.is_number_unsigned() ? v.get<uint64_t>() <= uint64_t(INT_MAX)
+                          : v.is_number_integer() && v.get<int64_t>() >= INT_MIN && v.get<int64_t>() <= INT_MAX;
+        if (!fits) {
+            std::fprintf(stderr, "glint: %s: /%s: expected an integer from %d to %d\n", file.c_str(), k.c_str(),
+                         INT_MIN, INT_MAX);
             return false;
         }
-        out[k] = v.get<int>();
+        out[k] = static_cast<int>(v.get<int64_t>());
     }
     return true;
 }
@@ -47,6 +53,12 @@ HeadlessResult RunHeadless(const HeadlessOptions& o) {
     if (!o.dataDir.empty()) {
         so.persistentPrefs = true;
         so.dataDir = o.dataDir;
+    }
+    if (!o.prefsIn.empty() && !o.dataDir.empty()) {
+        // A stored file is the starting state there; seeding it would overwrite the player's.
+        std::fprintf(stderr, "glint: --prefs-in and --data cannot be used together\n");
+        result.exitCode = 2;
+        return result;
     }
     if (!o.prefsIn.empty() && !ReadPrefs(o.prefsIn, so.initialPrefs)) {
         result.exitCode = 2;

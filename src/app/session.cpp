@@ -70,8 +70,9 @@ Session::~Session() {
 
 bool Session::Start(int index) {
     if (!ok()) return false;
-    rt_->scenes().Load(index);
-    return rt_->scenes().activeIndex() == index;
+    rt_->scenes().Load(index);  // logs an index outside the list
+    // Before any load the active index is -1, so -1 alone would read as started.
+    return index >= 0 && rt_->scenes().activeIndex() == index;
 }
 
 }  // namespace glint

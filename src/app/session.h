@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/data/platform_setup.h"
+#include "platform/setup/platform_setup.h"
 #include "platform/scene/runtime.h"
 
 namespace glint {

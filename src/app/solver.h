@@ -1,19 +1,62 @@
 #pragma once
-// `glint solve`: a level author's helper. Tries every snapped launch direction of a level
-// (after an optional timeline of moves before the shot) and reports which complete it; with
-// --write it saves the first winning timeline as the level's solution.
+// `glint solve`: a level author's tool and the design gate's measure. Searches the whole set-up
+// space of a level: every reachable state of its pre-shot controls (mirror spots, taps, holds,
+// drags in their snapped steps), the shot's timing against moving parts over one cycle, and the
+// 16 snapped launch directions. Each state is played once; every shot from it runs in a forked
+// copy of that running level, a few at a time.
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace glint {
 
 struct SolveOptions {
     std::string assets = "assets";
     int scene = 1;
-    std::string prefix;   // timeline file of the moves before the shot (mirrors, taps)
-    int shotFrame = 30;   // frame of the press; the release follows two frames later
-    int frames = 900;     // frames to wait for the goal after the shot
-    bool write = false;   // save the first solution to assets/solutions/NNN.json
+    bool all = false;          // every level of the project (scene 1 onwards)
+    std::string report;        // JSON report file (an array with --all)
+    int workers = 4;           // shots running at once
+    int maxStates = 300;       // set-up states explored per level
+    int maxMoves = 4;          // longest run of moves before the shot
+    int timingSamples = 8;     // shot times over one cycle of the moving parts
+    int frames = 900;          // frames to wait for the goal after the shot
+    int levelsAtOnce = 1;      // levels searched side by side (each with `workers` shots)
+    bool write = false;        // save the fewest-moves timeline collecting most bonus items
+    bool quiet = false;
 };
+
+struct LevelFigures {
+    int level = 0;
+    int states = 0;
+    int shots = 0;
+    int winning = 0;
+    int winningAllBonus = 0;   // winning shots that also collect every bonus item
+    int simplestWins = 0;      // winning shots with the fewest moves
+    int simplestWinsAllBonus = 0;  // of those, the ones collecting every bonus item
+    bool defaultShotWins = false;
+    int minMovesToWin = -1;    // -1: no win found
+    int bonusItems = 0;
+    int bonusMax = 0;
+    int bonusOnSimplestWin = 0;
+    int minMovesAllBonus = -1;
+    int controls = 0;          // pre-shot controls at the start
+    int cycleFrames = 0;       // period of the moving parts (0: nothing moves)
+    std::vector<double> winDirections;  // degrees of the winning shots with the fewest moves
+    double seconds = 0;
+    nlohmann::json bestTimeline;  // fewest moves, most bonus items
+    std::string error;            // set when the level could not be searched
+
+    nlohmann::json ToJson() const;
+    static LevelFigures FromJson(const nlohmann::json& j);
+};
+
+// Searches one level. Safe to call from a test: shots run in child processes.
+LevelFigures SolveLevel(const SolveOptions& options, int scene);
+
+// Searches several levels, `levelsAtOnce` of them side by side in child processes; the
+// figures come back in the order asked (without their best timelines).
+std::vector<LevelFigures> SolveLevels(const SolveOptions& options, const std::vector<int>& scenes);
 
 int RunSolve(const SolveOptions& options);
 

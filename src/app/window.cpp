@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,17 @@
 
 namespace glint {
 
+namespace {
+// The game's own size where the screen has room; scaled down (same shape) where it has not.
+void FitToDisplay(int& width, int& height) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+    const double scale = std::min({1.0, 0.95 * usable.w / width, 0.95 * usable.h / height});
+    width = static_cast<int>(width * scale);
+    height = static_cast<int>(height * scale);
+}
+}  // namespace
+
 int RunWindow(const std::string& assets, const std::string& dataDir, bool analytics) {
     // Without a display server there is nothing to open (and probing would only print noise).
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return -1;
@@ -25,7 +37,9 @@ int RunWindow(const std::string& assets, const std::string& dataDir, bool analyt
         return -1;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    SDL_Window* window = SDL_CreateWindow("Glint", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 450, 800,
+    int width = 720, height = 1280;
+    FitToDisplay(width, height);
+    SDL_Window* window = SDL_CreateWindow("Glint", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         SDL_Quit();

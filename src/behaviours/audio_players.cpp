@@ -1,8 +1,8 @@
 #include "behaviours/audio_players.h"
 
-#include "behaviours/primary_pointer.h"
 #include "behaviours/sibling.h"
 #include "platform/audio/audio_source.h"
+#include "platform/input/touch_pointer.h"
 #include "platform/physics/circle_collider2d.h"
 
 namespace glint {
@@ -20,7 +20,8 @@ void PlayAudioOnTap::OnFirstFrame() {
 }
 
 void PlayAudioOnTap::OnUpdate() {
-    if (!IsPrimaryPointerOnCollider(PrimaryPointerState::Down, circCollider2D.get())) return;
+    if (TouchPointerState(0) != PointerState::DOWN || !circCollider2D) return;
+    if (!circCollider2D->OverlapPoint(TouchWorldPosition(0))) return;
     if (auto* source = RequireSibling<AudioSource>(this, "an AudioSource")) source->Play();
 }
 

@@ -1,7 +1,7 @@
 #include "behaviours/disablers.h"
 
-#include "behaviours/primary_pointer.h"
 #include "behaviours/sibling.h"
+#include "platform/input/touch_pointer.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/collision2d.h"
 #include "platform/scene/runtime.h"
@@ -9,7 +9,7 @@
 namespace glint {
 
 void DisableOnTap::OnUpdate() {
-    if (GetPrimaryPointerState() == PrimaryPointerState::Up) gameObject()->SetActive(false);
+    if (TouchPointerState(0) == PointerState::UP) gameObject()->SetActive(false);
 }
 
 void DisableOtherOnCollide::OnContactBegin(const Collision2D& contact) {

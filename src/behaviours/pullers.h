@@ -1,11 +1,11 @@
 #pragma once
 // Pullers: a constant force toward `target` every physics step, whatever the distance; nothing
 // stops a body at the target, so it overshoots and is pulled back.
+#include "platform/physics/rigidbody2d.h"
 #include "platform/scene/game_object.h"
 
 namespace glint {
 
-class Rigidbody2D;
 
 // Adds strength × (unit direction from `from` to `to`, z dropped) to the body as a force.
 void PullToward(Rigidbody2D* body, const Transform* from, const Transform* to, float strength);

@@ -20,4 +20,18 @@ void SetInitialVelocity::OnFirstFrame() {
     body->setVelocity(v.xy());
 }
 
+Vec2 SetInitialVelocity::CurrentVelocity() const {
+    if (auto* body = GetComponent<Rigidbody2D>(); body && body->isActiveAndEnabled()) return body->velocity();
+    return (transform()->rotation() * (localDir.normalized() * speed)).xy();
+}
+
+void SetInitialVelocity::OnUpdate() {
+    if (Gizmos::enabled) DrawSelectedGizmos();
+}
+
+void SetInitialVelocity::DrawSelectedGizmos() {
+    Vec2 p = transform()->position().xy();
+    Gizmos::Line(p, p + CurrentVelocity(), Color{1, 0, 1, 1});
+}
+
 }  // namespace glint

@@ -18,4 +18,8 @@ void TeardownSpawner::OnCreate() {
 
 void InstantiateOnTap::OnPointerReleasedAsButton() { SpawnAt(transform()->TransformPoint(relativePos)); }
 
+void InstantiateOnTap::DrawSelectedGizmos() {
+    Gizmos::WireSphere(transform()->TransformPoint(relativePos).xy(), 0.5f, Color{1, 1, 1, 1});
+}
+
 }  // namespace glint

@@ -1,6 +1,7 @@
 #pragma once
 // Spawners: each waits for one moment and then places a copy of `prefab` (a template) as a new
 // top-level object at its own world position and rotation. They keep no reference to copies.
+#include "platform/render/gizmos.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/math.h"
 
@@ -57,11 +58,12 @@ public:
     void OnTriggerExit(Collider2D*) override { SpawnHere(); }
 };
 
-class InstantiateOnTap : public Spawner {
+class InstantiateOnTap : public Spawner, public SelectedGizmos {
 public:
     Vec3 relativePos{0, 0, 0};  // spawn point in the object's local space
 
     void OnPointerReleasedAsButton() override;
+    void DrawSelectedGizmos() override;  // the spawn point, as a wire sphere
 };
 
 }  // namespace glint

@@ -3,27 +3,12 @@
 #include "core/no_pointer_exception.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider2d.h"
-#include "platform/render/camera.h"
 #include "platform/scene/component.h"
 
 namespace glint {
 
-using PointerState = InputUtility::PointerState;
 
-PointerState InputUtility::GetPointerState(int32_t pointerIndex) { return GetTouchState(pointerIndex); }
-
-PointerState InputUtility::GetTouchState(int32_t touchIndex) {
-    // A negative index is as absent as one past the end; asking never throws.
-    if (touchIndex < 0 || touchIndex >= Input::touchCount()) return PointerState::NONE;
-    switch (Input::GetTouch(touchIndex).phase) {
-        case TouchPhase::Began: return PointerState::DOWN;
-        case TouchPhase::Moved:
-        case TouchPhase::Stationary: return PointerState::HOLD;
-        case TouchPhase::Ended:
-        case TouchPhase::Canceled: return PointerState::UP;
-    }
-    return PointerState::NONE;
-}
+PointerState InputUtility::GetPointerState(int32_t pointerIndex) { return TouchPointerState(pointerIndex); }
 
 Vec2 InputUtility::GetPointerScreenPosition(int32_t pointerIndex) {
     if (pointerIndex < 0 || pointerIndex >= Input::touchCount()) throw NoPointerException();
@@ -31,15 +16,12 @@ Vec2 InputUtility::GetPointerScreenPosition(int32_t pointerIndex) {
 }
 
 Vec2 InputUtility::GetPointerWorldPosition(int32_t pointerIndex) {
-    Vec2 screen = GetPointerScreenPosition(pointerIndex);
-    Camera* camera = Camera::main();
-    if (!camera) throw RuntimeError("InputUtility: the scene has no main camera to place the pointer in the world");
-    Vec3 world = camera->ScreenToWorldPoint(Vec3{screen.x, screen.y, 0.0f});
-    return {world.x, world.y};
+    GetPointerScreenPosition(pointerIndex);  // throws without that touch
+    return TouchWorldPosition(pointerIndex);
 }
 
 bool InputUtility::IsPointerStateOnCollider2D(int32_t pointerIndex, PointerState state, Collider2D* collider) {
-    if (GetTouchState(pointerIndex) != state) return false;
+    if (TouchPointerState(pointerIndex) != state) return false;
     if (!collider) return false;
     return collider->OverlapPoint(GetPointerWorldPosition(pointerIndex));
 }

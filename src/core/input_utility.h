@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/input/touch_pointer.h"
 #include "platform/scene/math.h"
 #include "platform/ui/event_system.h"
 
@@ -14,7 +15,7 @@ class Collider2D;
 
 class InputUtility {
 public:
-    enum class PointerState : int32_t { DOWN = 0, HOLD = 1, UP = 2, NONE = 3 };
+    using PointerState = ::glint::PointerState;  // the input module's one pointer rule
 
     InputUtility() = delete;
 
@@ -30,9 +31,6 @@ public:
     static std::vector<RaycastResult> GetAllUnderPointer(int32_t pointerIndex);
     // Over a control, or any control is selected, or anything of the UI lies under the pointer.
     static bool IsOverUIObject(int32_t pointerIndex);
-
-private:
-    static PointerState GetTouchState(int32_t touchIndex);
 };
 
 }  // namespace glint

@@ -1,5 +1,6 @@
 #include "core/module.h"
 
+#include "core/aim_preview.h"
 #include "core/bullet_behavior.h"
 #include "core/disable_collider_on_launch.h"
 #include "core/disable_sprite_renderer_on_launch.h"
@@ -24,6 +25,15 @@ void RegisterCoreModule() {
         .setting("projectileSpeed", &LauncherBehavior::projectileSpeed)
         .setting("minimumDistance", &LauncherBehavior::minimumDistance)
         .setting("rotationSpeed", &LauncherBehavior::rotationSpeed);
+    reg.Add<AimPreview>("AimPreview")
+        .setting("projectile", &AimPreview::projectile)
+        .setting("line", &AimPreview::line)
+        .setting("tip", &AimPreview::tip)
+        .setting("bounce", &AimPreview::bounce)
+        .setting("lineStart", &AimPreview::lineStart)
+        .setting("plainLength", &AimPreview::plainLength)
+        .setting("maxDistance", &AimPreview::maxDistance)
+        .setting("bounceLength", &AimPreview::bounceLength);
     reg.Add<DisableColliderOnLaunch>("DisableColliderOnLaunch");
     reg.Add<DisableSpriteRendererOnLaunch>("DisableSpriteRendererOnLaunch");
 

@@ -15,8 +15,7 @@ float SnapTransform2D::Round(float q) {
 }
 
 float SnapTransform2D::GetZRotation(float zAngle) const {
-    float q = zAngle / angleSnap;
-    return Round(q) * angleSnap;
+    return SnapToStep(zAngle, angleSnap);
 }
 
 Vec3 SnapTransform2D::ApplyRotation(float zAngle) {

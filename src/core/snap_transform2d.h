@@ -13,6 +13,9 @@ public:
 
     // Nearest step to zAngle; no wrap-around, so the input's sign and range are kept.
     float GetZRotation(float zAngle) const;
+    // The snapping rule itself: the nearest multiple of step (exact halves to the even one);
+    // anything that reports a snapped value uses this, so it names the step the object took.
+    static float SnapToStep(float value, float step) { return Round(value / step) * step; }
     // Turns the object to the snapped angle, keeping the x and y it had at the first frame.
     // A zero angle changes nothing and gives the zero vector.
     Vec3 ApplyRotation(float zAngle);

@@ -4,6 +4,7 @@
 #include "elements/breakable_behavior.h"
 #include "elements/change_layer_while_in_transition.h"
 #include "elements/color_constants.h"
+#include "elements/color_symbol.h"
 #include "elements/enable_disable_target_on_drag.h"
 #include "elements/filter_behavior.h"
 #include "elements/movable_mirror_behavior.h"
@@ -73,6 +74,17 @@ void RegisterElementsModule() {
         .setting("acquireEffects", &FilterBehavior::acquireEffects);
     reg.Add<ProjectileColor>("ProjectileColor")
         .receiver("ChangeColor", &ProjectileColor::ChangeColor);
+    // Drawn in the level editor too, so authors see the rules as players do.
+    reg.Add<ColorSymbol>("ColorSymbol")
+        .editMode()
+        .setting("symbolSize", &ColorSymbol::symbolSize)
+        .setting("spacing", &ColorSymbol::spacing)
+        .setting("ink", &ColorSymbol::ink)
+        .setting("outline", &ColorSymbol::outline)
+        .setting("tintSprites", &ColorSymbol::tintSprites)
+        .setting("sortingLayerName", &ColorSymbol::sortingLayerName)
+        .setting("sortingLayerID", &ColorSymbol::sortingLayerID)
+        .setting("sortingOrder", &ColorSymbol::sortingOrder);
 
     // Portals
     reg.Add<PortalBehavior>("PortalBehavior")
@@ -101,6 +113,14 @@ void RegisterElementsModule() {
     reg.Add<BreakableBehavior>("BreakableBehavior")
         .setting("hits", &BreakableBehavior::hits)
         .setting("disableOnly", &BreakableBehavior::disableOnly);
+    reg.Add<BreakablePips>("BreakablePips")
+        .editMode()
+        .setting("pipSize", &BreakablePips::pipSize)
+        .setting("gap", &BreakablePips::gap)
+        .setting("color", &BreakablePips::color)
+        .setting("sortingLayerName", &BreakablePips::sortingLayerName)
+        .setting("sortingLayerID", &BreakablePips::sortingLayerID)
+        .setting("sortingOrder", &BreakablePips::sortingOrder);
     reg.Add<TappableBehavior>("TappableBehavior")
         .setting("listeners", &TappableBehavior::listeners);
     reg.Add<AnimateOnTap>("AnimateOnTap")

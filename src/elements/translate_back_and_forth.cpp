@@ -16,6 +16,12 @@ Routine TranslateBackAndForth::EndedTranslationTransition() {
     RequestLeg();
 }
 
+void TranslateBackAndForth::DrawSelectedGizmos() {
+    // Local position plus destination, as the leg is laid out (not turned by the parent).
+    Vec3 end = transform()->localPosition() + destination;
+    Gizmos::WireSphere(end.xy(), 2.0f, Color{1, 0, 1, 1});
+}
+
 void TranslateBackAndForth::RequestLeg() {
     static const MessageId translateBy = InternMessage("TranslateBy");
     gameObject()->SendMessage(translateBy, MessageArg::Custom(details), true);

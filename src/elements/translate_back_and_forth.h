@@ -2,12 +2,13 @@
 // Shuttles its object between its start and start + destination (local space) for good,
 // resting pauseDuration at each end; the moves are its TranslationTransitioner's.
 #include "elements/translation_animation_details.h"
+#include "platform/render/gizmos.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/math.h"
 
 namespace glint {
 
-class TranslateBackAndForth : public Component {
+class TranslateBackAndForth : public Component, public SelectedGizmos {
 public:
     Vec3 destination{0, 0, 0};
     float translationDuration = 0;  // seconds per leg
@@ -16,6 +17,7 @@ public:
     void OnFirstFrame() override;
     // Receiver of "EndedTranslationTransition": rests, then asks for the reverse leg.
     Routine EndedTranslationTransition();
+    void DrawSelectedGizmos() override;  // where the far end of the leg is
 
 private:
     void RequestLeg();

@@ -13,6 +13,7 @@
 #include "level/load_level.h"
 #include "level/load_level_offset.h"
 #include "level/menu_behavior.h"
+#include "level/pause_on_menu.h"
 #include "level/player_prefs_reset.h"
 #include "level/scene_loader.h"
 #include "level/set_last_level_played.h"
@@ -56,6 +57,12 @@ void RegisterLevelModule() {
         .setting("listeners", &MenuBehavior::listeners)
         .operation("SwitchStateTo", &MenuBehavior::SwitchStateTo)
         .operation("Back", &MenuBehavior::Back);
+
+    reg.Add<PauseOnMenu>("PauseOnMenu")
+        .setting("pausedStates", &PauseOnMenu::pausedStates)
+        .setting("playState", &PauseOnMenu::playState)
+        .setting("openState", &PauseOnMenu::openState)
+        .receiver("OnMenuChange", &PauseOnMenu::OnMenuChange);
 
     // -100: the goal's first frame empties levelCompleteListeners before the scene's subscribers add themselves.
     reg.Add<EndBehavior>("EndBehavior").setting("showSummaryDelay", &EndBehavior::showSummaryDelay).order(-100);

@@ -26,7 +26,8 @@ public:
     static void Reload();
     static int CurrentLevelIndex();
 
-    // Tests run many runtimes in one process; the game never calls this.
+    // Forgets the load state of an earlier runtime in this process: every Session starts with
+    // it, and tests that run many runtimes in one process.
     static void ResetForTests();
 
     void OnUpdate() override;

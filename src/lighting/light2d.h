@@ -3,8 +3,8 @@
 // casts rays against the outlines of its shadow colliders and rebuilds a triangle fan of the lit
 // area, drawn additively by the sibling MeshRenderer. Runs in edit mode too.
 //
-// The collider and mesh halves live in separate sources (light2d.cpp, light2d_mesh.cpp): the
-// physics and mesh headers cannot share one translation unit.
+// The collider and mesh halves live in separate sources (light2d.cpp, light2d_mesh.cpp) so each
+// reads as one concern; nothing stops them sharing one.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -100,6 +100,7 @@ public:
     void OnCreate() override;
     void OnUpdate() override;
     void OnDestroy() override;
+    void CheckLoadedValues(std::vector<std::pair<std::string, std::string>>& problems) const override;
     void OnSettingsEdited() override { Refresh(); }
     void OnSceneLoaded() override { Refresh(); }
 

@@ -4,6 +4,7 @@
 #include "settings/audio_mixer_initializer.h"
 #include "settings/audio_mixer_parameter_toggle_behavior.h"
 #include "settings/facebook_link.h"
+#include "settings/preference_toggle.h"
 #include "settings/rate_game_behavior.h"
 #include "settings/set_target_framerate.h"
 
@@ -23,6 +24,11 @@ void RegisterSettingsModule() {
         .setting("invert", &Toggled::invert)
         .setting("defaultVolume", &Toggled::defaultVolume)
         .operation("OnToggle", &Toggled::OnToggle);
+
+    reg.Add<PreferenceToggle>("PreferenceToggle")
+        .setting("playerPrefsKey", &PreferenceToggle::playerPrefsKey)
+        .setting("defaultValue", &PreferenceToggle::defaultValue)
+        .operation("OnToggle", &PreferenceToggle::OnToggle);
 
     reg.Add<SetTargetFramerate>("SetTargetFramerate").setting("targetFramerate", &SetTargetFramerate::targetFramerate);
     reg.Add<FacebookLink>("FacebookLink")

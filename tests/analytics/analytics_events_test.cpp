@@ -168,7 +168,10 @@ TEST(LauncherAnalyticsAngle, ExactHalvesOfAStepGoToTheEvenStep) {
         int expected;
     };
     const Case cases[] = {{25, 10, 20}, {35, 10, 40}, {-25, 10, -20}, {67.5f, 22.5f, 68}, {112.5f, 22.5f, 112},
-                          {10.4f, 0, 10}, {10.5f, 0, 10}, {11.5f, 0, 12}};
+                          {10.4f, 0, 10}, {10.5f, 0, 10}, {11.5f, 0, 12},
+                          // The launcher snaps the float just below a half up (single-precision
+                          // sums); the report names the step it took.
+                          {0.49999997f, 1, 1}, {0.49999997f, 0, 1}};
     for (const Case& c : cases)
         EXPECT_EQ(LauncherAnalytics::ReportedAngle(c.z, c.step), c.expected) << c.z << " by " << c.step;
 }

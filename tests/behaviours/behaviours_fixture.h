@@ -9,7 +9,7 @@
 
 #include "behaviours/module.h"
 #include "platform/data/level_data.h"
-#include "platform/data/platform_setup.h"
+#include "platform/setup/platform_setup.h"
 #include "platform/input/input_system.h"
 #include "platform/input/scripted_input.h"
 #include "platform/physics/collider2d.h"

@@ -8,6 +8,7 @@
 #include "behaviours/scale_over_time.h"
 #include "behaviours/set_initial_velocity.h"
 #include "behaviours_fixture.h"
+#include "support/case_name.h"
 
 using namespace glint;
 using namespace glint::test;
@@ -82,7 +83,11 @@ TEST_P(Pullers, PushWithAConstantForceTowardTheTargetWhateverTheDistance) {
 INSTANTIATE_TEST_SUITE_P(Types, Pullers,
                          ::testing::Values(PullCase{"AccelerateToTarget", "", 3}, PullCase{"GravitateToTarget", "", 15},
                                            PullCase{"AccelerateToTarget", R"(, "magnitude": 7)", 7},
-                                           PullCase{"GravitateToTarget", R"(, "acceleration": 2)", 2}));
+                                           PullCase{"GravitateToTarget", R"(, "acceleration": 2)", 2}),
+                         [](const auto& info) {
+                             const std::string strength = info.param.strengthSetting;
+                             return info.param.type + (strength.empty() ? "" : glint::test::CaseName(strength));
+                         });
 
 TEST_F(Motion, APulledBodyOvershootsAndComesBack) {
     Open({Scene({Body("ball", R"("position": [-2, 0])", R"({"type": "GravitateToTarget", "target": "goal"})"),

@@ -2,10 +2,13 @@
 // passes and scripted touches.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "behaviours_fixture.h"
 #include "platform/audio/audio_source.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
+#include "support/case_name.h"
 
 using namespace glint;
 using namespace glint::test;
@@ -137,7 +140,8 @@ TEST_P(TriggerDisablers, DeactivateTheirObjectAtTheirMoment) {
 
 INSTANTIATE_TEST_SUITE_P(Types, TriggerDisablers,
                          ::testing::Values(PassCase{R"({"type": "DisableOnTrigger"})", false, false},
-                                           PassCase{R"({"type": "DisableOnTriggerExit2D"})", true, false}));
+                                           PassCase{R"({"type": "DisableOnTriggerExit2D"})", true, false}),
+                         [](const auto& info) { return glint::test::CaseName(info.param.components).substr(4); });
 
 TEST_F(Reactions, TriggerOnceSwitchesTheColliderOffAfterTheFirstEntry) {
     Open({Scene({Box("zone", R"({"type": "TriggerOnce"}, {"type": "MomentProbe"})", true), Ball("ball")})});
@@ -323,5 +327,63 @@ TEST_F(Reactions, SpriteSwapShowsItsSpriteOnEveryEntry) {
     ASSERT_NE(renderer->sprite, nullptr);
     EXPECT_EQ(renderer->sprite->name(), "star");
 }
+
+}  // namespace
+
+namespace {
+
+// --- contact-begin reactions with a body that comes to rest ----------------------------------
+
+// A plain material: the ball stops against the wall, so its contact begins and never ends. A
+// reaction that waited for the end of the contact would never act here.
+struct Resting {
+    GameObject *wall, *ball, *prize, *part;  // ball is none once destroyed
+};
+struct RestCase {
+    const char* type;
+    const char* settings;  // the rest of the component's JSON
+    bool (*acted)(const Resting&);
+};
+void PrintTo(const RestCase& c, std::ostream* os) { *os << c.type; }
+
+class RestingContact : public Reactions, public ::testing::WithParamInterface<RestCase> {};
+
+TEST_P(RestingContact, ActsWhenTheContactBegins) {
+    const auto& c = GetParam();
+    const std::string reaction = std::string(R"({"type": ")") + c.type + "\"" + c.settings + "}";
+    Open({Scene({R"({"id": "wall", "components": [{"type": "BoxCollider2D", "size": [2, 2]},
+                    {"type": "AudioSource", "clip": "bounce", "playOnAwake": false}, {"type": "MomentProbe"}, )" + reaction +
+                     R"(], "children": [{"id": "part", "position": [0, 2]}]})",
+                 R"({"id": "ball", "tag": "Player", "position": [3, 0], "components": [
+                    {"type": "Rigidbody2D", "gravityScale": 0}, {"type": "CircleCollider2D", "radius": 0.25}]})",
+                 R"({"id": "prize"})"})});
+    Step();
+    // The probe sits on the wall, which every case leaves active: which side of a contact hears
+    // of it first is not fixed, and a disabled ball would hear nothing.
+    auto* probe = Get<MomentProbe>("wall");
+    Get<Rigidbody2D>("ball")->setVelocity({-5, 0});
+    for (int i = 0; i < 30 && probe->contactBegins == 0; ++i) Step();
+    ASSERT_EQ(probe->contactBegins, 1);
+    EXPECT_TRUE(c.acted({Object("wall"), Object("ball"), Object("prize"), Object("part")})) << "in the frame it began";
+    if (Object("ball") && Object("ball")->activeSelf()) {
+        Step(20);
+        EXPECT_LT(std::fabs(Get<Rigidbody2D>("ball")->velocity().x), 1e-3f) << "the ball rests against the wall";
+        EXPECT_EQ(probe->contactBegins, 1);
+    }
+    EXPECT_EQ(Errors(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, RestingContact,
+    ::testing::Values(
+        RestCase{"EnableTargetOnHit", R"(, "target": "prize")",
+                 [](const Resting& r) { return r.prize->activeSelf(); }},
+        RestCase{"DisableOtherOnCollide", R"(, "tagToDisable": "Player")",
+                 [](const Resting& r) { return !r.ball->activeSelf(); }},
+        RestCase{"DestroyOtherOnCollide", "", [](const Resting& r) { return r.ball == nullptr; }},
+        RestCase{"DetachChildOnHit", R"(, "child": "part")",
+                 [](const Resting& r) { return r.part->transform()->parent() == nullptr; }},
+        RestCase{"PlayAudioOnHit", "", [](const Resting& r) { return r.wall->GetComponent<AudioSource>()->isPlaying(); }}),
+    [](const auto& info) { return std::string(info.param.type); });
 
 }  // namespace

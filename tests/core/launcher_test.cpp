@@ -16,6 +16,7 @@
 #include "platform/scene/registry.h"
 #include "platform/ui/event_system.h"
 #include "play_fixture.h"
+#include "support/case_name.h"
 
 using namespace glint;
 using glint::test::kOnButton;
@@ -160,7 +161,8 @@ TEST_P(LauncherReleaseTest, ReleaseWithinTheMinimumDistanceFiresNothing) {
     }
 }
 INSTANTIATE_TEST_SUITE_P(Distances, LauncherReleaseTest,
-                         ::testing::Values(ReleaseCase{1.9f, false}, ReleaseCase{2.0f, true}, ReleaseCase{3.0f, true}));
+                         ::testing::Values(ReleaseCase{1.9f, false}, ReleaseCase{2.0f, true}, ReleaseCase{3.0f, true}),
+                         [](const auto& info) { return "At" + glint::test::CaseName(info.param.distance); });
 
 TEST_F(LauncherTest, GuideAndBodyWaitWhileTheFingerIsWithinTheMinimumDistance) {
     OpenLauncher();
@@ -275,7 +277,8 @@ TEST_P(LauncherUiTest, PressOnTheUiNeverStartsAiming) {
 }
 INSTANTIATE_TEST_SUITE_P(Presses, LauncherUiTest,
                          ::testing::Values(UiPressCase{"press on a button", kOnButton, false},
-                                           UiPressCase{"press while a control is selected", {3, 0}, true}));
+                                           UiPressCase{"press while a control is selected", {3, 0}, true}),
+                         [](const auto& info) { return glint::test::CaseName(info.param.label); });
 
 TEST_F(LauncherTest, MissingReferencesAreReportedAndTheShotStillCounts) {
     Open({PlayScene(R"({"id": "launcher", "name": "Launcher", "components": [{"type": "LauncherBehavior"}]})")});

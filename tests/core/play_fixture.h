@@ -13,7 +13,7 @@
 #include "core/module.h"
 #include "level/module.h"
 #include "level/scene_loader.h"
-#include "platform/data/platform_setup.h"
+#include "platform/setup/platform_setup.h"
 #include "platform/input/input_system.h"
 #include "platform/input/scripted_input.h"
 #include "platform/render/screen.h"

@@ -39,6 +39,17 @@ TEST(ShippedProject, EveryScenesAndTemplateLoads) {
     EXPECT_TRUE(errors.empty()) << all;
 }
 
+int BonusItems(int level) {
+    nlohmann::json project, scene;
+    std::vector<LoadError> errors;
+    if (!ReadJsonFile((fs::path(Assets()) / "project.json").string(), project, errors)) return -1;
+    auto path = project["scenes"][level]["path"].get<std::string>();
+    if (!ReadJsonFile((fs::path(Assets()) / path).string(), scene, errors)) return -1;
+    int n = 0;
+    for (auto& o : scene["objects"]) n += o.value("template", "") == "bonus";
+    return n;
+}
+
 class SolutionTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(SolutionTest, CompletesItsLevel) {
@@ -59,6 +70,12 @@ TEST_P(SolutionTest, CompletesItsLevel) {
     auto& prefs = r.trace["prefs"];
     EXPECT_EQ(prefs.value(Key("LEVEL_%03d_COMPLETE", level), 0), 1) << r.trace["events"].dump(1);
     EXPECT_GE(prefs.value("HIGHEST_LEVEL_COMPLETED", 0), level);
+    // A shipped solution shows every bonus item can be had.
+    int items = BonusItems(level);
+    if (items > 0) {
+        EXPECT_EQ(prefs.value(Key("LEVEL_%03d_BONUS_", level) + std::to_string(items), 0), 1)
+            << "the solution does not collect every bonus item";
+    }
     for (auto& e : r.trace["events"])
         EXPECT_NE(e.value("level", std::string()), "error") << e.dump();
 }

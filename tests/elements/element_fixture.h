@@ -12,7 +12,7 @@
 #include "behaviours/module.h"
 #include "core/module.h"
 #include "elements/module.h"
-#include "platform/data/platform_setup.h"
+#include "platform/setup/platform_setup.h"
 #include "platform/input/input_system.h"
 #include "platform/input/scripted_input.h"
 #include "platform/render/screen.h"

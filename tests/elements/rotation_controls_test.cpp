@@ -1,5 +1,6 @@
 // Rotation controls: direct drags in snapped steps, and remote controls that send "RotateBy".
 #include "element_fixture.h"
+#include "elements/play_audio_on_rotate.h"
 
 #include "platform/audio/audio_source.h"
 #include "platform/physics/rigidbody2d.h"
@@ -91,6 +92,24 @@ TEST_F(ElementFixture, TapTurnsTheTargetOnceAndASecondTapDuringTheTurnIsLost) {
     Step(50);
     EXPECT_TRUE(SameAngle(Z(At("target")), 90));
     EXPECT_EQ(Errors(), "");
+}
+
+TEST_F(ElementFixture, TheTurnSoundStartsOnlyWhenItIsNotAlreadyPlaying) {
+    Open(kRemote);
+    Step();
+    auto* source = Get<AudioSource>("target");
+    auto* player = Get<PlayAudioOnRotate>("target");
+    player->RotateBy(45);
+    Step(3);
+    ASSERT_TRUE(source->isPlaying());
+    const float into = source->time();
+    ASSERT_GT(into, 0.0f);
+    player->RotateBy(45);
+    EXPECT_GE(source->time(), into) << "a turn during the sound does not restart it";
+    while (source->isPlaying()) Step();
+    player->RotateBy(45);
+    EXPECT_TRUE(source->isPlaying()) << "the next turn after it ended plays it again";
+    EXPECT_FLOAT_EQ(source->time(), 0.0f);
 }
 
 TEST_F(ElementFixture, ContactsAndTriggerEntriesTurnTheTarget) {

@@ -14,6 +14,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "play_fixture.h"
+#include "support/case_name.h"
 
 using namespace glint;
 using glint::test::PlayTest;
@@ -206,7 +207,8 @@ TEST_P(LevelBadNameTest, ButtonAndIconUnderABadNameAreReportedAndKeepTheirLevelD
     EXPECT_EQ(BonusSprite(name), "star");
 }
 
-INSTANTIATE_TEST_SUITE_P(LevelSelect, LevelBadNameTest, ::testing::Values("Level 3", "99999999999", "3b"));
+INSTANTIATE_TEST_SUITE_P(LevelSelect, LevelBadNameTest, ::testing::Values("Level 3", "99999999999", "3b"),
+                         [](const auto& info) { return "Named" + glint::test::CaseName(info.param); });
 
 struct MissingCase {
     const char* label;

@@ -9,7 +9,7 @@
 #include "level/collectible_behavior.h"
 #include "level/end_behavior.h"
 #include "level_fixture.h"
-#include "platform/data/platform_setup.h"
+#include "platform/setup/platform_setup.h"
 
 namespace glint::test {
 

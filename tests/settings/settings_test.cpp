@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/audio/audio_mixer.h"
-#include "platform/data/platform_setup.h"
+#include "platform/setup/platform_setup.h"
 #include "platform/scene/log.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/runtime.h"

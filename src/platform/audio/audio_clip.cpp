@@ -87,6 +87,8 @@ bool ParseWav(const std::vector<uint8_t>& b, const std::string& where, WavFormat
 }
 
 bool ReadFile(const std::string& path, std::vector<uint8_t>& out, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) && !Assets::CheckFile(path, error)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return error = path + ": cannot open file", false;
     out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -4,21 +4,58 @@
 #include <SDL_mixer.h>
 
 #include <cmath>
+#include <cstdio>
+#include <optional>
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/scene/log.h"
 
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace glint {
+
+namespace {
+// The sound libraries print several lines to stderr when a machine has no sound card; the
+// system's own one-line warning says the same, so their output is dropped while they probe.
+class QuietStderr {
+public:
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        int null = open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStderr() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+
+private:
+    int saved_ = -1;
+#endif
+};
+}  // namespace
 
 AudioSystem::AudioSystem(bool openDevice) {
     if (!openDevice) return;
+    std::optional<QuietStderr> quiet(std::in_place);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        quiet.reset();
         Log::Warning(std::string("no audio (") + SDL_GetError() + "); sounds run silent", "audio");
         return;
     }
     sdlAudio_ = true;
-    if (Mix_OpenAudio(AudioClip::kSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
+    const bool opened = Mix_OpenAudio(AudioClip::kSampleRate, AUDIO_S16SYS, 2, 1024) == 0;
+    quiet.reset();
+    if (!opened) {
         Log::Warning(std::string("audio device could not be opened (") + Mix_GetError() + "); sounds run silent",
                      "audio");
         return;

@@ -1,12 +1,16 @@
 #include "platform/data/level_data.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
+#include <tuple>
 
 #include "platform/data/json_path.h"
+#include "platform/data/limits.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/log.h"
 #include "platform/scene/registry.h"
+#include "platform/scene/setting_codec.h"
 #include "platform/scene/time.h"
 
 namespace glint {
@@ -28,68 +32,117 @@ struct SettingJob {
     std::string file, path, scope;
 };
 
+// An instance's overrides and where they are written (errors in them name the instance's file).
+struct Overrides {
+    const json* map;
+    std::string file, path;
+};
+
 class Builder : public SettingReader {
 public:
     Builder(LevelData& data, std::vector<LoadError>& errors) : data_(data), rt_(data.runtime()), errors_(errors) {}
 
-    // Builds a list of objects (scene "objects" or a template's root) under `parent`.
+    // Builds a list of objects (scene "objects") under `parent`.
     void BuildList(const json& list, const std::string& file, const std::string& path, const std::string& scope,
                    Transform* parent) {
         if (!list.is_array()) return Error(file, path, "expected a list of objects");
-        for (size_t i = 0; i < list.size(); ++i) BuildObject(list[i], file, Pointer(path, i), scope, parent, nullptr);
+        for (size_t i = 0; i < list.size() && !stopped_; ++i)
+            BuildObject(list[i], file, Pointer(path, i), scope, parent, nullptr, 0);
     }
 
+    // The one reader of object entries, plain or template instance: every key is checked here
+    // once. `overrides` are the enclosing instance's, applied to this template file's objects.
     GameObject* BuildObject(const json& entry, const std::string& file, const std::string& path,
-                            const std::string& scope, Transform* parent, const json* overrides) {
+                            const std::string& scope, Transform* parent, const Overrides* overrides, int depth) {
+        if (stopped_) return nullptr;
         if (!entry.is_object()) {
             Error(file, path, "expected an object");
             return nullptr;
         }
-        for (auto& [k, v] : entry.items())
+        if (depth > limits::kMaxObjectDepth) {
+            Error(file, path, "objects nest deeper than " + std::to_string(limits::kMaxObjectDepth) + " levels");
+            return nullptr;
+        }
+        const bool instance = entry.contains("template");
+        for (auto& [k, v] : entry.items()) {
             if (!kObjectKeys.count(k)) Error(file, Pointer(path, k), "unknown key");
-
-        if (entry.contains("template")) return BuildInstance(entry, file, path, scope, parent);
-
-        json merged = entry;
-        if (overrides) ApplyOverrides(merged, *overrides, file, path);
-
-        std::string localId = merged.contains("id") && merged["id"].is_string() ? merged["id"].get<std::string>() : "";
-        if (merged.contains("id") && !merged["id"].is_string()) Error(file, Pointer(path, "id"), "expected a string id");
-        std::string name = localId;
-        if (merged.contains("name")) {
-            if (merged["name"].is_string()) name = merged["name"].get<std::string>();
-            else Error(file, Pointer(path, "name"), "expected a string");
+            else if (instance && (k == "components" || k == "children"))
+                Error(file, Pointer(path, k), "a template instance takes its " + k + " from the template");
+            else if (!instance && k == "overrides")
+                Error(file, Pointer(path, k), "only a template instance (an object with \"template\") takes overrides");
         }
-        if (name.empty()) name = "Object";
-
-        GameObject* go = rt_.CreateObject(name, parent);
-        created_.push_back(go);
-        if (!localId.empty()) {
-            std::string fullId = scope + localId;
-            if (ids_.count(fullId)) Error(file, Pointer(path, "id"), "duplicate id '" + fullId + "'");
-            else ids_[fullId] = go;
+        std::string localId;
+        if (auto it = entry.find("id"); it != entry.end()) {
+            if (!it->is_string() || it->get<std::string>().empty()) Error(file, Pointer(path, "id"), "expected a string id");
+            else localId = it->get<std::string>();
         }
-        ReadPlacement(go, merged, file, path);
-        if (merged.contains("parent")) {
+        if (auto it = entry.find("name"); it != entry.end() && !it->is_string())
+            Error(file, Pointer(path, "name"), "expected a string");
+        const json* parentId = nullptr;
+        if (auto it = entry.find("parent"); it != entry.end()) {
             if (parent) Error(file, Pointer(path, "parent"), "a nested object takes its parent from its place");
-            else if (!merged["parent"].is_string()) Error(file, Pointer(path, "parent"), "expected an object id");
-            else parents_.push_back({go, merged["parent"].get<std::string>(), file, Pointer(path, "parent"), scope});
+            else if (!it->is_string()) Error(file, Pointer(path, "parent"), "expected an object id");
+            else parentId = &*it;
         }
-        if (merged.contains("components")) {
-            auto& comps = merged["components"];
-            if (!comps.is_array()) {
-                Error(file, Pointer(path, "components"), "expected a list of components");
-            } else {
-                for (size_t i = 0; i < comps.size(); ++i)
-                    BuildComponent(go, comps[i], file, Pointer(Pointer(path, "components"), i), scope);
+
+        GameObject* go = nullptr;
+        if (instance) {
+            go = BuildInstance(entry, file, path, scope, parent, localId, depth);
+            if (!go) return nullptr;
+            if (auto it = entry.find("name"); it != entry.end() && it->is_string()) go->setName(it->get<std::string>());
+            // The instance's own placement and activity win over the template's.
+            ReadPlacement(go, entry, file, path);
+        } else {
+            // Only an object the overrides name is copied (without its children) to apply them.
+            const json* mine = nullptr;
+            if (overrides && !localId.empty())
+                if (auto it = overrides->map->find(localId); it != overrides->map->end()) mine = &*it;
+            const json* src = &entry;
+            json merged;
+            if (mine) {
+                merged = json::object();
+                for (auto& [k, v] : entry.items())
+                    if (k != "children") merged[k] = v;
+                ApplyOverrides(merged, *mine, overrides->file, Pointer(overrides->path, localId));
+                src = &merged;
+            }
+            std::string name = localId;
+            if (auto it = src->find("name"); it != src->end() && it->is_string()) name = it->get<std::string>();
+            if (name.empty()) name = "Object";
+            go = NewObject(name, parent, file, path);
+            if (!go) return nullptr;
+            if (!localId.empty()) {
+                std::string fullId = scope + localId;
+                if (ids_.count(fullId)) Error(file, Pointer(path, "id"), "duplicate id '" + fullId + "'");
+                else ids_[fullId] = go;
+            }
+            ReadPlacement(go, *src, file, path);
+            if (auto it = src->find("components"); it != src->end()) {
+                if (!it->is_array()) {
+                    Error(file, Pointer(path, "components"), "expected a list of components");
+                } else {
+                    for (size_t i = 0; i < it->size(); ++i)
+                        BuildComponent(go, (*it)[i], file, Pointer(Pointer(path, "components"), i), scope);
+                }
+            }
+            if (auto it = entry.find("children"); it != entry.end()) {
+                if (!it->is_array()) {
+                    Error(file, Pointer(path, "children"), "expected a list of objects");
+                } else {
+                    for (size_t i = 0; i < it->size() && !stopped_; ++i)
+                        BuildObject((*it)[i], file, Pointer(Pointer(path, "children"), i), scope, go->transform(),
+                                    overrides, depth + 1);
+                }
             }
         }
-        if (merged.contains("children")) BuildList(merged["children"], file, Pointer(path, "children"), scope, go->transform());
+        if (parentId) parents_.push_back({go, parentId->get<std::string>(), file, Pointer(path, "parent"), scope});
         return go;
     }
 
-    // Second pass: parents by id, then every setting (references can now resolve).
+    // Second pass: parents by id, then every setting (references can now resolve), then the
+    // values each component and object cannot run with.
     void Finish() {
+        if (stopped_) return;
         for (auto& p : parents_) {
             GameObject* target = Lookup(p.id, p.scope);
             if (!target) {
@@ -107,6 +160,20 @@ public:
             std::string err;
             if (!job.setting->read(*job.component, job.value, *this, err))
                 Error(job.file, job.path, err + " (setting '" + job.setting->name + "' is " + job.setting->typeName + ")");
+        }
+        for (auto& o : placed_) {
+            Vec3 p = o.go->transform()->position();
+            if (!limits::Within(p.x, limits::kMaxCoordinate) || !limits::Within(p.y, limits::kMaxCoordinate))
+                Error(o.file, Pointer(o.path, "position"), "the object lies beyond " +
+                                                              std::to_string(static_cast<int>(limits::kMaxCoordinate)) +
+                                                              " m from the origin");
+        }
+        std::vector<std::pair<std::string, std::string>> problems;
+        for (auto& c : built_) {
+            problems.clear();
+            c.component->CheckLoadedValues(problems);
+            for (auto& [setting, problem] : problems)
+                Error(c.file, setting.empty() ? c.path : Pointer(c.path, setting), problem);
         }
     }
 
@@ -132,6 +199,8 @@ public:
         return go;
     }
     std::shared_ptr<void> ResolveAsset(std::type_index type, const std::string& name, std::string& error) override {
+        // Asset names become file names under the project's asset folders: no way out of them.
+        if (!CheckRelativePath(name, error)) return nullptr;
         return Assets::GetErased(type, name, error);
     }
     int LayerIndex(const std::string& name) const override { return rt_.project().LayerIndex(name); }
@@ -141,9 +210,30 @@ private:
         GameObject* go;
         std::string id, file, path, scope;
     };
+    struct Placed {
+        GameObject* go;
+        std::string file, path;
+    };
+    struct Built {
+        Component* component;
+        std::string file, path;
+    };
 
     void Error(const std::string& file, const std::string& path, const std::string& msg) {
         errors_.push_back({file, path, msg});
+    }
+
+    GameObject* NewObject(const std::string& name, Transform* parent, const std::string& file, const std::string& path) {
+        if (created_.size() >= limits::kMaxObjects) {
+            Error(file, path, "more than " + std::to_string(limits::kMaxObjects) +
+                                  " objects once templates are expanded; the rest is not built");
+            stopped_ = true;
+            return nullptr;
+        }
+        GameObject* go = rt_.CreateObject(name, parent);
+        created_.push_back(go);
+        placed_.push_back({go, file, path});
+        return go;
     }
 
     GameObject* Lookup(const std::string& id, const std::string& scope) {
@@ -161,34 +251,49 @@ private:
 
     void ReadPlacement(GameObject* go, const json& o, const std::string& file, const std::string& path) {
         Transform* t = go->transform();
+        const std::string coordinate = std::to_string(static_cast<int>(limits::kMaxCoordinate));
         if (o.contains("position")) {
             Vec3 v;
             std::string e;
             if (!ReadVec(o["position"], v, false, e)) Error(file, Pointer(path, "position"), e);
+            else if (!limits::Within(v.x, limits::kMaxCoordinate) || !limits::Within(v.y, limits::kMaxCoordinate) ||
+                     !limits::Within(v.z, limits::kMaxCoordinate))
+                Error(file, Pointer(path, "position"), "each part must lie within -" + coordinate + " to " + coordinate + " m");
             else t->setLocalPosition(v);
         }
         if (o.contains("rotation")) {
             auto& r = o["rotation"];
+            float z = 0;
+            Vec3 v;
+            std::string e;
             if (r.is_number()) {
-                t->setLocalEulerAngles({0, 0, r.get<float>()});
+                if (!detail::FloatFits(r, z) || !limits::Within(z, limits::kMaxAngle))
+                    Error(file, Pointer(path, "rotation"), "expected an angle within -" +
+                                                                std::to_string(static_cast<int>(limits::kMaxAngle)) + " to " +
+                                                                std::to_string(static_cast<int>(limits::kMaxAngle)) + " degrees");
+                else t->setLocalEulerAngles({0, 0, z});
+            } else if (!ReadVec(r, v, false, e) || !limits::Within(v.x, limits::kMaxAngle) ||
+                       !limits::Within(v.y, limits::kMaxAngle) || !limits::Within(v.z, limits::kMaxAngle)) {
+                Error(file, Pointer(path, "rotation"), "expected a z angle in degrees or [x, y, z], each within -" +
+                                                            std::to_string(static_cast<int>(limits::kMaxAngle)) + " to " +
+                                                            std::to_string(static_cast<int>(limits::kMaxAngle)));
             } else {
-                Vec3 v;
-                std::string e;
-                if (!ReadVec(r, v, false, e)) Error(file, Pointer(path, "rotation"), "expected a z angle in degrees or [x, y, z]");
-                else t->setLocalEulerAngles(v);
+                t->setLocalEulerAngles(v);
             }
         }
         if (o.contains("scale")) {
             auto& s = o["scale"];
-            if (s.is_number()) {
-                float f = s.get<float>();
-                t->setLocalScale({f, f, 1});
-            } else {
-                Vec3 v;
-                std::string e;
-                if (!ReadVec(s, v, true, e)) Error(file, Pointer(path, "scale"), "expected a number or [x, y] or [x, y, z]");
-                else t->setLocalScale(v);
-            }
+            Vec3 v;
+            std::string e;
+            float f = 0;
+            bool ok = s.is_number() ? detail::FloatFits(s, f) : ReadVec(s, v, true, e);
+            if (s.is_number()) v = {f, f, 1};
+            if (!ok || !limits::Within(v.x, limits::kMaxScale) || !limits::Within(v.y, limits::kMaxScale) ||
+                !limits::Within(v.z, limits::kMaxScale))
+                Error(file, Pointer(path, "scale"), "expected a number or [x, y] or [x, y, z], each within -" +
+                                                         std::to_string(static_cast<int>(limits::kMaxScale)) + " to " +
+                                                         std::to_string(static_cast<int>(limits::kMaxScale)));
+            else t->setLocalScale(v);
         }
         if (o.contains("tag")) {
             auto& tag = o["tag"];
@@ -201,8 +306,8 @@ private:
             auto& l = o["layer"];
             int index = -1;
             if (l.is_string()) index = rt_.project().LayerIndex(l.get<std::string>());
-            else if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32) index = l.get<int>();
-            if (index < 0) Error(file, Pointer(path, "layer"), "unknown layer " + l.dump());
+            else if (l.is_number_unsigned() && l.get<uint64_t>() < 32) index = static_cast<int>(l.get<uint64_t>());
+            if (index < 0) Error(file, Pointer(path, "layer"), "unknown layer " + l.dump() + " (a layer name or 0 to 31)");
             else go->setLayer(index);
         }
         if (o.contains("active")) {
@@ -213,9 +318,11 @@ private:
 
     static bool ReadVec(const json& j, Vec3& v, bool scale, std::string& e) {
         if (!j.is_array() || j.size() < 2 || j.size() > 3) return e = "expected [x, y] or [x, y, z]", false;
-        for (auto& x : j)
-            if (!x.is_number()) return e = "expected [x, y] or [x, y, z]", false;
-        v = {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : (scale ? 1.0f : 0.0f)};
+        float f[3] = {0, 0, scale ? 1.0f : 0.0f};
+        for (size_t i = 0; i < j.size(); ++i)
+            if (!j[i].is_number() || !detail::FloatFits(j[i], f[i]))
+                return e = "expected [x, y] or [x, y, z] of finite numbers", false;
+        v = {f[0], f[1], f[2]};
         return true;
     }
 
@@ -236,6 +343,7 @@ private:
             return;
         }
         Component* comp = go->AddComponent(*type);
+        built_.push_back({comp, file, path});
         for (auto& [key, value] : c.items()) {
             if (key == "type") continue;
             if (key == "enabled") {
@@ -253,8 +361,9 @@ private:
     }
 
     // {"id": "menu", "template": "menu", position..., "overrides": {"<template id>": {...}}}
+    // Builds the template's tree; the caller has checked the entry's keys.
     GameObject* BuildInstance(const json& entry, const std::string& file, const std::string& path,
-                              const std::string& scope, Transform* parent) {
+                              const std::string& scope, Transform* parent, const std::string& localId, int depth) {
         if (!entry["template"].is_string()) {
             Error(file, Pointer(path, "template"), "expected a template name");
             return nullptr;
@@ -264,6 +373,16 @@ private:
             Error(file, Pointer(path, "template"), "template '" + name + "' contains itself");
             return nullptr;
         }
+        if (stack_.size() >= static_cast<size_t>(limits::kMaxTemplateDepth)) {
+            Error(file, Pointer(path, "template"), "templates placed inside templates nest deeper than " +
+                                                       std::to_string(limits::kMaxTemplateDepth) + " levels");
+            return nullptr;
+        }
+        std::string resolved, problem;
+        if (!data_.ResolveTemplate(name, resolved, problem)) {
+            Error(file, Pointer(path, "template"), problem);
+            return nullptr;
+        }
         std::vector<LoadError> errs;
         const json* tpl = data_.TemplateJson(name, errs);
         for (auto& e : errs) errors_.push_back(e);
@@ -271,93 +390,80 @@ private:
             if (errs.empty()) Error(file, Pointer(path, "template"), "no template named '" + name + "'");
             return nullptr;
         }
-        std::string id = entry.contains("id") && entry["id"].is_string() ? entry["id"].get<std::string>() : name;
+        // A template that places copies of copies grows exponentially: count before building.
+        size_t expands = data_.ExpandedObjectCount(name);
+        if (created_.size() + expands > limits::kMaxObjects) {
+            Error(file, Pointer(path, "template"), "template '" + name + "' expands to " +
+                                                       (expands > limits::kMaxObjects ? "more than " + std::to_string(limits::kMaxObjects)
+                                                                                      : std::to_string(expands)) +
+                                                       " objects; a scene holds at most " + std::to_string(limits::kMaxObjects) +
+                                                       " once templates are expanded");
+            stopped_ = true;
+            return nullptr;
+        }
+        std::string id = localId.empty() ? name : localId;
         std::string innerScope = scope + id + "/";
         const json* overrides = nullptr;
         if (entry.contains("overrides")) {
             if (!entry["overrides"].is_object()) Error(file, Pointer(path, "overrides"), "expected {\"<object id>\": {...}}");
             else overrides = &entry["overrides"];
         }
+        Overrides mine{overrides, file, Pointer(path, "overrides")};
         // Every override must name an object of the template.
         if (overrides)
-            for (auto& [key, v] : overrides->items())
-                if (!TemplateHasId(*tpl, key))
+            for (auto& [key, v] : overrides->items()) {
+                if (!v.is_object())
+                    Error(file, Pointer(Pointer(path, "overrides"), key), "expected {\"<key or component>\": ...}");
+                else if (!TemplateHasId(*tpl, key))
                     Error(file, Pointer(Pointer(path, "overrides"), key), "template '" + name + "' has no object with id '" + key + "'");
+            }
 
-        std::string tplFile = TemplatePath(name);
+        std::string tplFile = data_.TemplateFile(name);
         stack_.push_back(name);
-        GameObject* root = BuildTemplateObject(*tpl, tplFile, "", innerScope, parent, overrides);
+        GameObject* root = BuildObject(*tpl, tplFile, "", innerScope, parent, overrides ? &mine : nullptr, depth);
         stack_.pop_back();
         if (!root) return nullptr;
         if (!ids_.count(scope + id)) ids_[scope + id] = root;
         else Error(file, Pointer(path, "id"), "duplicate id '" + scope + id + "'");
-        // The instance's own placement and activity win over the template's.
-        json placement = json::object();
-        for (const char* k : {"position", "rotation", "scale", "tag", "layer", "active", "name"})
-            if (entry.contains(k)) placement[k] = entry[k];
-        if (placement.contains("name") && placement["name"].is_string()) root->setName(placement["name"].get<std::string>());
-        placement.erase("name");
-        ReadPlacement(root, placement, file, path);
-        if (entry.contains("parent")) {
-            if (parent) Error(file, Pointer(path, "parent"), "a nested object takes its parent from its place");
-            else if (entry["parent"].is_string()) parents_.push_back({root, entry["parent"].get<std::string>(), file, Pointer(path, "parent"), scope});
-        }
         return root;
-    }
-
-    // Builds a template's object tree, applying the instance's overrides by object id.
-    GameObject* BuildTemplateObject(const json& obj, const std::string& file, const std::string& path,
-                                    const std::string& scope, Transform* parent, const json* overrides) {
-        const json* mine = nullptr;
-        if (overrides && obj.is_object() && obj.contains("id") && obj["id"].is_string()) {
-            auto it = overrides->find(obj["id"].get<std::string>());
-            if (it != overrides->end()) mine = &*it;
-        }
-        if (obj.is_object() && obj.contains("template")) return BuildObject(obj, file, path, scope, parent, nullptr);
-        json shallow = obj;
-        shallow.erase("children");
-        GameObject* go = BuildObject(shallow, file, path, scope, parent, mine);
-        if (go && obj.is_object() && obj.contains("children") && obj["children"].is_array()) {
-            auto& ch = obj["children"];
-            for (size_t i = 0; i < ch.size(); ++i)
-                BuildTemplateObject(ch[i], file, Pointer(Pointer(path, "children"), i), scope, go->transform(), overrides);
-        }
-        return go;
     }
 
     static bool TemplateHasId(const json& obj, const std::string& id) {
         if (!obj.is_object()) return false;
-        if (obj.contains("id") && obj["id"] == id) return true;
-        if (obj.contains("children") && obj["children"].is_array())
-            for (auto& c : obj["children"])
+        if (auto it = obj.find("id"); it != obj.end() && it->is_string() && it->get<std::string>() == id) return true;
+        if (obj.contains("template")) return false;  // a nested instance's ids are its own
+        if (auto it = obj.find("children"); it != obj.end() && it->is_array())
+            for (auto& c : *it)
                 if (TemplateHasId(c, id)) return true;
         return false;
     }
 
     // Overrides: {"active": false, "name": "...", "<ComponentType>": {setting: value}}
     void ApplyOverrides(json& obj, const json& ov, const std::string& file, const std::string& path) {
-        if (!ov.is_object()) return;
+        if (!ov.is_object()) return;  // reported where the instance names it
         for (auto& [key, value] : ov.items()) {
             if (key == "active" || key == "name" || key == "position" || key == "rotation" || key == "scale" ||
                 key == "tag" || key == "layer") {
                 obj[key] = value;
                 continue;
             }
+            std::string objectId = obj.contains("id") && obj["id"].is_string() ? obj["id"].get<std::string>() : "?";
+            if (!value.is_object()) {
+                Error(file, Pointer(path, key), "override of component '" + key + "' on object '" + objectId + "' must be {setting: value}");
+                continue;
+            }
             bool found = false;
             if (obj.contains("components") && obj["components"].is_array())
                 for (auto& c : obj["components"])
-                    if (c.is_object() && c.contains("type") && c["type"] == key && value.is_object()) {
+                    if (c.is_object() && c.contains("type") && c["type"] == key) {
                         for (auto& [sk, sv] : value.items()) c[sk] = sv;
                         found = true;
                         break;
                     }
             if (!found)
-                Error(file, path, "override names component '" + key + "' that object '" +
-                                      obj.value("id", std::string("?")) + "' does not have");
+                Error(file, Pointer(path, key), "override names component '" + key + "' that object '" + objectId + "' does not have");
         }
     }
-
-    std::string TemplatePath(const std::string& name) const { return (fs::path(data_.root()) / "templates" / (name + ".json")).string(); }
 
     LevelData& data_;
     Runtime& rt_;
@@ -366,8 +472,11 @@ private:
     std::vector<ParentJob> parents_;
     std::vector<SettingJob> jobs_;
     std::vector<GameObject*> created_;
+    std::vector<Placed> placed_;
+    std::vector<Built> built_;
     std::vector<std::string> stack_;
     std::string scope_;
+    bool stopped_ = false;  // the object limit was reached: build nothing more
 };
 
 void DestroyBuilt(Runtime& rt, const std::vector<GameObject*>& created) {
@@ -398,17 +507,53 @@ bool LevelData::BuildSceneJson(const json& scene, const std::string& file, std::
 }
 
 bool LevelData::BuildSceneFile(const std::string& relativePath, std::vector<LoadError>& errors) {
-    std::string file = (fs::path(root_) / relativePath).string();
+    std::string file, problem;
+    if (!ResolveProjectPath(root_, relativePath, file, problem)) {
+        errors.push_back({(fs::path(root_) / "project.json").string(), "", "scene path " + problem});
+        return false;
+    }
     json j;
     if (!ReadJsonFile(file, j, errors)) return false;
     return BuildSceneJson(j, file, errors);
 }
 
+std::string LevelData::TemplateFile(const std::string& name) const {
+    return (fs::path(root_) / "templates" / (name + ".json")).string();
+}
+
+bool LevelData::ResolveTemplate(const std::string& name, std::string& file, std::string& problem) const {
+    if (auto it = resolvedTemplates_.find(name); it != resolvedTemplates_.end()) {
+        file = it->second.first;
+        problem = it->second.second;
+        return problem.empty();
+    }
+    bool ok = ResolveTemplateUncached(name, file, problem);
+    if (!ok && problem.empty()) problem = "cannot be resolved";
+    resolvedTemplates_[name] = {ok ? file : std::string(), ok ? std::string() : problem};
+    return ok;
+}
+
+bool LevelData::ResolveTemplateUncached(const std::string& name, std::string& file, std::string& problem) const {
+    if (name.empty()) return problem = "expected a template name", false;
+    if (name.size() > limits::kMaxNameLength)
+        return problem = "template name is longer than " + std::to_string(limits::kMaxNameLength) + " characters", false;
+    if (!ResolveProjectPath(root_, "templates/" + name + ".json", file, problem)) {
+        problem = "template '" + name + "': " + problem;
+        return false;
+    }
+    return true;
+}
+
 const json* LevelData::TemplateJson(const std::string& name, std::vector<LoadError>& errors) {
     auto it = templateFiles_.find(name);
     if (it != templateFiles_.end()) return &it->second;
-    std::string file = (fs::path(root_) / "templates" / (name + ".json")).string();
-    if (!fs::exists(file)) {
+    std::string file, problem;
+    if (!ResolveTemplate(name, file, problem)) {
+        errors.push_back({(fs::path(root_) / "templates").string(), "", problem});
+        return nullptr;
+    }
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(file, ec))) {
         errors.push_back({file, "", "no template named '" + name + "'"});
         return nullptr;
     }
@@ -421,10 +566,36 @@ const json* LevelData::TemplateJson(const std::string& name, std::vector<LoadErr
     return &templateFiles_.emplace(name, std::move(j)).first->second;
 }
 
+size_t LevelData::ExpandedObjectCount(const std::string& name) {
+    if (auto it = expandedCounts_.find(name); it != expandedCounts_.end()) return it->second;
+    expandedCounts_[name] = 0;  // in progress: a cycle is reported when it is built
+    std::vector<LoadError> ignored;  // reported when the template is built
+    const json* tpl = TemplateJson(name, ignored);
+    size_t n = 0;
+    if (tpl) {
+        std::vector<const json*> todo{tpl};
+        while (!todo.empty() && n <= limits::kMaxObjects) {
+            const json* o = todo.back();
+            todo.pop_back();
+            if (!o->is_object()) continue;
+            if (auto t = o->find("template"); t != o->end()) {
+                if (t->is_string()) n += ExpandedObjectCount(t->get<std::string>());
+                continue;
+            }
+            ++n;
+            if (auto c = o->find("children"); c != o->end() && c->is_array())
+                for (auto& child : *c) todo.push_back(&child);
+        }
+    }
+    n = std::min(n, limits::kMaxObjects + 1);
+    expandedCounts_[name] = n;
+    return n;
+}
+
 GameObject* LevelData::TemplateOriginal(const std::string& name, std::vector<LoadError>& errors) {
     if (auto it = originals_.find(name); it != originals_.end() && it->second) return it->second.get();
     if (std::count(building_.begin(), building_.end(), name)) {
-        errors.push_back({(fs::path(root_) / "templates" / (name + ".json")).string(), "", "template '" + name + "' refers to itself"});
+        errors.push_back({TemplateFile(name), "", "template '" + name + "' refers to itself"});
         return nullptr;
     }
     const json* tpl = TemplateJson(name, errors);
@@ -434,7 +605,7 @@ GameObject* LevelData::TemplateOriginal(const std::string& name, std::vector<Loa
     rt_.BeginBatch();
     Builder b(*this, errors);
     json instance = {{"template", name}, {"id", name}};
-    GameObject* root = b.BuildObject(instance, (fs::path(root_) / "templates" / (name + ".json")).string(), "", "", nullptr, nullptr);
+    GameObject* root = b.BuildObject(instance, TemplateFile(name), "", "", nullptr, nullptr, 0);
     b.Finish();
     building_.pop_back();
     if (errors.size() != before || !root) {
@@ -492,7 +663,8 @@ std::vector<LoadError> ValidateProject(const std::string& projectRoot) {
     LevelData data(rt, projectRoot);
     for (size_t i = 0; i < p.scenes.size(); ++i) {
         std::string path = (fs::path(projectRoot) / p.scenes[i].path).string();
-        if (!fs::exists(path)) {
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(path, ec))) {
             errors.push_back({file, Pointer("/scenes", i), "scene file '" + p.scenes[i].path + "' does not exist"});
             continue;
         }
@@ -506,13 +678,36 @@ std::vector<LoadError> ValidateProject(const std::string& projectRoot) {
         rt.EndBatch();
         errors.insert(errors.end(), errs.begin(), errs.end());
     }
+    // Every template file, used or not. A folder that cannot be listed (a symlink loop, no
+    // permission) is an error, not the end of the check.
+    std::string folder = (fs::path(projectRoot) / "templates").string();
     std::error_code ec;
-    for (auto& entry : fs::directory_iterator(fs::path(projectRoot) / "templates", ec)) {
-        if (entry.path().extension() != ".json") continue;
+    auto status = fs::status(folder, ec);
+    std::error_code linkEc;
+    if (ec && fs::exists(fs::symlink_status(folder, linkEc))) {
+        errors.push_back({folder, "", "cannot read the templates folder: " + ec.message()});
+        return errors;
+    }
+    std::string resolved, problem;
+    if (fs::exists(status) && !ResolveProjectPath(projectRoot, "templates", resolved, problem)) {
+        errors.push_back({folder, "", problem});
+        return errors;
+    }
+    std::vector<std::string> names;
+    fs::directory_iterator it(folder, ec), end;
+    for (; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".json") names.push_back(it->path().stem().string());
+    if (ec && ec != std::errc::no_such_file_or_directory)
+        errors.push_back({folder, "", "cannot read the templates folder: " + ec.message()});
+    std::sort(names.begin(), names.end());
+    for (auto& name : names) {
         std::vector<LoadError> errs;
-        data.TemplateOriginal(entry.path().stem().string(), errs);
+        data.TemplateOriginal(name, errs);
         errors.insert(errors.end(), errs.begin(), errs.end());
     }
+    // A template used by several scenes and templates reports its problems once.
+    std::set<std::tuple<std::string, std::string, std::string>> seen;
+    std::erase_if(errors, [&](const LoadError& e) { return !seen.insert({e.file, e.path, e.message}).second; });
     return errors;
 }
 

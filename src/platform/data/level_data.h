@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -41,12 +42,22 @@ public:
     GameObject* InstantiateTemplate(const std::string& name, Vec3 position, Quat rotation, Transform* parent = nullptr);
     // Parsed template file (cached).
     const nlohmann::json* TemplateJson(const std::string& name, std::vector<LoadError>& errors);
+    // templates/<name>.json under the root; ResolveTemplate also checks the name stays inside.
+    std::string TemplateFile(const std::string& name) const;
+    bool ResolveTemplate(const std::string& name, std::string& file, std::string& problem) const;
+    // Objects one instance of the template builds, templates inside it included (capped just
+    // past limits::kMaxObjects).
+    size_t ExpandedObjectCount(const std::string& name);
 
 private:
+    bool ResolveTemplateUncached(const std::string& name, std::string& file, std::string& problem) const;
+
     Runtime& rt_;
     std::string root_;
     std::map<std::string, nlohmann::json> templateFiles_;
     std::map<std::string, Ref<GameObject>> originals_;
+    std::map<std::string, size_t> expandedCounts_;
+    mutable std::map<std::string, std::pair<std::string, std::string>> resolvedTemplates_;  // file, problem
     std::vector<std::string> building_;  // template originals under construction (cycle guard)
 };
 
@@ -54,8 +65,14 @@ private:
 // the project's scene files. False (errors logged) when the project file is unusable.
 LevelData* InstallLevelData(Runtime& rt, const std::string& projectRoot);
 
-// Parses a JSON file; on failure adds an error with line and column.
+// Parses a JSON file; on failure adds an error with line and column. Only regular files within
+// the size and nesting limits (platform/data/limits.h) are read.
 bool ReadJsonFile(const std::string& file, nlohmann::json& out, std::vector<LoadError>& errors);
+// A path from level data, relative to the project folder: no absolute paths, no "..", nothing
+// that a symlink leads out of the folder. `resolved` is root/relative.
+bool ResolveProjectPath(const std::string& root, const std::string& relative, std::string& resolved, std::string& error);
+// The same rules without touching the file system: not empty or absolute, no "..", bounded length.
+bool CheckRelativePath(const std::string& relative, std::string& error);
 
 // Loads every scene and template of a project in a scratch runtime; returns every problem.
 std::vector<LoadError> ValidateProject(const std::string& projectRoot);

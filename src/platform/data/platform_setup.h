@@ -1,35 +1,4 @@
 #pragma once
-// One call that gives a runtime every platform module: components registered, systems
-// installed in frame order (input, UI, physics, audio, rendering) and, when a project folder
-// is given, its level data. The app, the headless runner and the tests all start this way.
-#include <string>
-
-#include "platform/render/render_system.h"
-
-namespace glint {
-
-class InputSystem;
-class UiSystem;
-class PhysicsWorld;
-class AudioSystem;
-class LevelData;
-
-struct PlatformOptions {
-    std::string project;        // project folder; empty: no level data
-    RenderOptions render;       // headless by default (visibility still works)
-    bool audioDevice = false;   // open a real audio device
-};
-
-struct Platform {
-    InputSystem* input = nullptr;
-    UiSystem* ui = nullptr;
-    PhysicsWorld* physics = nullptr;
-    AudioSystem* audio = nullptr;
-    RenderSystem* render = nullptr;
-    LevelData* data = nullptr;  // null when there is no project or it failed to load
-};
-
-void RegisterPlatformModules();
-Platform InstallPlatform(Runtime& rt, const PlatformOptions& options);
-
-}  // namespace glint
+// Moved to platform/setup (the level data no longer links every platform module); this name
+// stays until the branches that include it have merged.
+#include "platform/setup/platform_setup.h"

@@ -6,6 +6,8 @@
 
 #include "platform/data/json_path.h"
 #include "platform/data/level_data.h"
+#include "platform/data/limits.h"
+#include "platform/scene/setting_codec.h"
 
 namespace glint {
 namespace fs = std::filesystem;
@@ -36,15 +38,47 @@ void LineAndColumn(const std::string& text, size_t byte, int& line, int& col) {
 
 }  // namespace
 
+static std::string Number(double v) {
+    std::ostringstream os;
+    os << v;
+    return os.str();
+}
+
 bool ReadJsonFile(const std::string& file, json& out, std::vector<LoadError>& errors) {
+    // Only a regular file of bounded size: a FIFO would block and a device never ends.
+    std::error_code ec;
+    auto status = fs::status(file, ec);
+    if (ec || !fs::exists(status)) {
+        errors.push_back({file, "", "cannot open the file" + (ec ? ": " + ec.message() : std::string())});
+        return false;
+    }
+    if (!fs::is_regular_file(status)) {
+        errors.push_back({file, "", "not a regular file"});
+        return false;
+    }
+    auto size = fs::file_size(file, ec);
+    if (ec || size > limits::kMaxFileBytes) {
+        errors.push_back({file, "", ec ? "cannot read the file size: " + ec.message()
+                                       : "file is larger than " + std::to_string(limits::kMaxFileBytes) + " bytes"});
+        return false;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         errors.push_back({file, "", "cannot open the file"});
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string text = ss.str();
+    std::string text(static_cast<size_t>(size) + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > limits::kMaxFileBytes) {  // grew while we looked
+        errors.push_back({file, "", "file is larger than " + std::to_string(limits::kMaxFileBytes) + " bytes"});
+        return false;
+    }
+    std::string depthError;
+    if (!limits::CheckJsonDepth(text, limits::kMaxJsonDepth, depthError)) {
+        errors.push_back({file, "", depthError});
+        return false;
+    }
     try {
         out = json::parse(text);
         return true;
@@ -56,12 +90,41 @@ bool ReadJsonFile(const std::string& file, json& out, std::vector<LoadError>& er
         errors.push_back({file, "", "not valid JSON at line " + std::to_string(line) + ", column " +
                                         std::to_string(col) + (p != std::string::npos ? ": " + what.substr(p) : "")});
         return false;
-    } catch (const json::out_of_range& e) {  // a number no double holds, such as 1e400
+    } catch (const json::exception& e) {  // a number no double holds, such as 1e400
         std::string what = e.what();
         auto p = what.find("] ");
         errors.push_back({file, "", "not valid JSON: " + (p != std::string::npos ? what.substr(p + 2) : what)});
         return false;
     }
+}
+
+bool CheckRelativePath(const std::string& relative, std::string& error) {
+    if (relative.empty()) return error = "empty path", false;
+    if (relative.size() > limits::kMaxNameLength)
+        return error = "path is longer than " + std::to_string(limits::kMaxNameLength) + " characters", false;
+    if (relative.find('\0') != std::string::npos) return error = "path holds a NUL character", false;
+    fs::path rel(relative);
+    if (rel.is_absolute() || rel.has_root_name() || rel.has_root_directory())
+        return error = "'" + relative + "' is an absolute path (paths are relative to the project folder)", false;
+    for (auto& part : rel)
+        if (part == "..") return error = "'" + relative + "' climbs out of its folder with '..'", false;
+    return true;
+}
+
+bool ResolveProjectPath(const std::string& root, const std::string& relative, std::string& resolved, std::string& error) {
+    if (!CheckRelativePath(relative, error)) return false;
+    fs::path rel(relative);
+    std::error_code ec;
+    fs::path base = fs::weakly_canonical(fs::path(root), ec);
+    if (ec) return error = "project folder '" + root + "': " + ec.message(), false;
+    fs::path full = fs::weakly_canonical(base / rel, ec);
+    if (ec) return error = "'" + relative + "': " + ec.message(), false;
+    // A symlink may still point elsewhere.
+    auto inside = full.lexically_relative(base);
+    if (inside.empty() || *inside.begin() == "..")
+        return error = "'" + relative + "' leads outside the project folder", false;
+    resolved = (fs::path(root) / rel).string();
+    return true;
 }
 
 // --- project file ----------------------------------------------------------------------
@@ -91,6 +154,11 @@ bool LoadProjectFile(const std::string& file, ProjectSettings& out, std::vector<
             if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || !s.contains("path") ||
                 !s["path"].is_string()) {
                 err(path, "expected {\"name\": ..., \"path\": ...}");
+                continue;
+            }
+            std::string resolved, problem;
+            if (!ResolveProjectPath(p.root.empty() ? "." : p.root, s["path"].get<std::string>(), resolved, problem)) {
+                err(Pointer(path, "path"), problem);
                 continue;
             }
             p.scenes.push_back({s["name"].get<std::string>(), s["path"].get<std::string>()});
@@ -142,8 +210,10 @@ bool LoadProjectFile(const std::string& file, ProjectSettings& out, std::vector<
             p.sortingLayers.clear();
             for (size_t i = 0; i < s.size(); ++i) {
                 if (!s[i].is_object() || !s[i].contains("name") || !s[i]["name"].is_string() ||
-                    !s[i].contains("id") || !s[i]["id"].is_number_integer()) {
-                    err(Pointer("/sortingLayers", i), "expected {\"name\": string, \"id\": integer}");
+                    !s[i].contains("id") || !s[i]["id"].is_number_integer() ||
+                    (s[i]["id"].is_number_unsigned() ? s[i]["id"].get<uint64_t>() > INT32_MAX
+                                                      : s[i]["id"].get<int64_t>() < INT32_MIN || s[i]["id"].get<int64_t>() > INT32_MAX)) {
+                    err(Pointer("/sortingLayers", i), "expected {\"name\": string, \"id\": 32-bit integer}");
                     continue;
                 }
                 p.sortingLayers.push_back({s[i]["name"].get<std::string>(), s[i]["id"].get<int>()});
@@ -167,18 +237,29 @@ bool LoadProjectFile(const std::string& file, ProjectSettings& out, std::vector<
         if (!ph.is_object()) {
             err("/physics", "expected {\"gravity\": [x, y], \"fixedDeltaTime\": seconds}");
         } else {
+            for (auto& [k, v] : ph.items())
+                if (k != "gravity" && k != "fixedDeltaTime")
+                    err(Pointer("/physics", k), "unknown key (expected gravity, fixedDeltaTime)");
             if (ph.contains("gravity")) {
                 auto& g = ph["gravity"];
+                float gx = 0, gy = 0;
                 if (!g.is_array() || g.size() != 2 || !g[0].is_number() || !g[1].is_number())
                     err("/physics/gravity", "expected a list of 2 numbers");
+                else if (!detail::FloatFits(g[0], gx) || !detail::FloatFits(g[1], gy) ||
+                         !limits::Within(gx, limits::kMaxGravity) || !limits::Within(gy, limits::kMaxGravity))
+                    err("/physics/gravity", "each part must lie within -" + Number(limits::kMaxGravity) + " to " +
+                                                Number(limits::kMaxGravity) + " m/s^2");
                 else
-                    p.gravity = {g[0].get<float>(), g[1].get<float>()};
+                    p.gravity = {gx, gy};
             }
             if (ph.contains("fixedDeltaTime")) {
-                if (!ph["fixedDeltaTime"].is_number() || ph["fixedDeltaTime"].get<float>() <= 0)
-                    err("/physics/fixedDeltaTime", "expected a positive number of seconds");
+                auto& dt = ph["fixedDeltaTime"];
+                double d = dt.is_number() ? dt.get<double>() : 0;
+                if (!dt.is_number() || !(d >= limits::kMinFixedDeltaTime && d <= limits::kMaxFixedDeltaTime))
+                    err("/physics/fixedDeltaTime", "expected seconds from " + Number(limits::kMinFixedDeltaTime) +
+                                                       " to " + Number(limits::kMaxFixedDeltaTime));
                 else
-                    p.fixedDeltaTime = ph["fixedDeltaTime"].get<float>();
+                    p.fixedDeltaTime = static_cast<float>(d);
             }
         }
     }

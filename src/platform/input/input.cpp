@@ -22,6 +22,7 @@ constexpr const char* kKeyNames[] = {
     "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R",
     "S", "T", "U", "V", "W", "X", "Y", "Z",
     "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
+    "Back",
 };
 static_assert(std::size(kKeyNames) == static_cast<size_t>(Key::Count));
 

@@ -22,6 +22,7 @@ enum class Key : uint8_t {
     Unknown, Escape, Space, Enter, Backspace, Tab, Left, Right, Up, Down,
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
     Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+    Back,  // a phone's back button
     Count
 };
 const char* KeyName(Key k);

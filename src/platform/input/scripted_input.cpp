@@ -2,15 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/data/limits.h"
 #include "platform/render/camera.h"
 #include "platform/render/screen.h"
 #include "platform/scene/log.h"
+#include "platform/scene/setting_codec.h"
 
 namespace glint {
 
@@ -226,8 +229,8 @@ bool ScriptedInput::Read(const json& j, std::vector<ScriptedEvent>& out, std::ve
         bool ok = true;
         auto frame = v.find("frame");
         if (frame == v.end()) ok = false, fail("frame", "missing");
-        else if (!ReadInt(*frame, 1, std::numeric_limits<int>::max(), e.frame))
-            ok = false, fail("frame", "expected an integer >= 1");
+        else if (!ReadInt(*frame, 1, limits::kMaxFrame, e.frame))
+            ok = false, fail("frame", "expected an integer from 1 to " + std::to_string(limits::kMaxFrame));
 
         const TypeInfo* type = nullptr;
         auto t = v.find("type");
@@ -274,8 +277,7 @@ bool ScriptedInput::Read(const json& j, std::vector<ScriptedEvent>& out, std::ve
         if (e.hasPoint) {
             for (auto [name, it, dst] : {std::tuple{"x", x, &e.point.x}, std::tuple{"y", y, &e.point.y}}) {
                 if (it == v.end()) ok = false, fail(name, "missing (x and y go together)");
-                else if (!it->is_number() || !std::isfinite(it->get<double>())) ok = false, fail(name, "expected a number");
-                else *dst = it->get<float>();
+                else if (!it->is_number() || !detail::FloatFits(*it, *dst)) ok = false, fail(name, "expected a number finite in single precision");
             }
         }
         if (auto p = v.find("path"); p != v.end()) {
@@ -289,6 +291,13 @@ bool ScriptedInput::Read(const json& j, std::vector<ScriptedEvent>& out, std::ve
             else if (!k->is_string() || (e.key = KeyFromName(k->get<std::string>())) == Key::Unknown)
                 ok = false, fail("key", "expected a key name such as \"Escape\", \"Space\", \"Enter\" or \"R\"");
         }
+        // Far points overflow the ray casts that follow a touch.
+        if (e.hasPoint && ok) {
+            float bound = e.space == PointSpace::World ? limits::kMaxCoordinate : limits::kMaxScreenCoordinate;
+            if (!limits::Within(e.point.x, bound) || !limits::Within(e.point.y, bound))
+                ok = false, fail("", std::string("x and y must lie within -") + std::to_string(static_cast<long>(bound)) + " to " +
+                                         std::to_string(static_cast<long>(bound)) + (e.space == PointSpace::World ? " (world units)" : ""));
+        }
         bool needsPoint = type->needsPoint || (type->kind == Kind::Tap && e.path.empty());
         if (needsPoint && !e.hasPoint && ok) ok = false, fail("", std::string("\"") + type->name + "\" needs x and y");
         if (ok) read.push_back(std::move(e));
@@ -301,6 +310,11 @@ bool ScriptedInput::Read(const json& j, std::vector<ScriptedEvent>& out, std::ve
 
 bool ScriptedInput::LoadJson(std::string_view text, std::string_view origin) {
     json j;
+    std::string deep;
+    if (!limits::CheckJsonDepth(text, limits::kMaxJsonDepth, deep)) {
+        Log::Error("input timeline: " + deep, origin);
+        return false;
+    }
     try {
         j = json::parse(text);
     } catch (const json::exception& e) {  // bad syntax, or a number no double holds
@@ -321,6 +335,13 @@ bool ScriptedInput::LoadJson(std::string_view text, std::string_view origin) {
 }
 
 bool ScriptedInput::LoadFile(const std::string& path) {
+    // Only a regular file of bounded size: a FIFO would block, a device never end.
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) &&
+        (!std::filesystem::is_regular_file(path, ec) || std::filesystem::file_size(path, ec) > limits::kMaxFileBytes)) {
+        Log::Error("input timeline is not a regular file of at most " + std::to_string(limits::kMaxFileBytes) + " bytes", path);
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         Log::Error("cannot open input timeline", path);

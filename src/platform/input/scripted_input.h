@@ -21,7 +21,7 @@
 // 2 middle (default 0); "space" is "screen" (pixels, origin bottom-left; the default),
 // "viewport" (0..1 of the screen) or "world" (through the main camera); "x" and "y" are
 // required for down, move, mousedown, mousemove and for a tap without "path". A tap is a press
-// in its frame and a release in the next. Keys: Escape, Space, Enter (or Return), Backspace,
+// in its frame and a release in the next. Keys: Escape, Back, Space, Enter (or Return), Backspace,
 // Tab, Left, Right, Up, Down, A..Z, 0..9. Unknown fields are errors, so typos do not pass.
 #include <functional>
 #include <string>

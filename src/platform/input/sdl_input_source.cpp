@@ -20,6 +20,7 @@ Key KeyFromSdl(SDL_Keycode c) {
         case SDLK_RIGHT: return Key::Right;
         case SDLK_UP: return Key::Up;
         case SDLK_DOWN: return Key::Down;
+        case SDLK_AC_BACK: return Key::Back;
         default: return Key::Unknown;
     }
 }

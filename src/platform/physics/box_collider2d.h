@@ -10,6 +10,7 @@ public:
 
     void setSize(Vec2 s) { size = s; Refresh(); }
     bool GetOutlinePoints(std::vector<Vec2>& out) const override;
+    void CheckLoadedValues(std::vector<std::pair<std::string, std::string>>& problems) const override;
 
 protected:
     bool BuildShapes(ShapeSink& sink) const override;

@@ -8,7 +8,11 @@ public:
     float radius = 0.5f;
 
     void setRadius(float r) { radius = r; Refresh(); }
+    // The radius the physics uses: scaled by the larger absolute lossy scale.
+    float worldRadius() const { return radius * WorldRadiusScale(); }
+    Vec2 worldCenter() const { return WorldPoint({0, 0}); }
     bool GetOutlinePoints(std::vector<Vec2>& out) const override;
+    void CheckLoadedValues(std::vector<std::pair<std::string, std::string>>& problems) const override;
 
 protected:
     bool BuildShapes(ShapeSink& sink) const override;

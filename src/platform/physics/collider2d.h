@@ -67,6 +67,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void CheckLoadedValues(std::vector<std::pair<std::string, std::string>>& problems) const override;
 
 protected:
     // Hands this collider's shapes, in world space, to the sink; false (logged) on bad settings.

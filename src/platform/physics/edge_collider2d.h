@@ -11,6 +11,7 @@ public:
 
     void setPoints(std::vector<Vec2> p) { points = std::move(p); Refresh(); }
     bool GetOutlinePoints(std::vector<Vec2>& out) const override;
+    void CheckLoadedValues(std::vector<std::pair<std::string, std::string>>& problems) const override;
 
 protected:
     bool BuildShapes(ShapeSink& sink) const override;

@@ -23,6 +23,11 @@ public:
     // Every hit, nearest first, at most `capacity`; returns how many were written.
     static int RaycastNonAlloc(Vec2 origin, Vec2 direction, RaycastHit2D* results, int capacity,
                                float distance = kInfinity, LayerMask mask = LayerMask());
+    // Sweeps a circle of `radius` from `origin`; the hit is the first collider it would touch, with
+    // `distance` the travel of the centre up to the touch. Colliders the circle already overlaps at
+    // the origin are passed through, as the ray casts pass the one they start in.
+    static RaycastHit2D CircleCast(Vec2 origin, float radius, Vec2 direction, float distance = kInfinity,
+                                   LayerMask mask = LayerMask());
     static Collider2D* OverlapPoint(Vec2 point, LayerMask mask = LayerMask());
     static int OverlapPointAll(Vec2 point, Collider2D** results, int capacity, LayerMask mask = LayerMask());
 

@@ -1,5 +1,6 @@
 #include "platform/physics/physics_material2d.h"
 
+#include <filesystem>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -15,6 +16,8 @@ std::shared_ptr<PhysicsMaterial2D> LoadPhysicsMaterial2D(const std::string& name
         return nullptr;
     }
     std::string file = Assets::Root() + "/materials/physics/" + name + ".json";
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec) && !Assets::CheckFile(file, error, true)) return nullptr;
     std::ifstream in(file);
     if (!in) {
         error = "no physics material named '" + name + "' (" + file + " cannot be read)";

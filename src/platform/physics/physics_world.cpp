@@ -5,6 +5,7 @@
 #include <limits>
 
 #include <box2d/box2d.h>
+#include <box2d/b2_distance.h>
 
 #include "platform/physics/polygon_decomposition.h"
 #include "platform/scene/log.h"
@@ -826,6 +827,59 @@ int PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, RaycastHit2D* results,
     int n = std::min(capacity, static_cast<int>(hitScratch_.size()));
     for (int i = 0; i < n; ++i) results[i] = hitScratch_[static_cast<size_t>(i)];
     return n;
+}
+
+namespace {
+// Collects the solid fixtures whose boxes meet the swept circle's box.
+struct SweepCallback : b2QueryCallback {
+    LayerMask mask;
+    std::vector<b2Fixture*> found;
+    bool ReportFixture(b2Fixture* f) override {
+        Collider2D* c = ColliderOf(f);
+        if (c && !f->IsSensor() && mask.Contains(c->gameObject()->layer())) found.push_back(f);
+        return true;
+    }
+};
+}  // namespace
+
+RaycastHit2D PhysicsWorld::CircleCast(Vec2 origin, float radius, Vec2 direction, float distance, LayerMask mask) {
+    Vec2 d = direction.normalized();
+    if (d.sqrMagnitude() == 0 || !(distance > 0) || !(radius > 0)) return {};
+    Flush();
+    float length = std::min(distance, 1e6f);
+    b2Vec2 p1(origin.x, origin.y), p2(origin.x + d.x * length, origin.y + d.y * length);
+    b2AABB box;
+    box.lowerBound.Set(std::min(p1.x, p2.x) - radius, std::min(p1.y, p2.y) - radius);
+    box.upperBound.Set(std::max(p1.x, p2.x) + radius, std::max(p1.y, p2.y) + radius);
+    SweepCallback q;
+    q.mask = mask;
+    world_->QueryAABB(&q, box);
+
+    b2CircleShape disc;
+    disc.m_radius = radius;
+    b2ShapeCastInput in;
+    in.proxyB.Set(&disc, 0);
+    in.transformB.Set(p1, 0);
+    in.translationB = p2 - p1;
+    RaycastHit2D best;
+    float bestLambda = 2;
+    for (b2Fixture* f : q.found) {
+        const b2Shape* shape = f->GetShape();
+        for (int32 i = 0; i < shape->GetChildCount(); ++i) {
+            in.proxyA.Set(shape, i);
+            in.transformA = f->GetBody()->GetTransform();
+            b2ShapeCastOutput out;
+            // False also for a circle that starts overlapping: passed through, like a ray's start.
+            if (!b2ShapeCast(&out, &in) || !(out.lambda < bestLambda)) continue;
+            bestLambda = out.lambda;
+            best.collider = ColliderOf(f);
+            best.point = {out.point.x, out.point.y};
+            best.normal = {out.normal.x, out.normal.y};
+            best.fraction = out.lambda;
+            best.distance = out.lambda * length;
+        }
+    }
+    return best;
 }
 
 namespace {

@@ -13,6 +13,7 @@ public:
     const std::vector<Vec2>& GetPath(int index) const;
     void SetPath(int index, std::vector<Vec2> points);  // grows the path list if needed
     bool GetOutlinePoints(std::vector<Vec2>& out) const override;
+    void CheckLoadedValues(std::vector<std::pair<std::string, std::string>>& problems) const override;
 
 protected:
     bool BuildShapes(ShapeSink& sink) const override;

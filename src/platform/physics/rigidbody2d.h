@@ -58,6 +58,7 @@ public:
     void setGravityScale(float g);
 
     void OnEnable() override;
+    void CheckLoadedValues(std::vector<std::pair<std::string, std::string>>& problems) const override;
     void OnDisable() override;
 
 private:

@@ -63,6 +63,10 @@ void DrawList::AddQuad(const Vec2 (&p)[4], const Vec2 (&uv)[4], Color color) {
     AddTriangle(i0, i0 + 2, i0 + 3);
 }
 
+void DrawList::MarkOneSurface() {
+    if (open_ && !items_.empty()) items_.back().oneSurface = true;
+}
+
 void DrawList::End() {
     if (!open_) return;
     open_ = false;

@@ -38,6 +38,9 @@ struct DrawItem {
     int objectLayer = 0;  // physics layer, for camera culling masks
     int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
     Bounds2D bounds;
+    // One surface (a light's fan): where the rasteriser would cover a shared edge's pixel twice,
+    // the surface still counts it once.
+    bool oneSurface = false;
 };
 
 class DrawList {
@@ -49,6 +52,7 @@ public:
     void AddTriangle(int a, int b, int c);                     // indices within the current item
     // Four corners counter-clockwise from the bottom-left, with their texture coordinates.
     void AddQuad(const Vec2 (&p)[4], const Vec2 (&uv)[4], Color color);
+    void MarkOneSurface();  // the current item is one surface
     void End();  // an item without triangles is dropped
 
     const std::vector<DrawItem>& items() const { return items_; }

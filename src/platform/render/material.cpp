@@ -24,6 +24,7 @@ std::shared_ptr<Material> LoadMaterialAsset(const std::string& name, std::string
         error = "no material named '" + name + "' (no " + file.string() + " and not built in)";
         return nullptr;
     }
+    if (!Assets::CheckFile(file.string(), error, true)) return nullptr;
     std::ifstream in(file);
     nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
     const std::string where = file.string();

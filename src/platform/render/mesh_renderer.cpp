@@ -36,6 +36,7 @@ void MeshRenderer::Build(DrawList& out) {
     Affine2D m = Affine2D::Of(*transform());
     out.Begin(this, mat ? mat->texture.get() : nullptr, mat ? mat->blend : BlendMode::Alpha, sortingLayerOrder(),
               sortingOrder, instanceId(), gameObject()->layer());
+    out.MarkOneSurface();  // a mesh is one surface: a light's fan must not brighten its own seams
     const size_t n = std::min(v.size(), static_cast<size_t>(used));
     for (size_t i = 0; i < n; ++i) {
         Vec2 t = i < uv.size() ? Vec2{uv[i].x, 1.0f - uv[i].y} : Vec2{0.5f, 0.5f};

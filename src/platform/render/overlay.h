@@ -19,6 +19,8 @@ struct OverlayQuad {
     Color color = Color::White();
     std::shared_ptr<Sprite> sprite;  // none: a plain coloured rectangle
     float rotation = 0;              // degrees about the rectangle's centre
+    // Screen pixels per base pixel of the sprite's nine-slice border; zero stretches it whole.
+    float sliceScale = 0;
     int order = 0;
 };
 

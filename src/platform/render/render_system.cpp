@@ -36,6 +36,18 @@ SDL_BlendMode ToSDL(BlendMode b) {
 Uint8 Channel(float v) { return static_cast<Uint8>(mathf::Clamp01(v) * 255.0f + 0.5f); }
 SDL_Color ToSDL(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
 
+// How many pixels across its width and its height the sprite is drawn at, from its widest
+// triangle: the lengths of the screen-space derivatives along u and v.
+Vec2 TexelsAcross(const Affine2D& m, const DrawVertex& a, const DrawVertex& b, const DrawVertex& c) {
+    Vec2 pa = m.Apply(a.position), e1 = m.Apply(b.position) - pa, e2 = m.Apply(c.position) - pa;
+    Vec2 t1 = b.uv - a.uv, t2 = c.uv - a.uv;
+    float det = t1.x * t2.y - t2.x * t1.y;
+    if (std::fabs(det) < 1e-9f) return {0, 0};
+    Vec2 du = (e1 * t2.y - e2 * t1.y) * (1.0f / det);
+    Vec2 dv = (e2 * t1.x - e1 * t2.x) * (1.0f / det);
+    return {du.magnitude(), dv.magnitude()};
+}
+
 // Cameras draw in increasing depth; equal depths keep their creation order.
 bool DrawsBefore(const Camera* a, const Camera* b) {
     if (a->depth != b->depth) return a->depth < b->depth;
@@ -263,6 +275,10 @@ void RenderSystem::DrawCamera(Camera& camera) {
     SDL_Rect clip{static_cast<int>(std::lround(pr.x)), static_cast<int>(std::lround(size.y - (pr.y + pr.height))),
                   static_cast<int>(std::lround(pr.width)), static_cast<int>(std::lround(pr.height))};
     SDL_RenderSetClipRect(sdl, &clip);
+    target_ = into;
+    targetWidth_ = static_cast<int>(size.x);
+    targetHeight_ = static_cast<int>(size.y);
+    clip_ = {clip.x, clip.y, clip.w, clip.h};
     if (camera.clearFlags == CameraClearFlags::SolidColor || post) {
         SDL_Color bg = ToSDL(camera.backgroundColor);
         SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
@@ -294,18 +310,36 @@ void RenderSystem::DrawItems(const std::vector<int>& picked, const Affine2D& m) 
     BlendMode blend = BlendMode::Alpha;
     for (int p : picked) {
         const DrawItem& it = items[static_cast<size_t>(p)];
-        if (!batchIndices_.empty() && (it.texture != tex || it.blend != blend)) Flush(tex, blend);
-        tex = it.texture;
+        const Sprite* level = it.texture;
+        if (level && it.indexCount >= 3) {
+            // Measured on the item's widest triangle in texture space: a fan may start with a sliver.
+            const int* t = &idx[static_cast<size_t>(it.firstIndex)];
+            const DrawVertex* v = &verts[static_cast<size_t>(it.firstVertex)];
+            int best = 0;
+            float bestArea = -1;
+            for (int k = 0; k + 2 < it.indexCount; k += 3) {
+                Vec2 t1 = v[t[k + 1]].uv - v[t[k]].uv, t2 = v[t[k + 2]].uv - v[t[k]].uv;
+                float area = std::fabs(t1.x * t2.y - t2.x * t1.y);
+                if (area > bestArea) bestArea = area, best = k;
+            }
+            level = &level->AtResolution(TexelsAcross(m, v[t[best]], v[t[best + 1]], v[t[best + 2]]));
+        }
+        if (!batchIndices_.empty() && (level != tex || it.blend != blend || it.oneSurface)) Flush(tex, blend);
+        tex = level;
         blend = it.blend;
         int base = static_cast<int>(batchVertices_.size());
         for (int i = 0; i < it.vertexCount; ++i) {
             const DrawVertex& v = verts[static_cast<size_t>(it.firstVertex + i)];
+            // Snapped to the half pixel the software rasteriser keeps: triangles sharing an edge
+            // then agree on which pixels it covers, and an additive light fan shows no seams.
             Vec2 px = m.Apply(v.position);
+            px = {std::round(px.x * 2.0f) * 0.5f, std::round(px.y * 2.0f) * 0.5f};
             // SDL refuses a whole batch when one texture coordinate leaves 0..1, which rounding
             // at the edge of a light's circle does (-0.0000001): clamp, the texture is clamped anyway.
             batchVertices_.push_back({{px.x, px.y}, ToSDL(v.color), {mathf::Clamp01(v.uv.x), mathf::Clamp01(v.uv.y)}});
         }
         for (int i = 0; i < it.indexCount; ++i) batchIndices_.push_back(base + idx[static_cast<size_t>(it.firstIndex + i)]);
+        if (it.oneSurface) FlushOneSurface(tex, blend);
     }
     if (!batchIndices_.empty()) Flush(tex, blend);
 }
@@ -323,6 +357,93 @@ void RenderSystem::Flush(const Sprite* texture, BlendMode blend) {
     }
     batchVertices_.clear();
     batchIndices_.clear();
+}
+
+// Even with snapped vertices the software rasteriser covers some pixels of a shared edge twice
+// (long slivers along shadow edges show it most), which an additive light turns into bright
+// dashes. Drawn without blending into a scratch image, a twice-covered pixel is written twice
+// with the same value; the scratch then blends onto the target once.
+void RenderSystem::FlushOneSurface(const Sprite* texture, BlendMode blend) {
+    SDL_Renderer* sdl = device_->renderer();
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const SDL_Vertex& v : batchVertices_) {
+        x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+        y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+    }
+    SDL_Rect box{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)), 0, 0};
+    box.w = static_cast<int>(std::ceil(x1)) - box.x + 1;
+    box.h = static_cast<int>(std::ceil(y1)) - box.y + 1;
+    const SDL_Rect clip{clip_.x, clip_.y, clip_.w, clip_.h};
+    SDL_Rect r;
+    if (!SDL_IntersectRect(&box, &clip, &r)) {
+        batchVertices_.clear();
+        batchIndices_.clear();
+        return;
+    }
+    if (!surfaceScratch_ || surfaceScratch_->width != targetWidth_ || surfaceScratch_->height != targetHeight_)
+        surfaceScratch_ = std::make_unique<RenderTexture>(targetWidth_, targetHeight_);
+    SDL_Texture* scratch = surfaceScratch_->Texture(*device_);
+    if (!scratch) return Flush(texture, blend);
+    // The software renderer crashes drawing into a texture past its edges: clip to the box first.
+    ClipBatchTo(static_cast<float>(r.x - 1), static_cast<float>(r.y - 1), static_cast<float>(r.x + r.w + 1),
+                static_cast<float>(r.y + r.h + 1));
+    SDL_SetRenderTarget(sdl, scratch);
+    SDL_RenderSetClipRect(sdl, &r);
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 0);
+    SDL_RenderFillRect(sdl, &r);
+    Flush(texture, BlendMode::Opaque);
+    SetTarget(target_);
+    SDL_RenderSetClipRect(sdl, &clip);
+    SDL_SetTextureBlendMode(scratch, ToSDL(blend));
+    SDL_RenderCopy(sdl, scratch, &r, &r);
+}
+
+namespace {
+SDL_Vertex Mix(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
+    auto byte = [t](Uint8 x, Uint8 y) { return static_cast<Uint8>(std::lround(x + (y - x) * t)); };
+    return {{a.position.x + (b.position.x - a.position.x) * t, a.position.y + (b.position.y - a.position.y) * t},
+            {byte(a.color.r, b.color.r), byte(a.color.g, b.color.g), byte(a.color.b, b.color.b), byte(a.color.a, b.color.a)},
+            {a.tex_coord.x + (b.tex_coord.x - a.tex_coord.x) * t, a.tex_coord.y + (b.tex_coord.y - a.tex_coord.y) * t}};
+}
+}  // namespace
+
+// Each triangle of the batch clipped to the box (Sutherland-Hodgman, one side at a time) and
+// fanned again; texture coordinates and colours follow along the cut edges.
+void RenderSystem::ClipBatchTo(float x0, float y0, float x1, float y1) {
+    clipVertices_.clear();
+    clipIndices_.clear();
+    SDL_Vertex poly[16], next[16];
+    for (size_t t = 0; t + 2 < batchIndices_.size(); t += 3) {
+        int n = 3;
+        for (int k = 0; k < 3; ++k) poly[k] = batchVertices_[static_cast<size_t>(batchIndices_[t + static_cast<size_t>(k)])];
+        for (int side = 0; side < 4 && n > 0; ++side) {
+            auto inside = [&](const SDL_Vertex& v) {
+                switch (side) {
+                    case 0: return v.position.x - x0;
+                    case 1: return x1 - v.position.x;
+                    case 2: return v.position.y - y0;
+                    default: return y1 - v.position.y;
+                }
+            };
+            int m = 0;
+            for (int i = 0; i < n; ++i) {
+                const SDL_Vertex& a = poly[i];
+                const SDL_Vertex& b = poly[(i + 1) % n];
+                const float da = inside(a), db = inside(b);
+                if (da >= 0) next[m++] = a;
+                if ((da >= 0) != (db >= 0)) next[m++] = Mix(a, b, da / (da - db));
+            }
+            n = m;
+            std::copy(next, next + n, poly);
+        }
+        if (n < 3) continue;
+        const int base = static_cast<int>(clipVertices_.size());
+        clipVertices_.insert(clipVertices_.end(), poly, poly + n);
+        for (int i = 1; i + 1 < n; ++i) clipIndices_.insert(clipIndices_.end(), {base, base + i, base + i + 1});
+    }
+    batchVertices_.swap(clipVertices_);
+    batchIndices_.swap(clipIndices_);
 }
 
 void RenderSystem::DrawEditorMarkers() {
@@ -354,7 +475,6 @@ void RenderSystem::DrawEditorMarkers() {
 
 void RenderSystem::DrawOverlay() {
     if (overlayCount_ == 0) return;
-    SDL_Renderer* sdl = device_->renderer();
     SetTarget(nullptr);
     overlayOrder_.clear();
     for (size_t i = 0; i < overlayCount_; ++i) overlayOrder_.push_back(static_cast<int>(i));
@@ -370,24 +490,54 @@ void RenderSystem::DrawOverlay() {
             text_->Draw(e.text, Screen::height);
             continue;
         }
-        const OverlayQuad& q = e.quad;
-        Vec2 c{q.rect.x + q.rect.width * 0.5f, q.rect.y + q.rect.height * 0.5f};
-        Vec2 h{q.rect.width * 0.5f, q.rect.height * 0.5f};
-        float a = q.rotation * mathf::kDeg2Rad, cs = std::cos(a), sn = std::sin(a);
-        const Vec2 corner[4] = {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};
-        const SDL_FPoint uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-        SDL_Vertex v[4];
-        SDL_Color col = ToSDL(q.color);
-        for (int k = 0; k < 4; ++k) {
-            Vec2 p{c.x + corner[k].x * cs - corner[k].y * sn, c.y + corner[k].x * sn + corner[k].y * cs};
-            v[k] = {{p.x, H - p.y}, col, uv[k]};
-        }
-        const int ind[6] = {0, 1, 2, 0, 2, 3};
-        SDL_Texture* t = q.sprite ? q.sprite->Texture(*device_) : nullptr;
-        if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        else SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
-        SDL_RenderGeometry(sdl, t, v, 4, ind, 6);
+        DrawOverlayQuad(e.quad, H);
     }
+}
+
+void RenderSystem::DrawOverlayQuad(const OverlayQuad& q, float screenHeight) {
+    SDL_Renderer* sdl = device_->renderer();
+    const Vec2 c{q.rect.x + q.rect.width * 0.5f, q.rect.y + q.rect.height * 0.5f};
+    const float a = q.rotation * mathf::kDeg2Rad, cs = std::cos(a), sn = std::sin(a);
+    // A grid of 2 x 2 corners (plain) or 4 x 4 (nine-sliced): corners keep the border's size,
+    // clamped to half the rectangle so that a short one becomes a pill rather than overlapping.
+    float xs[4] = {0, 0, q.rect.width, q.rect.width}, ys[4] = {0, 0, q.rect.height, q.rect.height};
+    float us[4] = {0, 0, 1, 1}, vs[4] = {1, 1, 0, 0};
+    int n = 2;
+    const Sprite* sprite = q.sprite.get();
+    Vec2 texels{q.rect.width, q.rect.height};
+    if (sprite && q.sliceScale > 0 && sprite->sliceBorder() > 0) {
+        const float b = sprite->sliceBorder();
+        const float corner = std::min({b * q.sliceScale, q.rect.width * 0.5f, q.rect.height * 0.5f});
+        const float bu = b / static_cast<float>(sprite->width()), bv = b / static_cast<float>(sprite->height());
+        xs[1] = ys[1] = corner;
+        xs[2] = q.rect.width - corner;
+        ys[2] = q.rect.height - corner;
+        us[1] = bu, us[2] = 1 - bu;
+        vs[1] = 1 - bv, vs[2] = bv;
+        n = 4;
+        texels = Vec2{static_cast<float>(sprite->width()), static_cast<float>(sprite->height())} * (corner / b);
+    } else {
+        xs[1] = xs[3], ys[1] = ys[3], us[1] = us[3], vs[1] = vs[3];
+    }
+    SDL_Vertex v[16];
+    const SDL_Color col = ToSDL(q.color);
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            Vec2 d{xs[i] - q.rect.width * 0.5f, ys[j] - q.rect.height * 0.5f};
+            Vec2 p{c.x + d.x * cs - d.y * sn, c.y + d.x * sn + d.y * cs};
+            v[j * n + i] = {{p.x, screenHeight - p.y}, col, {us[i], vs[j]}};
+        }
+    int ind[54];
+    int k = 0;
+    for (int j = 0; j + 1 < n; ++j)
+        for (int i = 0; i + 1 < n; ++i) {
+            const int o = j * n + i;
+            for (int t : {o, o + 1, o + n + 1, o, o + n + 1, o + n}) ind[k++] = t;
+        }
+    SDL_Texture* t = sprite ? sprite->AtResolution(texels).Texture(*device_) : nullptr;
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    else SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(sdl, t, v, n * n, ind, k);
 }
 
 // --- images --------------------------------------------------------------------------------------

@@ -102,7 +102,10 @@ private:
     void DrawCamera(Camera& camera);
     void DrawItems(const std::vector<int>& picked, const Affine2D& worldToPixels);
     void Flush(const Sprite* texture, BlendMode blend);
+    void FlushOneSurface(const Sprite* texture, BlendMode blend);
+    void ClipBatchTo(float x0, float y0, float x1, float y1);
     void DrawOverlay();
+    void DrawOverlayQuad(const OverlayQuad& q, float screenHeight);
     void DrawEditorMarkers();
     bool SetTarget(RenderTexture* t);
     RenderTexture* ScratchSource(Camera& camera, int w, int h);
@@ -122,7 +125,13 @@ private:
     DrawList list_;
     std::vector<int> picked_;
     std::vector<Ref<GameObject>> lost_;  // objects whose renderer left every view this frame
+    RenderTexture* target_ = nullptr;  // what the current camera draws into (none: the screen)
+    int targetWidth_ = 0, targetHeight_ = 0;
+    struct PixelRect { int x = 0, y = 0, w = 0, h = 0; } clip_;  // the camera's, in target pixels
+    std::unique_ptr<RenderTexture> surfaceScratch_;  // one-surface items are drawn here first
     std::vector<SDL_Vertex> batchVertices_;
+    std::vector<SDL_Vertex> clipVertices_;
+    std::vector<int> clipIndices_;
     std::vector<int> batchIndices_;
     std::vector<OverlayEntry> overlay_;
     size_t overlayCount_ = 0;

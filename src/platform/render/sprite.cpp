@@ -1,6 +1,7 @@
 #include "platform/render/sprite.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -34,10 +35,6 @@ SDL_Texture* Sprite::Texture(RenderDevice& device) const {
 
 namespace {
 
-// Coverage of a shape given its signed distance in pixels (negative inside): a one-pixel
-// anti-aliased edge.
-float Cover(float d) { return mathf::Clamp01(0.5f - d); }
-
 float SegmentDistance(Vec2 p, Vec2 a, Vec2 b) {
     Vec2 ab = b - a;
     float t = mathf::Clamp01(Vec2::Dot(p - a, ab) / std::max(ab.sqrMagnitude(), 1e-6f));
@@ -63,66 +60,146 @@ float BoxDistance(Vec2 p, Vec2 centre, Vec2 half, float radius) {
     return outside.magnitude() + std::min(std::max(q.x, q.y), 0.0f) - radius;
 }
 
-// Fills a white image whose alpha comes from `alpha(x, y)` in pixel-centre coordinates with y up.
-std::shared_ptr<Sprite> Paint(const std::string& name, int w, int h, float ppu,
-                              const std::function<float(Vec2)>& alpha) {
-    std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
-    for (int row = 0; row < h; ++row)
-        for (int x = 0; x < w; ++x) {
-            Vec2 p{x + 0.5f, h - row - 0.5f};
-            float a = mathf::Clamp01(alpha(p));
-            uint8_t* o = &px[(static_cast<size_t>(row) * w + x) * 4];
+// Interleaved gradient noise in 0..1: a fixed, even dither that hides 8-bit steps in gradients.
+float Dither(int x, int y) {
+    float f = 0.06711056f * static_cast<float>(x) + 0.00583715f * static_cast<float>(y);
+    f = 52.9829189f * (f - std::floor(f));
+    return f - std::floor(f);
+}
+
+// Paints a white image of `w` x `h` base pixels scaled by `scale` along each axis, sampling
+// pixel centres in base pixels with y up. A distance shape is anti-aliased over the painted
+// pixel's footprint across the edge, so an edge stays one pixel soft even when the two axes are
+// scaled differently (a thin bar drawn long). Colour stays white where alpha is zero so
+// filtering never pulls a dark fringe into a tinted edge.
+std::shared_ptr<Sprite> Paint(const std::string& name, int w, int h, float ppu, const Sprite::Shape& shape,
+                              bool field, Vec2 scale = {1, 1}) {
+    const int W = std::max(1, static_cast<int>(std::lround(w * scale.x)));
+    const int H = std::max(1, static_cast<int>(std::lround(h * scale.y)));
+    const float sx = static_cast<float>(w) / W, sy = static_cast<float>(h) / H;
+    const float e = 0.125f * std::min(sx, sy);
+    std::vector<uint8_t> px(static_cast<size_t>(W) * H * 4);
+    for (int row = 0; row < H; ++row)
+        for (int x = 0; x < W; ++x) {
+            const Vec2 p{(x + 0.5f) * sx, (H - row - 0.5f) * sy};
+            float a;
+            if (field) {
+                a = shape(p);
+            } else {
+                const float d = shape(p);
+                // The edge's direction from the distance's gradient (normalised: where two parts of
+                // a shape meet the distance jumps), and the pixel's width along it.
+                float gx = shape({p.x + e, p.y}) - d, gy = shape({p.x, p.y + e}) - d;
+                const float g = std::sqrt(gx * gx + gy * gy);
+                if (g > 1e-9f) gx /= g, gy /= g;
+                else gx = gy = std::sqrt(0.5f);
+                a = 0.5f - d / (std::fabs(gx) * sx + std::fabs(gy) * sy);
+            }
+            a = mathf::Clamp01(a);
+            uint8_t* o = &px[(static_cast<size_t>(row) * W + x) * 4];
             o[0] = o[1] = o[2] = 255;
-            o[3] = static_cast<uint8_t>(std::lround(a * 255));
+            o[3] = static_cast<uint8_t>(std::clamp(std::floor(a * 255.0f + Dither(x, row)), 0.0f, 255.0f));
         }
-    return std::make_shared<Sprite>(name, w, h, std::move(px), ppu);
+    auto s = std::make_shared<Sprite>(name, W, H, std::move(px), ppu * W / w);
+    s->setShape(shape, field);
+    return s;
+}
+
+std::shared_ptr<Sprite> PaintShape(const std::string& name, int w, int h, float ppu, const Sprite::Shape& shape) {
+    return Paint(name, w, h, ppu, shape, false);
+}
+std::shared_ptr<Sprite> PaintField(const std::string& name, int w, int h, float ppu, const Sprite::Shape& shape) {
+    return Paint(name, w, h, ppu, shape, true);
 }
 
 }  // namespace
 
+const Sprite& Sprite::AtResolution(Vec2 texels) const {
+    if (!shape_ || width_ <= 0 || height_ <= 0) return *this;
+    // Painted at exactly the size drawn, so nearest sampling neither skips nor doubles a texel of
+    // an edge; once a sprite has been drawn at many sizes (a particle's glow), further sizes snap
+    // to half octaves. Nothing beyond 1024 pixels a side: a bigger copy costs more than it shows.
+    auto size = [](float want, int have) { return std::clamp(static_cast<int>(std::lround(want > 0 ? want : have)), 1, 1024); };
+    int W = size(texels.x, width_), H = size(texels.y, height_);
+    if (W == width_ && H == height_) return *this;
+    if (levels_.size() >= kExactLevels) {
+        auto snap = [](int want, int have) {
+            const float k = std::round(2.0f * std::log2(static_cast<float>(want) / static_cast<float>(have)));
+            return std::clamp(static_cast<int>(std::lround(have * std::exp2(k * 0.5f))), 1, 1024);
+        };
+        W = snap(W, width_), H = snap(H, height_);
+        if (W == width_ && H == height_) return *this;
+    }
+    for (const Level& l : levels_)
+        if (l.width == W && l.height == H) return *l.sprite;
+    auto painted = Paint(name_, width_, height_, pixelsPerUnit_, shape_, shapeIsField_,
+                         {static_cast<float>(W) / width_, static_cast<float>(H) / height_});
+    levels_.push_back({W, H, std::make_unique<Sprite>(name_, painted->width(), painted->height(), painted->pixels(),
+                                                     painted->pixelsPerUnit(), pivot_)});
+    return *levels_.back().sprite;
+}
+
 std::shared_ptr<Sprite> Sprite::MakeProcedural(const std::string& name) {
-    const int S = 64;  // 64 px at 64 px per unit: one world unit across
+    const int S = 64;  // 64 base pixels at 64 per unit: one world unit across
     const Vec2 c{S / 2.0f, S / 2.0f};
     if (name == "circle")
-        return Paint(name, S, S, S, [c](Vec2 p) { return Cover((p - c).magnitude() - 31.0f); });
+        return PaintShape(name, S, S, S, [c](Vec2 p) { return (p - c).magnitude() - 31.0f; });
     if (name == "ring")
-        return Paint(name, S, S, S, [c](Vec2 p) { return Cover(std::fabs((p - c).magnitude() - 27.0f) - 4.0f); });
+        return PaintShape(name, S, S, S, [c](Vec2 p) { return std::fabs((p - c).magnitude() - 27.0f) - 4.0f; });
     if (name == "glow")  // soft radial falloff reaching zero at the edge of the square
-        return Paint(name, S, S, S, [c](Vec2 p) {
+        return PaintField(name, S, S, S, [c](Vec2 p) {
             float t = mathf::Clamp01(1.0f - (p - c).magnitude() / 32.0f);
             return t * t;
         });
-    if (name == "box") return Paint(name, S, S, S, [](Vec2) { return 1.0f; });
-    if (name == "roundedbox")
-        return Paint(name, S, S, S, [c](Vec2 p) { return Cover(BoxDistance(p, c, {31, 31}, 10)); });
+    if (name == "box") return PaintField(name, S, S, S, [](Vec2) { return 1.0f; });
+    if (name == "roundedbox") {
+        // Corners of 16 base pixels: nine-sliced in the UI they keep that radius at any size.
+        auto s = PaintShape(name, S, S, S, [c](Vec2 p) { return BoxDistance(p, c, {31.5f, 31.5f}, 16); });
+        s->setSliceBorder(16);
+        return s;
+    }
     if (name == "line")  // one unit long, a tenth of a unit thick
-        return Paint(name, S, 8, S, [](Vec2 p) { return Cover(BoxDistance(p, {32, 4}, {32, 3.2f}, 0)); });
+        return PaintShape(name, S, 8, S, [](Vec2 p) { return BoxDistance(p, {32, 4}, {32, 3.2f}, 0); });
     if (name == "triangle") {
-        const Vec2 v[3] = {{32, 62}, {2, 4}, {62, 4}};
-        return Paint(name, S, S, S, [v](Vec2 p) { return Cover(PolygonDistance(p, v, 3)); });
+        const std::array<Vec2, 3> v{{{32, 62}, {2, 4}, {62, 4}}};
+        return PaintShape(name, S, S, S, [v](Vec2 p) { return PolygonDistance(p, v.data(), 3); });
     }
     if (name == "star") {
-        Vec2 v[10];
+        std::array<Vec2, 10> v;
         for (int i = 0; i < 10; ++i) {
             float a = (90.0f + i * 36.0f) * mathf::kDeg2Rad;
             float r = i % 2 == 0 ? 31.0f : 12.5f;
-            v[i] = {c.x + std::cos(a) * r, c.y + std::sin(a) * r};
+            v[static_cast<size_t>(i)] = {c.x + std::cos(a) * r, c.y + std::sin(a) * r};
         }
-        return Paint(name, S, S, S, [v](Vec2 p) { return Cover(PolygonDistance(p, v, 10)); });
+        return PaintShape(name, S, S, S, [v](Vec2 p) { return PolygonDistance(p, v.data(), 10); });
     }
     if (name == "arrow") {  // points along +x
-        const Vec2 v[7] = {{4, 26}, {38, 26}, {38, 12}, {62, 32}, {38, 52}, {38, 38}, {4, 38}};
-        return Paint(name, S, S, S, [v](Vec2 p) { return Cover(PolygonDistance(p, v, 7)); });
+        const std::array<Vec2, 7> v{{{4, 26}, {38, 26}, {38, 12}, {62, 32}, {38, 52}, {38, 38}, {4, 38}}};
+        return PaintShape(name, S, S, S, [v](Vec2 p) { return PolygonDistance(p, v.data(), 7); });
+    }
+    // The colour rules' symbols: bold silhouettes that stay apart at a few screen pixels (the
+    // circle is open so that it never reads as the square).
+    if (name == "symbol_circle")
+        return PaintShape(name, S, S, S, [c](Vec2 p) { return std::fabs((p - c).magnitude() - 21.0f) - 8.0f; });
+    if (name == "symbol_triangle") {
+        const std::array<Vec2, 3> v{{{32, 60}, {4, 10}, {60, 10}}};
+        return PaintShape(name, S, S, S, [v](Vec2 p) { return PolygonDistance(p, v.data(), 3); });
+    }
+    if (name == "symbol_square")
+        return PaintShape(name, S, S, S, [c](Vec2 p) { return BoxDistance(p, c, {23, 23}, 2); });
+    if (name == "symbol_diamond") {
+        const std::array<Vec2, 4> v{{{32, 62}, {2, 32}, {32, 2}, {62, 32}}};
+        return PaintShape(name, S, S, S, [v](Vec2 p) { return PolygonDistance(p, v.data(), 4); });
     }
     if (name == "lock")  // a padlock: body with a keyhole under a shackle
-        return Paint(name, S, S, S, [](Vec2 p) {
+        return PaintShape(name, S, S, S, [](Vec2 p) {
             float body = BoxDistance(p, {32, 22}, {22, 18}, 5);
             float hole = std::min((p - Vec2{32, 26}).magnitude() - 5.0f, BoxDistance(p, {32, 17}, {2.5f, 7}, 0));
             body = std::max(body, -hole);
             float shackle = std::fabs((p - Vec2{32, 40}).magnitude() - 13.0f) - 4.0f;
             if (p.y < 40) shackle = std::max(shackle, std::fabs(std::fabs(p.x - 32) - 13.0f) - 4.0f);
             if (p.y < 36) shackle = 1e9f;
-            return Cover(std::min(body, shackle));
+            return std::min(body, shackle);
         });
     return nullptr;
 }
@@ -143,6 +220,8 @@ std::shared_ptr<Sprite> LoadSpriteAsset(const std::string& name, std::string& er
     std::filesystem::path file = std::filesystem::path(Assets::Root()) / "sprites" / (name + ".png");
     std::error_code ec;
     if (std::filesystem::exists(file, ec)) {
+        // Only a regular file: a FIFO would block the load, a device never end.
+        if (!Assets::CheckFile(file.string(), error, true)) return nullptr;
         if (auto s = Sprite::LoadPNG(name, file.string(), error)) return s;
         Log::Error(error, file.string());
     }

@@ -1,8 +1,11 @@
 #pragma once
 // An image asset: RGBA pixels (row 0 at the top), its size in world units and its pivot.
 // The game draws its own look from procedural sprites ("circle", "ring", "glow", "roundedbox",
-// "box", "line", "triangle", "lock", "star", "arrow"); assets/sprites/NAME.png overrides a name.
+// "box", "line", "triangle", "lock", "star", "arrow", and the colour rules' "symbol_circle",
+// "symbol_triangle", "symbol_square", "symbol_diamond"); assets/sprites/NAME.png overrides a name.
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +32,20 @@ public:
     void setPixelsPerUnit(float ppu) { if (ppu > 0) pixelsPerUnit_ = ppu; }
     void setPivot(Vec2 p) { pivot_ = p; }
 
+    // A procedural sprite keeps its shape so that it can be painted again at any resolution: the
+    // signed distance to its outline in base pixels (y up, negative inside), or for a field (a
+    // glow) the alpha itself.
+    using Shape = std::function<float(Vec2 p)>;
+    void setShape(Shape shape, bool field) { shape_ = std::move(shape), shapeIsField_ = field; }
+    // The copy painted `texels` pixels across its width and height (at most 1024; after many
+    // sizes, the nearest half octave), so that edges stay one screen pixel soft whatever size it
+    // is drawn at. Itself when it has no shape or is asked for its own size.
+    const Sprite& AtResolution(Vec2 texels) const;
+
+    // Nine-slice border in base pixels (the same on all sides); zero draws stretched.
+    float sliceBorder() const { return sliceBorder_; }
+    void setSliceBorder(float px) { sliceBorder_ = px > 0 ? px : 0; }
+
     // The GPU copy on `device`, made at first use.
     SDL_Texture* Texture(RenderDevice& device) const;
 
@@ -44,6 +61,15 @@ private:
     float pixelsPerUnit_;
     Vec2 pivot_;
     mutable DeviceTexture texture_;
+    Shape shape_;
+    bool shapeIsField_ = false;
+    float sliceBorder_ = 0;
+    static constexpr size_t kExactLevels = 24;
+    struct Level {
+        int width, height;
+        std::unique_ptr<Sprite> sprite;
+    };
+    mutable std::vector<Level> levels_;
 };
 
 // The asset loader: assets/sprites/NAME.png if present, else the procedural sprite.

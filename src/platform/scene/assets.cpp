@@ -1,6 +1,9 @@
 #include "platform/scene/assets.h"
 
+#include <filesystem>
 #include <unordered_map>
+
+#include "platform/data/limits.h"
 
 namespace glint {
 namespace {
@@ -55,5 +58,27 @@ void Assets::RegisterLoaderErased(std::type_index t, std::string kind, Loader lo
 }
 
 void Assets::ClearCache() { tables().cache.clear(); }
+
+bool Assets::CheckFile(const std::string& path, std::string& error, bool underRoot) {
+    std::error_code ec;
+    auto status = std::filesystem::status(path, ec);
+    if (ec) return error = path + ": " + ec.message(), false;
+    if (!std::filesystem::is_regular_file(status)) return error = path + " is not a regular file", false;
+    // A symlink under the asset folders must not lead out of them.
+    if (!underRoot) return CheckSize(path, error);
+    auto root = std::filesystem::weakly_canonical(tables().root, ec);
+    auto real = ec ? std::filesystem::path() : std::filesystem::weakly_canonical(path, ec);
+    auto inside = real.lexically_relative(root);
+    if (ec || inside.empty() || *inside.begin() == "..") return error = path + " leads outside the asset folder", false;
+    return CheckSize(path, error);
+}
+
+bool Assets::CheckSize(const std::string& path, std::string& error) {
+    std::error_code ec;
+    auto size = std::filesystem::file_size(path, ec);
+    if (ec || size > limits::kMaxAssetBytes)
+        return error = path + (ec ? ": " + ec.message() : " is larger than " + std::to_string(limits::kMaxAssetBytes) + " bytes"), false;
+    return true;
+}
 
 }  // namespace glint

@@ -39,8 +39,12 @@ public:
 
     static std::shared_ptr<void> GetErased(std::type_index t, const std::string& name, std::string& error);
     static void AddErased(std::type_index t, const std::string& name, std::shared_ptr<void> asset);
+    static bool CheckSize(const std::string& path, std::string& error);
     static void RegisterLoaderErased(std::type_index t, std::string kind, Loader loader);
     static void ClearCache();  // loaders stay
+    // Loaders read only regular files of bounded size: a FIFO would block, a device never end.
+    // `underRoot`: the file must also resolve inside Root() (a symlink must not lead out).
+    static bool CheckFile(const std::string& path, std::string& error, bool underRoot = false);
 };
 
 }  // namespace glint

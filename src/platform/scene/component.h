@@ -3,6 +3,7 @@
 // an empty default and the frame loop calls only the hooks a type overrides.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/scene/message.h"
@@ -84,6 +85,9 @@ public:
     virtual void OnPointerReleasedAsButton() {}
     virtual void OnSceneLoaded() {}
     virtual void OnSettingsEdited() {}
+    // Level data's last look, once every setting is read and the object placed: appends
+    // {setting, problem} for values the component cannot run with (the loader reports them).
+    virtual void CheckLoadedValues(std::vector<std::pair<std::string, std::string>>& problems) const {}
 
 private:
     friend class Runtime;

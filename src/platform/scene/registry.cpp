@@ -1,5 +1,8 @@
 #include "platform/scene/registry.h"
 
+#include <cmath>
+#include <limits>
+
 #include <unordered_map>
 
 #include "platform/scene/runtime.h"
@@ -81,6 +84,13 @@ std::vector<const ComponentType*> ComponentRegistry::All() const {
 }
 
 namespace detail {
+bool FloatFits(const nlohmann::json& j, float& out) {
+    double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
 float ScaledTimeNow() { return Time::time; }
 void StartRoutineOn(Component& c, Routine r) { c.StartRoutine(std::move(r)); }
 
@@ -93,7 +103,7 @@ bool ReadFloats(const nlohmann::json& j, float* out, int minCount, int maxCount,
     }
     for (size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number()) return err = "expected a list of numbers", false;
-        out[i] = j[i].get<float>();
+        if (!FloatFits(j[i], out[i])) return err = "expected numbers a float holds (" + j[i].dump() + " is not finite in single precision)", false;
     }
     return true;
 }

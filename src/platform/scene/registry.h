@@ -122,8 +122,8 @@ class ComponentRegistry {
 public:
     static ComponentRegistry& Global();
 
-    // Registering the same type again returns a builder on a fresh entry replacing the old one
-    // only when the first registration was never completed; normally it is a no-op.
+    // Registering the same type again changes nothing: the builder it returns writes to a
+    // scratch entry, so a module's registration can safely run twice.
     template <class T>
     TypeBuilder<T> Add(std::string name);
     template <class T>

@@ -9,7 +9,11 @@
 
 namespace glint {
 namespace {
-Runtime* current = nullptr;
+// Live runtimes, most recent last; each leaves the list when destroyed, in any order.
+std::vector<Runtime*>& LiveRuntimes() {
+    static std::vector<Runtime*> live;
+    return live;
+}
 
 constexpr Hook kListedHooks[] = {Hook::Update, Hook::LateUpdate, Hook::PhysicsStep};
 
@@ -36,8 +40,7 @@ void RegisterTransform() {
 }  // namespace
 
 Runtime::Runtime() : scenes_(std::make_unique<SceneManager>(*this)) {
-    previous_ = current;
-    current = this;
+    LiveRuntimes().push_back(this);
     RegisterTransform();
     Time::Reset();
 }
@@ -64,14 +67,15 @@ Runtime::~Runtime() {
         if (!e.dead) DestroyChain(e.root);
     routines_.clear();
     systems_.clear();
-    if (current == this) current = previous_;
+    std::erase(LiveRuntimes(), this);
 }
 
 Runtime& Runtime::Current() {
-    if (!current) throw RuntimeError("no runtime is running");
-    return *current;
+    Runtime* rt = CurrentOrNull();
+    if (!rt) throw RuntimeError("no runtime is running");
+    return *rt;
 }
-Runtime* Runtime::CurrentOrNull() { return current; }
+Runtime* Runtime::CurrentOrNull() { return LiveRuntimes().empty() ? nullptr : LiveRuntimes().back(); }
 
 // --- objects ---------------------------------------------------------------------------
 

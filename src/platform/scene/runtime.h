@@ -39,7 +39,8 @@ public:
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
-    // The runtime of this process (the most recent one alive).
+    // The runtime of this process: the most recently created one still alive, whichever order
+    // runtimes are destroyed in.
     static Runtime& Current();
     static Runtime* CurrentOrNull();
 
@@ -157,7 +158,6 @@ private:
     bool hooksOff_ = false;  // the last rounds of a teardown
     bool needsCompact_ = false;
     bool sweepLater_ = false;  // DestroyNow leaves dead objects in objects_ for one sweep
-    Runtime* previous_ = nullptr;
 };
 
 template <class T>

@@ -2,6 +2,8 @@
 // How each kind of setting is read from level data and copied between object copies.
 // Vectors and colours are JSON arrays; references are object ids; assets are names.
 #include <array>
+#include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -22,6 +24,8 @@ struct EnumNames {
 };
 
 namespace detail {
+// False when the number is not finite as a float (1e39, 1e400 parsed as infinity).
+bool FloatFits(const nlohmann::json& j, float& out);
 bool ReadFloats(const nlohmann::json& j, float* out, int minCount, int maxCount, std::string& err);
 bool ReadColor(const nlohmann::json& j, Color& out, std::string& err);
 }  // namespace detail
@@ -42,6 +46,8 @@ struct SettingCodec<int> {
     static const char* Name() { return "int"; }
     static bool Read(int& v, const nlohmann::json& j, SettingReader&, std::string& err) {
         if (!j.is_number_integer()) return err = "expected an integer", false;
+        if (j.is_number_unsigned() ? j.get<uint64_t>() > INT32_MAX : (j.get<int64_t>() < INT32_MIN || j.get<int64_t>() > INT32_MAX))
+            return err = "expected an integer from -2147483648 to 2147483647", false;
         v = j.get<int>();
         return true;
     }
@@ -53,7 +59,7 @@ struct SettingCodec<float> {
     static const char* Name() { return "float"; }
     static bool Read(float& v, const nlohmann::json& j, SettingReader&, std::string& err) {
         if (!j.is_number()) return err = "expected a number", false;
-        v = j.get<float>();
+        if (!detail::FloatFits(j, v)) return err = "expected a finite number a float holds", false;
         return true;
     }
     static void Copy(const float& a, float& b, const RefRemap&) { b = a; }
@@ -108,6 +114,9 @@ struct SettingCodec<LayerMask> {
     static const char* Name() { return "layer mask"; }
     static bool Read(LayerMask& v, const nlohmann::json& j, SettingReader& r, std::string& err) {
         if (j.is_number_integer()) {
+            // -1 is every layer; anything beyond 32 bits is not a mask.
+            if (j.is_number_unsigned() ? j.get<uint64_t>() > UINT32_MAX : j.get<int64_t>() < -1)
+                return err = "expected a mask from 0 to 4294967295 (or -1 for every layer)", false;
             v.value = static_cast<uint32_t>(j.get<int64_t>());
             return true;
         }
@@ -130,7 +139,11 @@ struct SettingCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static const char* Name() { return "enumeration"; }
     static bool Read(E& v, const nlohmann::json& j, SettingReader&, std::string& err) {
         if (j.is_number_integer()) {
-            v = static_cast<E>(j.get<int>());
+            int64_t n = j.is_number_unsigned() && j.get<uint64_t>() > INT64_MAX ? -1 : j.get<int64_t>();
+            int64_t count = INT32_MAX;
+            if constexpr (EnumNames<E>::defined) count = static_cast<int64_t>(std::size(EnumNames<E>::names));
+            if (n < 0 || n >= count) return err = "expected an enumeration value from 0 to " + std::to_string(count - 1), false;
+            v = static_cast<E>(static_cast<int>(n));
             return true;
         }
         if constexpr (EnumNames<E>::defined) {

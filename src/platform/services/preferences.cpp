@@ -2,6 +2,14 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -84,7 +92,20 @@ bool Exists(const std::string& path) {
 
 SqlitePreferencesStore::SqlitePreferencesStore(std::string path) : path_(std::move(path)) {
     std::string problem;
-    OpenResult result = Open(problem);
+    OpenResult result;
+    if (!Lock(problem)) {
+        // Another process saves here, or the folder cannot be written: show what is saved.
+        notSaving_ = problem;
+        result = OpenReadOnly(problem);
+        if (result == OpenResult::Ok) {
+            Log::Error("Preferences are shown but not saved in this run: " + notSaving_, path_);
+            return;
+        }
+        if (result == OpenResult::Damaged) problem = "damaged (" + problem + ")";
+        result = OpenResult::Failed;
+    } else {
+        result = Open(problem);
+    }
     if (result == OpenResult::Damaged) {
         Close();
         if (MoveAside()) {
@@ -101,14 +122,87 @@ SqlitePreferencesStore::SqlitePreferencesStore(std::string path) : path_(std::mo
     }
     if (result != OpenResult::Ok) {
         Close();
+        readOnly_ = false;
         cache_.DeleteAll();
+        if (notSaving_.empty()) notSaving_ = problem;
         Log::Error("Cannot use the preferences file (" + problem +
                        "); preferences are kept in memory only for this run",
                    path_);
     }
 }
 
-SqlitePreferencesStore::~SqlitePreferencesStore() { Close(); }
+SqlitePreferencesStore::~SqlitePreferencesStore() {
+    Close();
+    if (lockFd_ >= 0) close(lockFd_);  // releases the lock
+}
+
+bool SqlitePreferencesStore::Lock(std::string& problem) {
+    if (path_.empty()) return true;  // Open reports it
+    fs::path folder = fs::path(path_).parent_path();
+    if (folder.empty()) folder = ".";
+    if (access(folder.c_str(), W_OK) != 0) {
+        problem = "the data folder " + folder.string() + " is read-only (" + std::strerror(errno) + ")";
+        return false;
+    }
+    lockFd_ = open((path_ + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (lockFd_ < 0) return true;  // no lock to be had; the store itself still reports real trouble
+    if (flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK) {
+            close(lockFd_);
+            lockFd_ = -1;
+            problem = "another copy of the game is using this data folder; close it to save again";
+            return false;
+        }
+        Log::Warning(std::string("Cannot lock the preferences file (") + std::strerror(errno) + "); saving anyway", path_);
+    }
+    return true;
+}
+
+SqlitePreferencesStore::OpenResult SqlitePreferencesStore::OpenReadOnly(std::string& problem) {
+    readOnly_ = true;
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(path_, ec))) {
+        problem = "no saved preferences yet";
+        return OpenResult::Failed;
+    }
+    auto status = fs::status(path_, ec);
+    if (!fs::is_regular_file(status)) {
+        problem = "not a regular file";
+        return OpenResult::Failed;
+    }
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr);
+    OpenResult r = rc == SQLITE_OK ? Check(problem) : OpenResult::Failed;
+    if (r != OpenResult::Ok) {
+        // A store in WAL mode needs its shared-memory file, which a read-only folder may lack;
+        // nothing else writes here then, so read it as an unchanging file.
+        Close();
+        std::string uri = "file:";
+        for (unsigned char c : fs::absolute(path_, ec).string()) {
+            if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_') uri += static_cast<char>(c);
+            else {
+                char hex[4];
+                std::snprintf(hex, sizeof hex, "%%%02X", c);
+                uri += hex;
+            }
+        }
+        uri += "?immutable=1";
+        rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        if (rc != SQLITE_OK) {
+            problem = sqlite3_errstr(rc);
+            return OpenResult::Failed;
+        }
+        r = Check(problem);
+    }
+    if (r != OpenResult::Ok) return r;
+    cache_.DeleteAll();
+    rc = Exec(db_, "SELECT key, value FROM prefs",
+              [&](sqlite3_stmt* s) { cache_.SetInt(ColumnText(s, 0), sqlite3_column_int(s, 1)); });
+    if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_ERROR) {  // SQLITE_ERROR: an empty file, no table yet
+        problem = sqlite3_errmsg(db_);
+        return OpenResult::Failed;
+    }
+    return OpenResult::Ok;
+}
 
 SqlitePreferencesStore::OpenResult SqlitePreferencesStore::Open(std::string& problem) {
     if (path_.empty()) {
@@ -128,7 +222,48 @@ SqlitePreferencesStore::OpenResult SqlitePreferencesStore::Open(std::string& pro
     };
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_busy_timeout(db_, 2000);
+    if (OpenResult r = Check(problem); r != OpenResult::Ok) return r;
+    // The folder is writable (Lock checked), so a file SQLite will not write is damaged: a
+    // header asking for a newer writer, or a file that lost its write permission.
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        problem = "SQLite will only read this file";
+        return OpenResult::Damaged;
+    }
 
+    // WAL + FULL: a commit is on disk before SetInt returns, and a killed writer leaves
+    // either the old or the new value.
+    std::string mode;
+    if ((rc = Exec(db_, "PRAGMA journal_mode=WAL",
+                   [&](sqlite3_stmt* s) { mode = ColumnText(s, 0); })) != SQLITE_OK)
+        return fail(rc);
+    if (mode != "wal") Log::Warning("Preferences file is not in WAL mode (" + mode + ")", path_);
+    if ((rc = Exec(db_, "PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc);
+    if ((rc = Exec(db_,
+                   "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, "
+                   "value INTEGER NOT NULL)")) != SQLITE_OK)
+        return fail(rc);
+    if ((rc = sqlite3_prepare_v2(db_,
+                                 "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+                                 "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                                 -1, &upsert_, nullptr)) != SQLITE_OK)
+        return fail(rc);
+    if ((rc = sqlite3_prepare_v2(db_, "DELETE FROM prefs", -1, &deleteAll_, nullptr)) != SQLITE_OK)
+        return fail(rc);
+
+    cache_.DeleteAll();
+    rc = Exec(db_, "SELECT key, value FROM prefs",
+              [&](sqlite3_stmt* s) { cache_.SetInt(ColumnText(s, 0), sqlite3_column_int(s, 1)); });
+    if (rc != SQLITE_OK) return fail(rc);
+    return OpenResult::Ok;
+}
+
+// The integrity, schema and value checks every opened file passes, read-only or not.
+SqlitePreferencesStore::OpenResult SqlitePreferencesStore::Check(std::string& problem) {
+    int rc;
+    auto fail = [&](int code) {
+        problem = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+        return IsDamage(code) ? OpenResult::Damaged : OpenResult::Failed;
+    };
     // The full check: the quick one skips indexes, and a key index that disagrees with its
     // table makes a save land on another key.
     std::string check;
@@ -182,30 +317,6 @@ SqlitePreferencesStore::OpenResult SqlitePreferencesStore::Open(std::string& pro
         }
     }
 
-    // WAL + FULL: a commit is on disk before SetInt returns, and a killed writer leaves
-    // either the old or the new value.
-    std::string mode;
-    if ((rc = Exec(db_, "PRAGMA journal_mode=WAL",
-                   [&](sqlite3_stmt* s) { mode = ColumnText(s, 0); })) != SQLITE_OK)
-        return fail(rc);
-    if (mode != "wal") Log::Warning("Preferences file is not in WAL mode (" + mode + ")", path_);
-    if ((rc = Exec(db_, "PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc);
-    if ((rc = Exec(db_,
-                   "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, "
-                   "value INTEGER NOT NULL)")) != SQLITE_OK)
-        return fail(rc);
-    if ((rc = sqlite3_prepare_v2(db_,
-                                 "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
-                                 "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                                 -1, &upsert_, nullptr)) != SQLITE_OK)
-        return fail(rc);
-    if ((rc = sqlite3_prepare_v2(db_, "DELETE FROM prefs", -1, &deleteAll_, nullptr)) != SQLITE_OK)
-        return fail(rc);
-
-    cache_.DeleteAll();
-    rc = Exec(db_, "SELECT key, value FROM prefs",
-              [&](sqlite3_stmt* s) { cache_.SetInt(ColumnText(s, 0), sqlite3_column_int(s, 1)); });
-    if (rc != SQLITE_OK) return fail(rc);
     return OpenResult::Ok;
 }
 
@@ -238,6 +349,13 @@ bool SqlitePreferencesStore::MoveAside() {
     return true;
 }
 
+void SqlitePreferencesStore::TellNotSaving() {
+    if (toldNotSaving_) return;
+    toldNotSaving_ = true;
+    Log::Warning("This change is kept for this run only: " + (notSaving_.empty() ? std::string("saving is off") : notSaving_),
+                 path_);
+}
+
 int SqlitePreferencesStore::GetInt(const std::string& key, int defaultValue) const {
     return cache_.GetInt(key, defaultValue);
 }
@@ -247,7 +365,7 @@ bool SqlitePreferencesStore::HasKey(const std::string& key) const { return cache
 void SqlitePreferencesStore::SetInt(const std::string& key, int value) {
     // The copy in memory changes even when the disk write fails, so this run stays consistent.
     cache_.SetInt(key, value);
-    if (!db_) return;
+    if (!db_ || readOnly_) return TellNotSaving();
     sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int(upsert_, 2, value);
     int rc = sqlite3_step(upsert_);
@@ -259,7 +377,7 @@ void SqlitePreferencesStore::SetInt(const std::string& key, int value) {
 
 void SqlitePreferencesStore::DeleteAll() {
     cache_.DeleteAll();
-    if (!db_) return;
+    if (!db_ || readOnly_) return TellNotSaving();
     int rc = sqlite3_step(deleteAll_);
     if (rc != SQLITE_DONE) Log::Error(std::string("Could not delete preferences: ") + sqlite3_errmsg(db_), path_);
     sqlite3_reset(deleteAll_);

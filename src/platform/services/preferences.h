@@ -33,8 +33,12 @@ private:
 };
 
 // One SQLite file; every write is its own committed transaction. Reads come from a copy kept in
-// memory, so they never fail. A damaged file is moved aside to "<name>.damaged-<time>" and a
-// fresh store starts; if no file can be used at all the store keeps values in memory only.
+// memory, so they never fail. A damaged file (one SQLite cannot read, or will not write, in a
+// writable folder) is moved aside to "<name>.damaged-<time>" and a fresh store starts; if no
+// file can be used at all the store keeps values in memory only.
+// One process saves at a time: the store holds an exclusive lock on "<name>.lock" while open.
+// A second process on the same folder, or a run on a read-only folder, opens the file read-only:
+// it shows the saved values, keeps this run's changes in memory and says that saving is off.
 class SqlitePreferencesStore : public PreferencesStore {
 public:
     explicit SqlitePreferencesStore(std::string path);
@@ -49,12 +53,18 @@ public:
     std::map<std::string, int> All() const override { return cache_.All(); }
 
     const std::string& path() const { return path_; }
-    bool persistent() const { return db_ != nullptr; }  // false: memory fallback
+    bool persistent() const { return db_ != nullptr && !readOnly_; }  // false: changes are not saved
+    bool readOnly() const { return readOnly_; }  // the saved values were read; nothing is written
+    const std::string& notSavingBecause() const { return notSaving_; }
     const std::string& movedAsideTo() const { return movedAside_; }  // empty unless damaged
 
 private:
     enum class OpenResult { Ok, Damaged, Failed };
     OpenResult Open(std::string& problem);
+    OpenResult OpenReadOnly(std::string& problem);
+    OpenResult Check(std::string& problem);
+    bool Lock(std::string& problem);
+    void TellNotSaving();
     bool LoadAll();
     void Close();
     bool MoveAside();
@@ -62,6 +72,10 @@ private:
     std::string path_;
     std::string movedAside_;
     sqlite3* db_ = nullptr;
+    int lockFd_ = -1;
+    bool readOnly_ = false;
+    bool toldNotSaving_ = false;
+    std::string notSaving_;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
     MemoryPreferencesStore cache_;

@@ -7,6 +7,7 @@
 
 #include "platform/scene/component.h"
 #include "platform/scene/math.h"
+#include "platform/scene/game_object.h"
 #include "platform/scene/object.h"
 
 namespace glint {

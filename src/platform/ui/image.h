@@ -1,16 +1,28 @@
 #pragma once
-// A sprite (or a plain rectangle without one) filling its UI rect.
+// A sprite (or a plain rectangle without one) filling its UI rect. Sliced (the default) keeps
+// the corners of a sprite with a nine-slice border at their own size, so a rounded panel keeps
+// its radius at any size and aspect; a sprite without a border stretches either way.
 #include <memory>
 
+#include "platform/scene/setting_codec.h"
 #include "platform/ui/graphic.h"
 
 namespace glint {
 
 class Sprite;
 
+enum class ImageType { Simple, Sliced };
+
 class Image : public Graphic {
 public:
     std::shared_ptr<Sprite> sprite;
+    ImageType type = ImageType::Sliced;
+};
+
+template <>
+struct EnumNames<ImageType> {
+    static constexpr bool defined = true;
+    static constexpr const char* names[] = {"Simple", "Sliced"};
 };
 
 }  // namespace glint

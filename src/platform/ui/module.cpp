@@ -45,6 +45,7 @@ void RegisterUIModule() {
         .setting("sizeDelta", &UIRect::sizeDelta);
     reg.Add<Image>("Image")
         .setting("sprite", &Image::sprite)
+        .setting("imageType", &Image::type)
         .setting("color", &Image::color)
         .setting("raycastTarget", &Image::raycastTarget);
     reg.Add<Text>("Text")

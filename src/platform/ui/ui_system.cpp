@@ -355,6 +355,7 @@ void UiSystem::Render() {
                     q.rect = s.rect;
                     q.color = color;
                     q.sprite = img->sprite;
+                    q.sliceScale = img->type == ImageType::Sliced ? scale : 0;
                     q.order = order++;
                     Overlay::Quad(q);
                 } else if (auto* txt = As<Text>(c.get(), kText); txt && !txt->text.empty()) {

@@ -11,6 +11,7 @@
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
 #include "render_fixture.h"
+#include "support/case_name.h"
 
 using namespace glint;
 using namespace glint::test;
@@ -163,7 +164,8 @@ TEST_P(AdditiveLightTest, AdditiveLightBrightensOnlyWhatItCovers) {
         EXPECT_EQ(Pixel(after, x, y), Pixel(before, x, y)) << x << "," << y;
 }
 
-INSTANTIATE_TEST_SUITE_P(Render, AdditiveLightTest, ::testing::Values(0.0f, -1e-7f));
+INSTANTIATE_TEST_SUITE_P(Render, AdditiveLightTest, ::testing::Values(0.0f, -1e-7f),
+                         [](const auto& info) { return "Depth" + glint::test::CaseName(info.param); });
 
 // Draws its camera into its own texture, then that texture onto the screen through a material.
 class Compositor : public Component, public CameraCallbacks {

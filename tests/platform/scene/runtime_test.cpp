@@ -1,6 +1,7 @@
 // The scene runtime driven frame by frame: moments, routines, destruction, messages, errors.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ public:
     void OnEnable() override { Note("enable"); }
     void OnDisable() override { Note("disable"); }
     void OnDestroy() override { Note("destroy"); }
+    void OnApplicationQuit() override { Note("quit"); }
     void Note(const std::string& what) { journal.push_back(gameObject()->name() + "." + what); }
 };
 
@@ -349,12 +351,35 @@ TEST(RuntimeTeardown, ObjectsMadeWhileTheRuntimeIsTornDownAreFreedToo) {
 }
 
 TEST_F(RuntimeTest, ApplicationQuitRunsBeforeDestruction) {
-    struct Quitter : Recorder {};
     rt.CreateObject("q")->AddComponent<Recorder>();
     rt.Frame(1 / 60.0f);
     journal.clear();
     rt.Quit();
-    EXPECT_EQ(journal, (std::vector<std::string>{"q.disable", "q.destroy"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"q.quit", "q.disable", "q.destroy"}));
+}
+
+// The current runtime is the newest one alive, whichever order runtimes end in.
+TEST(RuntimeCurrent, NewestLiveRuntimeInEitherDestructionOrder) {
+    Runtime* const outer = Runtime::CurrentOrNull();
+    for (bool firstDiesFirst : {true, false}) {
+        SCOPED_TRACE(firstDiesFirst ? "destroyed in creation order" : "destroyed in reverse order");
+        auto a = std::make_unique<Runtime>();
+        auto b = std::make_unique<Runtime>();
+        EXPECT_EQ(&Runtime::Current(), b.get());
+        if (firstDiesFirst) {
+            a.reset();
+            EXPECT_EQ(Runtime::CurrentOrNull(), b.get());
+            b.reset();
+        } else {
+            b.reset();
+            EXPECT_EQ(Runtime::CurrentOrNull(), a.get());
+            a.reset();
+        }
+        EXPECT_EQ(Runtime::CurrentOrNull(), outer);
+    }
+    if (!outer) {
+        EXPECT_THROW(Runtime::Current(), RuntimeError);
+    }
 }
 
 }  // namespace

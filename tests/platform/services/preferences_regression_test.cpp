@@ -1,6 +1,10 @@
 // Files the preferences fuzzer found the store could not use: each was left in place and the
 // game ran on memory only, run after run, so no progress was ever saved again.
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
 
 #include "platform/scene/log.h"
 #include "platform/services/preferences.h"
@@ -86,6 +90,16 @@ INSTANTIATE_TEST_SUITE_P(
                       ASSERT_FALSE(bytes.empty());
                       test::WriteFile(path, bytes);
                   }},
+        // A header asking for a newer writer (write version 3 at offset 18): SQLite opens and
+        // checks it fine, then refuses every save with "attempt to write a readonly database".
+        FoundCase{"WriteVersionThree",
+                  [](const std::string& path) {
+                      ExecSql(path, (std::string(kTable) + "INSERT INTO prefs VALUES('HIGHEST_LEVEL_COMPLETED', 4);").c_str());
+                      std::string bytes = test::ReadFile(path);
+                      ASSERT_GT(bytes.size(), 20u);
+                      bytes[18] = 3;
+                      test::WriteFile(path, bytes);
+                  }},
         // A trigger that deletes every saved value again.
         FoundCase{"TriggerUndoesWrites",
                   [](const std::string& path) {
@@ -93,6 +107,76 @@ INSTANTIATE_TEST_SUITE_P(
                                     "CREATE TRIGGER wipe AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END;");
                   }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Runs `body` in a child process (as an unprivileged user when the tests run as root, so folder
+// permissions hold) and returns its exit code.
+int InChild(const std::function<int()>& body, bool unprivileged) {
+    pid_t child = fork();
+    if (child == 0) {
+        if (unprivileged && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+class PreferencesSharingTest : public test::TempDirTest {};
+
+// A read-only data folder: the saved progress is shown, saving is said to be off, nothing on
+// disk changes and nothing is moved aside.
+TEST_F(PreferencesSharingTest, ReadOnlyFolderShowsProgressAndSavesNothing) {
+    const std::string path = Path("prefs.sqlite");
+    {
+        SqlitePreferencesStore store(path);
+        store.SetInt("HIGHEST_LEVEL_COMPLETED", 9);
+    }
+    const std::string before = test::ReadFile(path);
+    std::filesystem::permissions(dir_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                                           std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+    int code = InChild([&] {
+        LogCapture log;
+        SqlitePreferencesStore store(path);
+        if (store.GetInt("HIGHEST_LEVEL_COMPLETED", 0) != 9) return 1;
+        if (store.persistent() || !store.readOnly()) return 2;
+        if (!log.Contains(LogLevel::Error, "not saved")) return 3;
+        store.SetInt("HIGHEST_LEVEL_COMPLETED", 10);  // kept for this run only
+        if (store.GetInt("HIGHEST_LEVEL_COMPLETED", 0) != 10) return 4;
+        if (!store.movedAsideTo().empty()) return 5;
+        return 0;
+    }, true);
+    std::filesystem::permissions(dir_, std::filesystem::perms::owner_all);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(test::ReadFile(path) == before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 2);  // the store and its lock
+}
+
+// Two game processes on one data folder: the first saves, the second shows what was saved and
+// says saving is off, so it cannot replace the first one's progress with its stale copy. Once
+// the first is gone the next run saves again.
+TEST_F(PreferencesSharingTest, SecondProcessOnOneFolderNeverOverwritesTheFirst) {
+    const std::string path = Path("prefs.sqlite");
+    for (int round = 0; round < 5; ++round) {
+        SqlitePreferencesStore first(path);
+        ASSERT_TRUE(first.persistent());
+        first.SetInt("HIGHEST_LEVEL_COMPLETED", round * 2);
+        int code = InChild([&] {
+            LogCapture log;
+            SqlitePreferencesStore second(path);
+            if (second.persistent() || !second.readOnly()) return 1;
+            if (second.GetInt("HIGHEST_LEVEL_COMPLETED", -1) != round * 2) return 2;
+            if (!log.Contains(LogLevel::Error, "another copy of the game")) return 3;
+            second.SetInt("HIGHEST_LEVEL_COMPLETED", 0);  // its stale idea of progress
+            return 0;
+        }, false);
+        ASSERT_EQ(code, 0) << "round " << round;
+        first.SetInt("HIGHEST_LEVEL_COMPLETED", round * 2 + 1);
+        EXPECT_EQ(first.GetInt("HIGHEST_LEVEL_COMPLETED", -1), round * 2 + 1);
+    }
+    SqlitePreferencesStore next(path);
+    EXPECT_TRUE(next.persistent());
+    EXPECT_EQ(next.GetInt("HIGHEST_LEVEL_COMPLETED", -1), 9);
+}
 
 }  // namespace
 }  // namespace glint

@@ -1,4 +1,4 @@
-#include "platform/data/platform_setup.h"
+#include "platform/setup/platform_setup.h"
 
 #include "platform/audio/audio_system.h"
 #include "platform/audio/module.h"

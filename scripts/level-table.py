@@ -1,0 +1,60 @@
+#!/usr/bin/env python3
+"""Prints the per-level table of docs/level-design.md from a solver report.
+
+    build/src/app/glint solve --all --report build/solve.json
+    scripts/level-table.py build/solve.json
+"""
+import json
+import sys
+
+PACK = 20
+
+# level: (element introduced or "", elements used, intent)
+LEVELS = {
+    1: ("", "walls", "aim and fire between the pillars; the side lines win too, only the middle one takes the star"),
+    2: ("mirror", "mirror, wall", "one bank off a mirror; either mirror wins, the star lies on the right one's line"),
+    3: ("", "mirror, wall", "twist: two banks in a row take both stars, one bank off the low mirror only wins"),
+    4: ("", "walls", "walls bank too; the right wall's bank takes the star, the left wall's does not"),
+    5: ("movable mirror", "movable mirror, wall", "slide the mirror to the one spot that sees launcher and goal"),
+    6: ("tap rotation", "tap rotation, mirror, wall", "one tap wins to the right; three taps go round the left for every star"),
+    7: ("turning ring", "turning ring, mirror, wall", "the short diagonal wins; turning the other way round the right side takes both stars"),
+    8: ("pointer dial", "pointer dial, mirror, wall", "twist on turning: point right for the quick win, left for the loop over the top"),
+    9: ("hold rotor", "hold rotor, mirror, wall", "one hold wins to the right; hold longer to go left past every star"),
+    10: ("colour", "colour, mirror, wall", "turn cyan to pass the cyan barrier (one line: no bonus items)"),
+    11: ("", "colour, mirror", "twist: several colours, pick the filter that opens the goal (one line: no bonus items)"),
+    12: ("portal", "portal, mirror, wall", "in by one portal, out by the other (one line: no bonus items)"),
+    13: ("", "movable mirror, portal, colour, mirror", "combination: place the mirror that sends the cyan shot through the portal"),
+    14: ("track", "track, wall", "the mover only blocks while it rests, and only then throws a shadow; both stops win, the upper one takes the star"),
+    15: ("hopper", "hopper, tap rotation, mirror, wall", "hit the hopper away, come back through the gap; turn the bank first"),
+    16: ("breakable", "breakable, tap rotation, mirror, wall", "break the seal (one hit), come back through it (no bonus items)"),
+    17: ("mirror pad", "mirror pad, mirror, wall", "tap the pad to place the mirror the line needs"),
+    18: ("pusher", "pusher, mirror", "strike the pusher so its comet opens the gate mirror (no bonus items)"),
+    19: ("", "colour, hopper, track, wall", "combination: cyan, hop the hopper away, catch the mover at rest"),
+    20: ("turn knob", "turn knob, colour, breakable, track, mirror, wall",
+         "combination: the near stop wins, the far stop comes round through the yellow side for the third star"),
+    21: ("", "portal, tap rotation, mirror, wall",
+         "twist on portals: one tap sends the shot through the portal shortcut, three go the long way past both stars"),
+}
+
+
+def fmt(v):
+    return "-" if v is None else str(v)
+
+
+def main():
+    report = json.load(open(sys.argv[1]))
+    print("| pack | level | introduces | elements | intent | states | shots | winning | default wins | "
+          "min moves | bonus items | simplest wins taking all | moves for all | win directions | s |")
+    print("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|")
+    for r in report:
+        n = r["level"]
+        new, used, intent = LEVELS.get(n, ("?", "?", "?"))
+        dirs = ", ".join(f"{d:g}" for d in r["winDirections"])
+        print(f"| {(n - 1) // PACK + 1} | {n} | {new or '-'} | {used} | {intent} | {r['states']} | {r['shots']} | "
+              f"{r['winning']} | {'yes' if r['defaultShotWins'] else 'no'} | {fmt(r['minMovesToWin'])} | "
+              f"{r['bonusItems']} | {r['simplestWinsAllBonus']} of {r['simplestWins']} | {fmt(r['minMovesAllBonus'])} | "
+              f"{dirs} | {r['seconds']} |")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Regenerates the README's three screenshots headless: aiming with the preview, a colour puzzle
+# in flight, and the level select. Needs a built glint and ImageMagick.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+glint="${GLINT:-$root/build/src/app/glint}"
+[ -x "$glint" ] || { echo "no glint at $glint: build first (make test)" >&2; exit 1; }
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+shot() {  # NAME SCENE FRAME [glint play options...]
+    local name=$1 scene=$2 frame=$3
+    shift 3
+    "$glint" --assets "$root/assets" play --headless --scene "$scene" --frames $((frame + 1)) \
+        --screenshot "$tmp/$name.png" --screenshot-frame "$frame" "$@" >/dev/null
+    # Palette PNGs at three quarters size keep the repository small.
+    convert "$tmp/$name.png" -resize 540x960 -dither FloydSteinberg -colors 256 "$root/docs/$name.png"
+    echo "docs/$name.png"
+}
+# Level 11's solution press, held: the preview shows the path and its first bounce.
+echo '{"events": [{"frame": 20, "type": "down", "x": 2.1213, "y": -3.8787, "space": "world"}]}' >"$tmp/aim.json"
+shot screenshot-aiming 11 35 --input "$tmp/aim.json"
+# The same shot released, as it takes the magenta filter's colour (and symbol).
+shot screenshot-colour 11 80 --input "$root/assets/solutions/011.json"
+# The level select with the first seven levels done and a few bonuses.
+cat >"$tmp/prefs.json" <<'JSON'
+{"HIGHEST_LEVEL_COMPLETED": 7, "LEVEL_001_COMPLETE": 1, "LEVEL_002_COMPLETE": 1, "LEVEL_003_COMPLETE": 1,
+ "LEVEL_004_COMPLETE": 1, "LEVEL_005_COMPLETE": 1, "LEVEL_006_COMPLETE": 1, "LEVEL_007_COMPLETE": 1,
+ "LEVEL_001_BONUS_1": 1, "LEVEL_001_BONUS_2": 1, "LEVEL_002_BONUS_1": 1, "LEVEL_003_BONUS_1": 1, "LEVEL_003_BONUS_2": 1}
+JSON
+echo '{"events": [{"frame": 10, "type": "tap", "path": "Menu/HUD/Menu"}]}' >"$tmp/menu.json"
+shot screenshot-levels 8 60 --prefs-in "$tmp/prefs.json" --input "$tmp/menu.json"

@@ -1,0 +1,489 @@
+#include "editor/editor_scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+
+#include "platform/data/level_data.h"
+#include "platform/physics/collider2d.h"
+#include "platform/render/render_system.h"
+#include "platform/render/renderer.h"
+#include "platform/scene/assets.h"
+#include "platform/scene/registry.h"
+#include "platform/scene/runtime.h"
+#include "platform/scene/transform.h"
+
+namespace glint::editor {
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+double Round(double v, double step) { return std::round(v / step) * step; }
+json ToJson(const Doc& d) { return json::parse(d.dump()); }
+
+std::string Describe(const std::vector<LoadError>& errs) {
+    if (errs.empty()) return "the scene cannot be built";
+    return errs.front().ToString() + (errs.size() > 1 ? " (and " + std::to_string(errs.size() - 1) + " more)" : "");
+}
+
+// Resolves a live setting edit the way the loader resolves the file: ids from the object's scope outwards.
+class LiveReader : public SettingReader {
+public:
+    LiveReader(const EditorScene& s, LevelData& data, Runtime& rt, std::string scope)
+        : s_(s), data_(data), rt_(rt), scope_(std::move(scope)) {}
+    GameObject* ResolveObject(const json& value, std::string& error) override {
+        if (value.is_object() && value.size() == 1 && value.contains("template") && value["template"].is_string()) {
+            std::vector<LoadError> errs;
+            GameObject* o = data_.TemplateOriginal(value["template"].get<std::string>(), errs);
+            if (!o) error = "template '" + value["template"].get<std::string>() + "' cannot be built";
+            return o;
+        }
+        if (!value.is_string()) return error = "expected an object id or {\"template\": name}", nullptr;
+        std::string s = scope_;
+        while (true) {
+            int n = s_.FindNode(s + value.get<std::string>());
+            if (n >= 0 && s_.object(n)) return s_.object(n);
+            if (s.empty()) break;
+            s.pop_back();
+            auto slash = s.rfind('/');
+            s = slash == std::string::npos ? "" : s.substr(0, slash + 1);
+        }
+        error = "no object with id '" + value.get<std::string>() + "'";
+        return nullptr;
+    }
+    std::shared_ptr<void> ResolveAsset(std::type_index type, const std::string& name, std::string& error) override {
+        return Assets::GetErased(type, name, error);
+    }
+    int LayerIndex(const std::string& name) const override { return rt_.project().LayerIndex(name); }
+
+private:
+    const EditorScene& s_;
+    LevelData& data_;
+    Runtime& rt_;
+    std::string scope_;
+};
+
+Component* FindComponent(GameObject* go, const std::string& type, int occurrence) {
+    if (!go) return nullptr;
+    int seen = 0;
+    for (auto& c : go->components())
+        if (c->type().name() == type && seen++ == occurrence) return c.get();
+    return nullptr;
+}
+
+bool ReadFile(const std::string& path, std::string& text) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) return false;
+    std::stringstream ss;
+    ss << f.rdbuf();
+    text = ss.str();
+    return true;
+}
+
+}  // namespace
+
+EditorScene::EditorScene(Runtime& rt, LevelData& data) : rt_(rt), data_(data) {}
+
+EditorScene::~EditorScene() {
+    for (auto& r : roots_)
+        if (r) rt_.DestroyImmediate(r.get());
+}
+
+const json* EditorScene::Template(const std::string& name) const {
+    std::vector<LoadError> errs;
+    return data_.TemplateJson(name, errs);
+}
+
+std::vector<std::string> EditorScene::TemplateNames() const {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (auto& e : fs::directory_iterator(fs::path(data_.root()) / "templates", ec))
+        if (e.path().extension() == ".json") out.push_back(e.path().stem().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+bool EditorScene::Open(const std::string& relativePath, std::string& error) {
+    relative_ = relativePath;
+    file_ = (fs::path(data_.root()) / relativePath).string();
+    std::string text;
+    if (!ReadFile(file_, text)) return error = file_ + ": cannot be read", false;
+    SceneModel m;
+    if (!m.LoadText(text, error)) return error = file_ + ": " + error, false;
+    model_ = std::move(m);
+    std::error_code ec;
+    stamp_ = fs::last_write_time(file_, ec);
+    selected = -1;
+    return Rebuild(error);
+}
+
+GameObject* EditorScene::object(int node) const {
+    if (node < 0 || node >= static_cast<int>(objects_.size())) return nullptr;
+    return objects_[static_cast<size_t>(node)].get();
+}
+
+int EditorScene::NodeOf(const GameObject* go) const {
+    for (size_t i = 0; i < objects_.size(); ++i)
+        if (go && objects_[i].get() == go) return static_cast<int>(i);
+    return -1;
+}
+
+int EditorScene::FindNode(const std::string& id) const {
+    for (size_t i = 0; i < nodes_.size(); ++i)
+        if (nodes_[i].id == id) return static_cast<int>(i);
+    return -1;
+}
+
+Doc EditorScene::Effective(int node) const {
+    if (node < 0 || node >= static_cast<int>(nodes_.size())) return Doc::object();
+    return model_.Effective(nodes_[static_cast<size_t>(node)], [this](const std::string& n) { return Template(n); });
+}
+
+bool EditorScene::Rebuild(std::string& error) {
+    for (auto& r : roots_)
+        if (r) rt_.DestroyImmediate(r.get());
+    roots_.clear();
+    objects_.clear();
+    nodes_.clear();
+    size_t start = rt_.objects().size();
+    std::vector<LoadError> errs;
+    if (!data_.BuildSceneJson(ToJson(model_.doc()), file_, errs)) return error = Describe(errs), false;
+    const auto& all = rt_.objects();
+    for (size_t i = start; i < all.size(); ++i)
+        if (!all[i]->transform()->parent()) roots_.push_back(all[i]);
+    nodes_ = model_.Nodes([this](const std::string& n) { return Template(n); });
+    // The loader makes the objects in the order of the file; the nodes follow the same walk.
+    bool match = all.size() - start >= nodes_.size();
+    for (size_t i = 0; match && i < nodes_.size(); ++i) match = all[start + i]->name() == nodes_[i].name;
+    if (!match) {
+        nodes_.clear();
+        return error = file_ + ": the editor cannot tell which object each entry made", false;
+    }
+    for (size_t i = 0; i < nodes_.size(); ++i) objects_.push_back(all[start + i]);
+    return true;
+}
+
+void EditorScene::TakeBack() {
+    model_.Undo();
+    model_.DropRedo();
+}
+
+std::string EditorScene::SelectionKey(int node) const {
+    if (node < 0 || node >= static_cast<int>(nodes_.size())) return "";
+    const Node& n = nodes_[static_cast<size_t>(node)];
+    return n.id.empty() ? n.entry + "#" + n.templatePath : n.id;
+}
+
+int EditorScene::FromKey(const std::string& key) const {
+    if (key.empty()) return -1;
+    for (size_t i = 0; i < nodes_.size(); ++i)
+        if (SelectionKey(static_cast<int>(i)) == key) return static_cast<int>(i);
+    return -1;
+}
+
+bool EditorScene::Commit(std::string& error, int keep) {
+    std::string key = SelectionKey(keep);
+    if (!Rebuild(error)) {
+        TakeBack();
+        std::string again;
+        Rebuild(again);
+        selected = FromKey(key);
+        return false;
+    }
+    selected = FromKey(key);
+    return true;
+}
+
+void EditorScene::EditMoment(GameObject* go, Component* only) {
+    if (!go) return;
+    for (size_t i = 0; i < go->components().size(); ++i) {
+        Component* c = go->components()[i].get();
+        if (only && c != only) continue;
+        if (!c->type().overrides(Hook::SettingsEdited)) continue;
+        rt_.Guard(c, "settings edited", [c] { c->OnSettingsEdited(); });
+    }
+}
+
+int EditorScene::SelectAt(Vec2 p) {
+    int best = -1;
+    float bestArea = 0;
+    auto consider = [&](GameObject* go, Vec2 lo, Vec2 hi) {
+        if (p.x < lo.x || p.x > hi.x || p.y < lo.y || p.y > hi.y) return;
+        int n = NodeOf(go);
+        if (n < 0 || !go->activeInHierarchy()) return;
+        float area = (hi.x - lo.x) * (hi.y - lo.y);
+        if (best < 0 || area < bestArea) best = n, bestArea = area;
+    };
+    if (auto* render = rt_.GetSystem<RenderSystem>())
+        for (const DrawItem& it : render->frameGeometry().items())
+            if (it.renderer && !it.bounds.empty) consider(it.renderer->gameObject(), it.bounds.min, it.bounds.max);
+    for (auto& ref : objects_)
+        if (GameObject* go = ref.get())
+            for (auto& c : go->components())
+                if (auto* col = dynamic_cast<Collider2D*>(c.get()); col && col->isActiveAndEnabled() && col->OverlapPoint(p)) {
+                    Aabb2D b = col->bounds();
+                    consider(go, b.min, b.max);
+                }
+    // A click takes the whole placed object, not a part of its template.
+    while (best >= 0 && !nodes_[static_cast<size_t>(best)].sceneEntry()) best = nodes_[static_cast<size_t>(best)].parent;
+    selected = best;
+    return best;
+}
+
+bool EditorScene::MoveTo(int node, Vec2 world, std::string& error) {
+    GameObject* go = object(node);
+    if (!go) return error = "nothing selected", false;
+    if (grid > 0) world = {static_cast<float>(Round(world.x, grid)), static_cast<float>(Round(world.y, grid))};
+    Transform* t = go->transform();
+    Vec3 local = t->parent() ? t->parent()->InverseTransformPoint({world.x, world.y, t->position().z}) : Vec3{world.x, world.y, t->localPosition().z};
+    Doc value = Doc::array({Round(local.x, 0.001), Round(local.y, 0.001)});
+    Doc before = Effective(node);
+    if (before.contains("position") && before["position"].is_array() && before["position"].size() == 3)
+        value.push_back(before["position"][2]);
+    if (!model_.SetField(nodes_[static_cast<size_t>(node)], "position", value, error)) return false;
+    t->setLocalPosition({static_cast<float>(value[0].get<double>()), static_cast<float>(value[1].get<double>()), local.z});
+    EditMoment(go);
+    return true;
+}
+
+bool EditorScene::RotateTo(int node, float degrees, std::string& error) {
+    GameObject* go = object(node);
+    if (!go) return error = "nothing selected", false;
+    if (grid > 0) degrees = static_cast<float>(Round(degrees, 15));
+    double d = Round(std::fmod(degrees + 360.0, 360.0), 0.1);
+    Doc before = Effective(node);
+    Doc value = d;
+    if (before.contains("rotation") && before["rotation"].is_array() && before["rotation"].size() == 3)
+        value = Doc::array({before["rotation"][0], before["rotation"][1], d});
+    if (!model_.SetField(nodes_[static_cast<size_t>(node)], "rotation", value, error)) return false;
+    Vec3 e = go->transform()->localEulerAngles();
+    go->transform()->setLocalEulerAngles({e.x, e.y, static_cast<float>(d)});
+    EditMoment(go);
+    return true;
+}
+
+bool EditorScene::SetField(int node, const std::string& key, const Doc& value, std::string& error) {
+    if (node < 0 || node >= static_cast<int>(nodes_.size())) return error = "nothing selected", false;
+    if (!model_.SetField(nodes_[static_cast<size_t>(node)], key, value, error)) return false;
+    if (!Commit(error, node)) return false;
+    EditMoment(object(selected));
+    return true;
+}
+
+bool EditorScene::SetSetting(int node, const std::string& type, int occurrence, const std::string& setting,
+                             const Doc& value, std::string& error) {
+    GameObject* go = object(node);
+    Component* c = FindComponent(go, type, occurrence);
+    if (!c) return error = "no " + type + " on the selected object", false;
+    const SettingInfo* info = setting == "enabled" ? nullptr : c->type().FindSetting(setting);
+    if (setting != "enabled" && !info) return error = type + " has no setting '" + setting + "'", false;
+    if (!info && !value.is_boolean()) return error = "expected true or false", false;
+    const Node& n = nodes_[static_cast<size_t>(node)];
+    if (!model_.SetSetting(n, type, occurrence, setting, value, error)) return false;
+    if (!info) {
+        c->setEnabled(value.get<bool>());
+    } else {
+        LiveReader reader(*this, data_, rt_, n.scope);
+        std::string why;
+        if (!info->read(*c, ToJson(value), reader, why)) {
+            TakeBack();
+            return error = type + "." + setting + ": " + why + " (" + info->typeName + ")", false;
+        }
+    }
+    EditMoment(go, c);
+    return true;
+}
+
+bool EditorScene::RunAction(int node, Component* c, const std::string& action, std::string& error) {
+    GameObject* go = object(node);
+    if (!go || !c) return error = "nothing selected", false;
+    const MethodInfo* m = c->type().FindMethod(InternMessage(action));
+    if (!m || !m->operation || !m->argumentType.empty()) return error = c->type().name() + " has no action '" + action + "'", false;
+    // The action moves parts of the object; what it moved is written back as their placement.
+    struct Place { int node; Vec3 p, e, s; };
+    std::vector<Place> before;
+    for (size_t i = 0; i < nodes_.size(); ++i)
+        if (GameObject* o = object(static_cast<int>(i)); o && o->transform()->IsChildOf(go->transform()))
+            before.push_back({static_cast<int>(i), o->transform()->localPosition(), o->transform()->localEulerAngles(), o->transform()->localScale()});
+    rt_.Guard(c, action.c_str(), [&] { m->invoke(*c, {}); });
+    model_.BeginGesture();
+    bool ok = true;
+    for (auto& b : before) {
+        Transform* t = object(b.node)->transform();
+        const Node& n = nodes_[static_cast<size_t>(b.node)];
+        auto near = [](Vec3 a, Vec3 c) { return (a - c).sqrMagnitude() < 1e-10f; };
+        auto put = [&](const char* key, Doc v) {
+            std::string why;
+            if (!model_.SetField(n, key, v, why)) ok = false, error = why;
+        };
+        if (!near(t->localPosition(), b.p)) put("position", Doc::array({Round(t->localPosition().x, 0.001), Round(t->localPosition().y, 0.001)}));
+        if (!near(t->localEulerAngles(), b.e)) put("rotation", Round(t->localEulerAngles().z, 0.01));
+        if (!near(t->localScale(), b.s)) {
+            Doc v = Doc::array({Round(t->localScale().x, 0.001), Round(t->localScale().y, 0.001)});
+            Doc had = Effective(b.node);
+            if (std::fabs(t->localScale().z - 1) > 1e-6f || (had.contains("scale") && had["scale"].is_array() && had["scale"].size() == 3))
+                v.push_back(Round(t->localScale().z, 0.001));
+            put("scale", v);
+        }
+    }
+    model_.EndGesture();
+    EditMoment(go);
+    return ok;
+}
+
+int EditorScene::AddTemplate(const std::string& name, Vec2 world, std::string& error) {
+    if (!Template(name)) return error = "no template named '" + name + "'", -1;
+    if (grid > 0) world = {static_cast<float>(Round(world.x, grid)), static_cast<float>(Round(world.y, grid))};
+    std::string entry = model_.AddInstance(name, static_cast<float>(Round(world.x, 0.001)), static_cast<float>(Round(world.y, 0.001)));
+    if (!Commit(error, selected)) return -1;
+    for (size_t i = 0; i < nodes_.size(); ++i)
+        if (nodes_[i].entry == entry && nodes_[i].sceneEntry()) return selected = static_cast<int>(i);
+    return -1;
+}
+
+int EditorScene::Duplicate(int node, std::string& error) {
+    if (node < 0 || node >= static_cast<int>(nodes_.size())) return error = "nothing selected", -1;
+    auto entry = model_.Duplicate(nodes_[static_cast<size_t>(node)], error);
+    if (!entry || !Commit(error, node)) return -1;
+    for (size_t i = 0; i < nodes_.size(); ++i)
+        if (nodes_[i].entry == *entry && nodes_[i].sceneEntry()) return selected = static_cast<int>(i);
+    return -1;
+}
+
+bool EditorScene::Delete(int node, std::string& error) {
+    if (node < 0 || node >= static_cast<int>(nodes_.size())) return error = "nothing selected", false;
+    if (!model_.Delete(nodes_[static_cast<size_t>(node)], error)) return false;
+    if (!Commit(error, node)) return false;
+    selected = -1;
+    return true;
+}
+
+bool EditorScene::Reparent(int node, int parent, std::string& error) {
+    GameObject* go = object(node);
+    if (!go) return error = "nothing selected", false;
+    GameObject* to = object(parent);
+    Vec3 world = go->transform()->position();
+    Vec3 local = to ? to->transform()->InverseTransformPoint(world) : world;
+    const Node* p = parent >= 0 ? &nodes_[static_cast<size_t>(parent)] : nullptr;
+    if (!model_.Reparent(nodes_[static_cast<size_t>(node)], p, static_cast<float>(Round(local.x, 0.001)),
+                         static_cast<float>(Round(local.y, 0.001)), error))
+        return false;
+    std::string key = SelectionKey(node);
+    if (!Rebuild(error)) {
+        TakeBack();
+        std::string again;
+        Rebuild(again);
+        selected = FromKey(key);
+        return false;
+    }
+    // The entry moved, so it is found again by its id (or as the last one added).
+    selected = FromKey(key);
+    return true;
+}
+
+void EditorScene::Suspend() {
+    suspendedSelection_ = SelectionKey(selected);
+    for (auto& r : roots_)
+        if (r) rt_.DestroyImmediate(r.get());
+    roots_.clear();
+    objects_.clear();
+    nodes_.clear();
+    selected = -1;
+}
+
+bool EditorScene::Resume(std::string& error) {
+    bool ok = Rebuild(error);
+    selected = FromKey(suspendedSelection_);
+    return ok;
+}
+
+bool EditorScene::Undo() {
+    std::string key = SelectionKey(selected), error;
+    if (!model_.Undo()) return false;
+    Rebuild(error);
+    selected = FromKey(key);
+    return true;
+}
+
+bool EditorScene::Redo() {
+    std::string key = SelectionKey(selected), error;
+    if (!model_.Redo()) return false;
+    Rebuild(error);
+    selected = FromKey(key);
+    return true;
+}
+
+std::vector<std::string> EditorScene::Validate() const {
+    Runtime scratch;
+    scratch.project() = rt_.project();
+    scratch.editMode = true;
+    LevelData data(scratch, data_.root());
+    std::vector<LoadError> errs;
+    scratch.BeginBatch();
+    if (data.BuildSceneJson(ToJson(model_.doc()), file_, errs))
+        for (GameObject* go : std::vector<GameObject*>(scratch.objects()))
+            if (!go->transform()->parent()) scratch.DestroyImmediate(go);
+    scratch.EndBatch();
+    std::vector<std::string> out;
+    for (auto& e : errs) out.push_back(e.ToString());
+    return out;
+}
+
+bool EditorScene::Save(std::string& error) {
+    auto problems = Validate();
+    if (!problems.empty()) {
+        error = "not saved: " + problems.front() + (problems.size() > 1 ? " (and " + std::to_string(problems.size() - 1) + " more)" : "");
+        return false;
+    }
+    std::string text = model_.Serialize();
+    // Written beside the scene and renamed over it, so a crash leaves the old file or the new one.
+    std::string tmp = file_ + ".saving";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.flush();
+        if (!out) {
+            std::error_code ec;
+            fs::remove(tmp, ec);
+            return error = "not saved: cannot write " + tmp, false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(tmp, file_, ec);
+    if (ec) {
+        fs::remove(tmp, ec);
+        return error = "not saved: cannot replace " + file_ + ": " + ec.message(), false;
+    }
+    model_.MarkSaved(text);
+    stamp_ = fs::last_write_time(file_, ec);
+    return true;
+}
+
+bool EditorScene::ReloadIfChanged(std::string& error) {
+    std::error_code ec;
+    auto t = fs::last_write_time(file_, ec);
+    if (ec || t == stamp_) return false;
+    stamp_ = t;
+    std::string text;
+    if (!ReadFile(file_, text) || text == model_.originalText()) return false;
+    SceneModel fresh;
+    if (!fresh.LoadText(text, error)) return error = file_ + " changed on disk but is not loaded: " + error, false;
+    std::string key = SelectionKey(selected);
+    model_.Replace(fresh.doc());
+    if (!Rebuild(error)) {
+        error = file_ + " changed on disk but is not loaded: " + error;
+        TakeBack();
+        std::string again;
+        Rebuild(again);
+        selected = FromKey(key);
+        return false;
+    }
+    model_.MarkSaved(text);
+    selected = FromKey(key);
+    return true;
+}
+
+}  // namespace glint::editor

@@ -1,0 +1,93 @@
+#pragma once
+// The scene being edited, live: the model's JSON built into a runtime in edit mode by the level
+// loader, with each node of the model bound to the object it made. Edits change the model
+// first and then the live objects (settings through the registry, then the components'
+// settings-edited moment); edits that change the shape of the scene rebuild it.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "editor/scene_model.h"
+#include "platform/scene/math.h"
+#include "platform/scene/object.h"
+
+namespace glint {
+class Runtime;
+class LevelData;
+class GameObject;
+class Component;
+}  // namespace glint
+
+namespace glint::editor {
+
+class EditorScene {
+public:
+    EditorScene(Runtime& rt, LevelData& data);
+    ~EditorScene();
+
+    // Reads and builds a scene file (a path inside the project); false with `error`.
+    bool Open(const std::string& relativePath, std::string& error);
+    const std::string& file() const { return file_; }  // full path
+
+    SceneModel& model() { return model_; }
+    const std::vector<Node>& nodes() const { return nodes_; }
+    GameObject* object(int node) const;
+    int NodeOf(const GameObject* go) const;  // -1 when not one of the scene's
+    int FindNode(const std::string& id) const;
+    Doc Effective(int node) const;
+
+    int selected = -1;
+    float grid = 0;  // world units; 0: no snapping
+
+    // --- operations (false with `error`; nothing changes on failure)
+    // The topmost scene object under a world point (the instance, not its parts), or -1.
+    int SelectAt(Vec2 world);
+    // Puts the object's origin at a world point (snapped to the grid when set).
+    bool MoveTo(int node, Vec2 world, std::string& error);
+    bool RotateTo(int node, float degrees, std::string& error);  // z angle of its local rotation
+    bool SetField(int node, const std::string& key, const Doc& value, std::string& error);
+    // A setting of the `occurrence`-th component of `type` on the object.
+    bool SetSetting(int node, const std::string& type, int occurrence, const std::string& setting, const Doc& value,
+                    std::string& error);
+    // Runs a component's editor action (a track's Setup) on the live object.
+    bool RunAction(int node, Component* component, const std::string& action, std::string& error);
+    int AddTemplate(const std::string& templateName, Vec2 world, std::string& error);  // the new node
+    int Duplicate(int node, std::string& error);
+    bool Delete(int node, std::string& error);
+    bool Reparent(int node, int parent, std::string& error);  // parent -1: top level; keeps its world place
+    bool Undo();
+    bool Redo();
+    // Validates the model by building it apart, then writes it to the file atomically.
+    bool Save(std::string& error);
+    // Reloads the file when someone else changed it; true when it did. Keeps the selection by id.
+    bool ReloadIfChanged(std::string& error);
+
+    // Play-testing: the live objects go (the model and the selection stay) and come back.
+    void Suspend();
+    bool Resume(std::string& error);
+
+    std::vector<std::string> TemplateNames() const;
+    const nlohmann::json* Template(const std::string& name) const;
+    // Builds the current model in a scratch runtime; the problems, if any.
+    std::vector<std::string> Validate() const;
+
+private:
+    bool Rebuild(std::string& error);
+    bool Commit(std::string& error, int keepSelection);  // rebuild; on failure take the edit back
+    void TakeBack();
+    void EditMoment(GameObject* go, Component* only = nullptr);
+    std::string SelectionKey(int node) const;
+    int FromKey(const std::string& key) const;
+
+    Runtime& rt_;
+    LevelData& data_;
+    SceneModel model_;
+    std::string relative_, file_;
+    std::filesystem::file_time_type stamp_{};
+    std::vector<Node> nodes_;
+    std::vector<Ref<GameObject>> objects_;  // per node
+    std::vector<Ref<GameObject>> roots_;
+    std::string suspendedSelection_;
+};
+
+}  // namespace glint::editor

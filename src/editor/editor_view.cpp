@@ -1,0 +1,596 @@
+#include "editor/editor_view.h"
+
+#include <SDL.h>
+#include <imgui.h>
+#include <imgui_stdlib.h>
+
+#include <cmath>
+#include <map>
+
+#include "platform/physics/collider2d.h"
+#include "platform/render/camera.h"
+#include "platform/render/render_system.h"
+#include "platform/render/renderer.h"
+#include "platform/render/screen.h"
+#include "platform/scene/registry.h"
+#include "platform/scene/runtime.h"
+#include "platform/scene/transform.h"
+
+namespace glint::editor {
+using nlohmann::json;
+
+namespace {
+
+constexpr float kHandlePixels = 70;  // the rotate handle sits this far above the object
+constexpr float kHandleRadius = 9;
+
+const Color kOutline{1, 0.85f, 0.2f, 1};
+const Color kHandle{0.3f, 0.8f, 1, 1};
+const Color kSolve{0.3f, 1, 0.4f, 1};
+
+void SetColor(SDL_Renderer* r, Color c) {
+    SDL_SetRenderDrawColor(r, static_cast<Uint8>(c.r * 255), static_cast<Uint8>(c.g * 255), static_cast<Uint8>(c.b * 255),
+                           static_cast<Uint8>(c.a * 255));
+}
+
+// A reader that resolves nothing: enough to ask an enumeration setting for its names.
+class NullReader : public SettingReader {
+public:
+    GameObject* ResolveObject(const json&, std::string& e) override { return e = "none", nullptr; }
+    std::shared_ptr<void> ResolveAsset(std::type_index, const std::string&, std::string& e) override { return e = "none", nullptr; }
+    int LayerIndex(const std::string&) const override { return -1; }
+};
+
+bool IsReference(const std::string& kind) { return kind.size() > 10 && kind.compare(kind.size() - 9, 9, "reference") == 0; }
+
+}  // namespace
+
+EditorView::EditorView(EditorScene& scene) : scene_(scene) {}
+
+Vec2 EditorView::ToWorld(float x, float y) const {
+    Camera* cam = Camera::main();
+    if (!cam) return {x, y};
+    Vec3 w = cam->ScreenToWorldPoint({x, static_cast<float>(Screen::height) - y, 0});
+    return w.xy();
+}
+
+Vec2 EditorView::ToPixels(Vec2 world) const {
+    Camera* cam = Camera::main();
+    if (!cam) return world;
+    Vec3 s = cam->WorldToScreenPoint({world.x, world.y, 0});
+    return {s.x, static_cast<float>(Screen::height) - s.y};
+}
+
+bool EditorView::HandleHit(float x, float y) const {
+    GameObject* go = scene_.object(scene_.selected);
+    if (!go) return false;
+    Vec2 o = ToPixels(go->transform()->position().xy());
+    float a = go->transform()->eulerAngles().z * 3.14159265f / 180.0f;
+    Vec2 h{o.x - std::sin(a) * kHandlePixels, o.y - std::cos(a) * kHandlePixels};
+    float dx = x - h.x, dy = y - h.y;
+    return dx * dx + dy * dy <= (kHandleRadius + 4) * (kHandleRadius + 4);
+}
+
+void EditorView::Report(bool ok, const std::string& error, const std::string& done) { status = ok ? done : error; }
+
+void EditorView::ApplyView() {
+    Camera* cam = Camera::main();
+    if (!cam) return;
+    if (cam != viewCamera_) {
+        viewCamera_ = cam;
+        if (haveView_) {
+            cam->transform()->setPosition(viewPos_);
+            cam->orthographicSize = viewSize_;
+        }
+    }
+}
+
+void EditorView::HandlePointer(const PointerState& p) {
+    if (playing) return;
+    ApplyView();
+    std::string error;
+    bool pressed = p.pressed || (p.left && !wasLeft_), released = p.released || (!p.left && wasLeft_);
+    bool rightPressed = p.right && !wasRight_;
+    bool inView = p.x >= 0 && p.y >= 0 && p.x <= Screen::width && p.y <= Screen::height;
+    if (pressed && !p.overPanels && inView) {
+        if (HandleHit(p.x, p.y)) {
+            drag_ = Drag::Rotate;
+            scene_.model().BeginGesture();
+        } else if (scene_.SelectAt(ToWorld(p.x, p.y)) >= 0) {
+            drag_ = Drag::Move;
+            grab_ = scene_.object(scene_.selected)->transform()->position().xy() - ToWorld(p.x, p.y);
+            scene_.model().BeginGesture();
+        }
+    } else if (p.left && drag_ == Drag::Move && (p.x != lastX_ || p.y != lastY_)) {
+        Vec2 to = ToWorld(p.x, p.y) + grab_;
+        Report(scene_.MoveTo(scene_.selected, to, error), error, "");
+    } else if (p.left && drag_ == Drag::Rotate) {
+        GameObject* go = scene_.object(scene_.selected);
+        if (go) {
+            Vec2 o = ToPixels(go->transform()->position().xy());
+            float deg = std::atan2(-(p.x - o.x), -(p.y - o.y)) * 180.0f / 3.14159265f;
+            // The local angle: the parent's turn taken out.
+            Transform* parent = go->transform()->parent();
+            if (parent) deg -= parent->eulerAngles().z;
+            Report(scene_.RotateTo(scene_.selected, deg, error), error, "");
+        }
+    }
+    if (released && (drag_ == Drag::Move || drag_ == Drag::Rotate)) {
+        scene_.model().EndGesture();
+        drag_ = Drag::None;
+    }
+    if (rightPressed && !p.overPanels) drag_ = Drag::Pan;
+    Camera* cam = Camera::main();
+    if (drag_ == Drag::Pan && cam) {
+        if (!p.right) {
+            drag_ = Drag::None;
+        } else {
+            Vec2 d = ToWorld(p.x, p.y) - ToWorld(lastX_, lastY_);
+            cam->transform()->setPosition(cam->transform()->position() - Vec3{d.x, d.y, 0});
+        }
+    }
+    if (p.wheel != 0 && !p.overPanels && cam) cam->orthographicSize = std::clamp(cam->orthographicSize * std::pow(0.9f, p.wheel), 0.5f, 100.0f);
+    if (cam && (drag_ == Drag::Pan || p.wheel != 0)) {
+        haveView_ = true;
+        viewCamera_ = cam;
+        viewPos_ = cam->transform()->position();
+        viewSize_ = cam->orthographicSize;
+    }
+    lastX_ = p.x;
+    lastY_ = p.y;
+    wasLeft_ = p.left;
+    wasRight_ = p.right;
+}
+
+void EditorView::DrawMarkers(SDL_Renderer* r) {
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    auto line = [&](Vec2 a, Vec2 b) {
+        Vec2 pa = ToPixels(a), pb = ToPixels(b);
+        SDL_RenderDrawLineF(r, pa.x, pa.y, pb.x, pb.y);
+    };
+    GameObject* sel = playing ? nullptr : scene_.object(scene_.selected);
+    if (sel) {
+        Gizmos::enabled = true;
+        // The outline: everything the selected object and its parts draw or collide with.
+        Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+        bool any = false;
+        auto grow = [&](Vec2 a, Vec2 b) {
+            lo = {std::min(lo.x, a.x), std::min(lo.y, a.y)};
+            hi = {std::max(hi.x, b.x), std::max(hi.y, b.y)};
+            any = true;
+        };
+        if (auto* rs = scene_.object(scene_.selected) ? sel->runtime().GetSystem<RenderSystem>() : nullptr)
+            for (const DrawItem& it : rs->frameGeometry().items())
+                if (it.renderer && !it.bounds.empty && it.renderer->gameObject()->transform()->IsChildOf(sel->transform()))
+                    grow(it.bounds.min, it.bounds.max);
+        std::vector<Vec2> outline;
+        std::vector<Component*> parts;
+        for (size_t i = 0; i < scene_.nodes().size(); ++i)
+            if (GameObject* o = scene_.object(static_cast<int>(i)); o && o->transform()->IsChildOf(sel->transform()))
+                for (auto& c : o->components()) parts.push_back(c.get());
+        SetColor(r, Color{0.4f, 0.9f, 1, 0.9f});
+        for (Component* c : parts) {
+            if (auto* col = dynamic_cast<Collider2D*>(c); col && col->isActiveAndEnabled()) {
+                outline.clear();
+                if (col->GetOutlinePoints(outline) && outline.size() > 1)
+                    for (size_t i = 0; i < outline.size(); ++i) line(outline[i], outline[(i + 1) % outline.size()]);
+                Aabb2D b = col->bounds();
+                grow(b.min, b.max);
+            }
+            if (auto* g = dynamic_cast<SelectedGizmos*>(c); g && c->gameObject()->activeInHierarchy()) g->DrawSelectedGizmos();
+        }
+        Vec2 o = sel->transform()->position().xy();
+        if (!any) grow(o - Vec2{0.25f, 0.25f}, o + Vec2{0.25f, 0.25f});
+        SetColor(r, kOutline);
+        for (int k = 0; k < 2; ++k) {  // two pixels wide, to read over bright lights
+            Vec2 a = ToPixels(lo), b = ToPixels(hi);
+            SDL_FRect box{std::min(a.x, b.x) - k, std::min(a.y, b.y) - k, std::fabs(b.x - a.x) + 2 * k, std::fabs(b.y - a.y) + 2 * k};
+            SDL_RenderDrawRectF(r, &box);
+        }
+        // The rotate handle.
+        Vec2 po = ToPixels(o);
+        float ang = sel->transform()->eulerAngles().z * 3.14159265f / 180.0f;
+        Vec2 h{po.x - std::sin(ang) * kHandlePixels, po.y - std::cos(ang) * kHandlePixels};
+        SetColor(r, kHandle);
+        SDL_RenderDrawLineF(r, po.x, po.y, h.x, h.y);
+        for (int i = 0; i < 24; ++i) {
+            float t0 = 6.2831853f * i / 24, t1 = 6.2831853f * (i + 1) / 24;
+            SDL_RenderDrawLineF(r, h.x + kHandleRadius * std::cos(t0), h.y + kHandleRadius * std::sin(t0),
+                                h.x + kHandleRadius * std::cos(t1), h.y + kHandleRadius * std::sin(t1));
+        }
+    }
+    // Gizmos: the selection's, and in a development view of play whatever the components drew.
+    lastGizmos = Gizmos::Take();
+    if (!playing) Gizmos::enabled = false;
+    for (const GizmoLine& g : lastGizmos) {
+        SetColor(r, g.color);
+        line(g.a, g.b);
+    }
+    if (!playing)
+        for (float deg : solveDirections) {
+            float a = deg * 3.14159265f / 180.0f;
+            SetColor(r, kSolve);
+            for (float off : {-0.02f, 0.0f, 0.02f})
+                line(solveOrigin + Vec2{-std::sin(a) * off, std::cos(a) * off},
+                     solveOrigin + Vec2{std::cos(a) * 4.0f - std::sin(a) * off, std::sin(a) * 4.0f + std::cos(a) * off});
+        }
+}
+
+// --- panels ----------------------------------------------------------------------------------
+
+void EditorView::Key(int key, bool ctrl, bool shift, bool typing) {
+    std::string error;
+    if (key == SDL_SCANCODE_F5) {
+        if (playing && onStop) onStop();
+        else if (!playing && onPlay) onPlay();
+        return;
+    }
+    if (playing || typing) return;
+    if (ctrl && key == SDL_SCANCODE_Z) {
+        if (shift) scene_.Redo();
+        else scene_.Undo();
+    }
+    if (ctrl && key == SDL_SCANCODE_Y) scene_.Redo();
+    if (ctrl && key == SDL_SCANCODE_S) Report(scene_.Save(error), error, "saved " + scene_.file());
+    if (ctrl && key == SDL_SCANCODE_D) Report(scene_.Duplicate(scene_.selected, error) >= 0, error, "duplicated");
+    if (key == SDL_SCANCODE_DELETE && scene_.selected >= 0) Report(scene_.Delete(scene_.selected, error), error, "deleted");
+}
+
+void EditorView::DrawPanels(float width, float height) {
+    const float side = std::min(360.0f, width * 0.28f);
+    ImGui::SetNextWindowPos({0, 0}, ImGuiCond_Always);
+    ImGui::SetNextWindowSize({width, 0}, ImGuiCond_Always);
+    ImGui::Begin("Tools", nullptr, ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove);
+    DrawTools();
+    float top = ImGui::GetWindowHeight();
+    ImGui::End();
+    if (playing) return;
+
+    ImGui::SetNextWindowPos({0, top}, ImGuiCond_Always);
+    ImGui::SetNextWindowSize({side, (height - top) * 0.62f}, ImGuiCond_Always);
+    ImGui::Begin("Hierarchy", nullptr, ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse);
+    DrawTree();
+    ImGui::End();
+    ImGui::SetNextWindowPos({0, top + (height - top) * 0.62f}, ImGuiCond_Always);
+    ImGui::SetNextWindowSize({side, (height - top) * 0.38f}, ImGuiCond_Always);
+    ImGui::Begin("Templates", nullptr, ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse);
+    DrawPalette();
+    ImGui::End();
+    ImGui::SetNextWindowPos({width - side, top}, ImGuiCond_Always);
+    ImGui::SetNextWindowSize({side, height - top}, ImGuiCond_Always);
+    ImGui::Begin("Inspector", nullptr, ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse);
+    DrawInspector();
+    ImGui::End();
+}
+
+void EditorView::DrawTools() {
+    std::string error;
+    if (playing) {
+        if (ImGui::Button("Stop (F5)") && onStop) onStop();
+        ImGui::SameLine();
+        ImGui::Checkbox("debug lines", &devView);
+        ImGui::SameLine();
+        ImGui::TextUnformatted("playing the edited level");
+        return;
+    }
+    if (ImGui::Button("Play (F5)") && onPlay) onPlay();
+    ImGui::SameLine();
+    ImGui::BeginDisabled(solving || !onSolve);
+    if (ImGui::Button(solving ? "Solving..." : "Solve") && onSolve) onSolve();
+    ImGui::EndDisabled();
+    ImGui::SameLine();
+    if (ImGui::Button("Save")) Report(scene_.Save(error), error, "saved " + scene_.file());
+    ImGui::SameLine();
+    ImGui::BeginDisabled(!scene_.model().canUndo());
+    if (ImGui::Button("Undo")) scene_.Undo();
+    ImGui::EndDisabled();
+    ImGui::SameLine();
+    ImGui::BeginDisabled(!scene_.model().canRedo());
+    if (ImGui::Button("Redo")) scene_.Redo();
+    ImGui::EndDisabled();
+    ImGui::SameLine();
+    ImGui::BeginDisabled(scene_.selected < 0);
+    if (ImGui::Button("Duplicate")) Report(scene_.Duplicate(scene_.selected, error) >= 0, error, "duplicated");
+    ImGui::SameLine();
+    if (ImGui::Button("Delete")) Report(scene_.Delete(scene_.selected, error), error, "deleted");
+    ImGui::EndDisabled();
+    ImGui::SameLine();
+    if (ImGui::Checkbox("Grid", &snap_)) scene_.grid = snap_ ? gridStep_ : 0;
+    ImGui::SameLine();
+    ImGui::SetNextItemWidth(70);
+    if (ImGui::DragFloat("##step", &gridStep_, 0.05f, 0.05f, 5.0f, "%.2f") && snap_) scene_.grid = gridStep_;
+    ImGui::SameLine();
+    ImGui::Text("%s%s", scene_.model().dirty() ? "* " : "", scene_.file().c_str());
+    if (!status.empty()) ImGui::TextUnformatted(status.c_str());
+}
+
+void EditorView::DrawTree() {
+    const auto& nodes = scene_.nodes();
+    std::vector<std::vector<int>> children(nodes.size() + 1);
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        // Shown where it lives: under its live parent when that is another node.
+        int parent = nodes[i].parent;
+        if (GameObject* go = scene_.object(static_cast<int>(i)); go && go->transform()->parent()) {
+            int live = scene_.NodeOf(go->transform()->parent()->gameObject());
+            if (live >= 0) parent = live;
+        }
+        children[parent < 0 ? nodes.size() : static_cast<size_t>(parent)].push_back(static_cast<int>(i));
+    }
+    reveal_ = scene_.selected != shownSelection_;
+    shownSelection_ = scene_.selected;
+    ImGui::TextDisabled("drag onto an object to reparent");
+    ImGui::Selectable("(top level)", false);
+    if (ImGui::BeginDragDropTarget()) {
+        if (const ImGuiPayload* pl = ImGui::AcceptDragDropPayload("glint-node")) {
+            std::string error;
+            Report(scene_.Reparent(*static_cast<const int*>(pl->Data), -1, error), error, "moved to the top level");
+        }
+        ImGui::EndDragDropTarget();
+    }
+    for (int n : children[nodes.size()]) DrawTreeNode(n, children);
+}
+
+void EditorView::DrawTreeNode(int node, const std::vector<std::vector<int>>& children) {
+    const Node& n = scene_.nodes()[static_cast<size_t>(node)];
+    const auto& mine = children[static_cast<size_t>(node)];
+    ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_SpanAvailWidth;
+    if (mine.empty()) flags |= ImGuiTreeNodeFlags_Leaf;
+    if (scene_.selected == node) flags |= ImGuiTreeNodeFlags_Selected;
+    GameObject* go = scene_.object(node);
+    bool inactive = go && !go->activeInHierarchy();
+    if (inactive) ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled));
+    std::string label = n.name + (n.instanceRoot() ? "  [" + n.templateName + "]" : "") + "##" + std::to_string(node);
+    GameObject* sel = scene_.object(scene_.selected);
+    if (reveal_ && go && sel && sel != go && sel->transform()->IsChildOf(go->transform())) ImGui::SetNextItemOpen(true);
+    bool open = ImGui::TreeNodeEx(label.c_str(), flags);
+    if (reveal_ && scene_.selected == node) ImGui::SetScrollHereY();
+    if (inactive) ImGui::PopStyleColor();
+    if (ImGui::IsItemClicked() && !ImGui::IsItemToggledOpen()) scene_.selected = node;
+    if (n.sceneEntry() && ImGui::BeginDragDropSource()) {
+        ImGui::SetDragDropPayload("glint-node", &node, sizeof node);
+        ImGui::TextUnformatted(n.name.c_str());
+        ImGui::EndDragDropSource();
+    }
+    if (ImGui::BeginDragDropTarget()) {
+        if (const ImGuiPayload* pl = ImGui::AcceptDragDropPayload("glint-node")) {
+            std::string error;
+            Report(scene_.Reparent(*static_cast<const int*>(pl->Data), node, error), error, "reparented under " + n.name);
+        }
+        ImGui::EndDragDropTarget();
+    }
+    if (open) {
+        for (int c : mine) DrawTreeNode(c, children);
+        ImGui::TreePop();
+    }
+}
+
+void EditorView::DrawPalette() {
+    ImGui::InputTextWithHint("##filter", "filter", &paletteFilter_);
+    ImGui::TextDisabled("click to add at the view's centre");
+    for (const std::string& name : scene_.TemplateNames()) {
+        if (!paletteFilter_.empty() && name.find(paletteFilter_) == std::string::npos) continue;
+        if (ImGui::Selectable(name.c_str())) {
+            std::string error;
+            Camera* cam = Camera::main();
+            Vec2 at = cam ? cam->transform()->position().xy() : Vec2{0, 0};
+            Report(scene_.AddTemplate(name, at, error) >= 0, error, "added " + name);
+        }
+    }
+}
+
+void EditorView::DrawInspector() {
+    int node = scene_.selected;
+    GameObject* go = scene_.object(node);
+    if (!go) {
+        ImGui::TextDisabled("click an object, or pick one in the hierarchy");
+        return;
+    }
+    const Node& n = scene_.nodes()[static_cast<size_t>(node)];
+    Doc data = scene_.Effective(node);
+    std::string error;
+    bool editable = scene_.model().Editable(n);
+    if (!n.templateName.empty())
+        ImGui::TextDisabled("%s of template '%s'%s", n.instanceRoot() ? "instance" : "part", n.templateName.c_str(),
+                           editable ? ": edits are its overrides" : ": edit the template itself");
+    if (!n.id.empty()) ImGui::TextDisabled("id: %s", n.id.c_str());
+    ImGui::BeginDisabled(!editable);
+
+    std::string name = go->name();
+    if (ImGui::InputText("name", &name, ImGuiInputTextFlags_EnterReturnsTrue)) Report(scene_.SetField(node, "name", Doc(name), error), error, "");
+    bool active = go->activeSelf();
+    if (ImGui::Checkbox("active", &active)) Report(scene_.SetField(node, "active", Doc(active), error), error, "");
+    const auto& project = go->runtime().project();
+    auto& tags = project.tags;
+    if (ImGui::BeginCombo("tag", go->tag().c_str())) {
+        for (auto& t : tags)
+            if (ImGui::Selectable(t.c_str(), t == go->tag())) Report(scene_.SetField(node, "tag", Doc(t), error), error, "");
+        ImGui::EndCombo();
+    }
+    std::string layerName = project.LayerName(go->layer());
+    if (ImGui::BeginCombo("layer", layerName.c_str())) {
+        for (int i = 0; i < 32; ++i) {
+            std::string l = project.LayerName(i);
+            if (!l.empty() && ImGui::Selectable(l.c_str(), i == go->layer())) Report(scene_.SetField(node, "layer", Doc(l), error), error, "");
+        }
+        ImGui::EndCombo();
+    }
+    Transform* t = go->transform();
+    float pos[2] = {t->localPosition().x, t->localPosition().y};
+    if (ImGui::DragFloat2("position", pos, 0.05f)) {
+        Vec3 world = t->parent() ? t->parent()->TransformPoint({pos[0], pos[1], t->localPosition().z}) : Vec3{pos[0], pos[1], 0};
+        Report(scene_.MoveTo(node, world.xy(), error), error, "");
+    }
+    if (ImGui::IsItemActivated()) scene_.model().BeginGesture();
+    if (ImGui::IsItemDeactivated()) scene_.model().EndGesture();
+    float rot = t->localEulerAngles().z;
+    if (ImGui::DragFloat("rotation", &rot, 0.5f)) Report(scene_.RotateTo(node, rot, error), error, "");
+    if (ImGui::IsItemActivated()) scene_.model().BeginGesture();
+    if (ImGui::IsItemDeactivated()) scene_.model().EndGesture();
+    float scale[2] = {t->localScale().x, t->localScale().y};
+    if (ImGui::DragFloat2("scale", scale, 0.01f) ) {}
+    if (ImGui::IsItemDeactivatedAfterEdit())
+        Report(scene_.SetField(node, "scale", Doc::array({scale[0], scale[1]}), error), error, "");
+    ImGui::EndDisabled();
+
+    std::map<std::string, int> seen;
+    const Doc* comps = data.contains("components") && data["components"].is_array() ? &data["components"] : nullptr;
+    for (size_t i = 1; i < go->components().size(); ++i) {
+        Component* c = go->components()[i].get();
+        int occurrence = seen[c->type().name()]++;
+        Doc mine = Doc::object();
+        int k = 0;
+        if (comps)
+            for (auto& cj : *comps)
+                if (cj.is_object() && cj.value("type", "") == c->type().name() && k++ == occurrence) mine = cj;
+        ImGui::PushID(static_cast<int>(i));
+        ImGui::BeginDisabled(!editable);
+        DrawComponent(node, c, occurrence, mine);
+        ImGui::EndDisabled();
+        ImGui::PopID();
+    }
+}
+
+void EditorView::DrawComponent(int node, Component* c, int occurrence, const Doc& data) {
+    if (!ImGui::CollapsingHeader(c->type().name().c_str(), ImGuiTreeNodeFlags_DefaultOpen)) return;
+    std::string error;
+    bool enabled = c->enabled();
+    if (ImGui::Checkbox("enabled", &enabled))
+        Report(scene_.SetSetting(node, c->type().name(), occurrence, "enabled", Doc(enabled), error), error, "");
+    for (const SettingInfo& s : c->type().settings()) {
+        ImGui::PushID(s.name.c_str());
+        DrawSetting(node, c, occurrence, s, data.contains(s.name) ? data[s.name] : Doc());
+        ImGui::PopID();
+    }
+    // Editor actions: an operation that lays something out (a track's Setup).
+    static const MessageId setup = InternMessage("Setup");
+    if (const MethodInfo* m = c->type().FindMethod(setup); m && m->operation && m->argumentType.empty())
+        if (ImGui::Button("Setup")) Report(scene_.RunAction(node, c, "Setup", error), error, "laid out " + c->name());
+}
+
+std::vector<std::string> EditorView::EnumNames(const Component& c, const SettingInfo& s) {
+    static std::map<std::string, std::vector<std::string>> cache;
+    std::string key = c.type().name() + "." + s.name;
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    // The codec names every value when it refuses one it does not know.
+    auto scratch = c.type().Create();
+    NullReader reader;
+    std::string err;
+    std::vector<std::string> names;
+    s.read(*scratch, json("\x01"), reader, err);
+    const std::string lead = "expected one of ";
+    if (err.rfind(lead, 0) == 0) {
+        std::string rest = err.substr(lead.size());
+        for (size_t at = 0; at <= rest.size();) {
+            size_t comma = rest.find(", ", at);
+            names.push_back(rest.substr(at, comma == std::string::npos ? std::string::npos : comma - at));
+            if (comma == std::string::npos) break;
+            at = comma + 2;
+        }
+    }
+    return cache[key] = names;
+}
+
+void EditorView::DrawSetting(int node, Component* c, int occurrence, const SettingInfo& s, const Doc& value) {
+    std::string error;
+    const std::string& kind = s.typeName;
+    const std::string type = c->type().name();
+    auto set = [&](const Doc& v) { Report(scene_.SetSetting(node, type, occurrence, s.name, v, error), error, ""); };
+    auto gesture = [&] {
+        if (ImGui::IsItemActivated()) scene_.model().BeginGesture();
+        if (ImGui::IsItemDeactivated()) scene_.model().EndGesture();
+    };
+    const char* label = s.name.c_str();
+    if (kind == "bool") {
+        bool b = value.is_boolean() && value.get<bool>();
+        if (ImGui::Checkbox(label, &b)) set(Doc(b));
+    } else if (kind == "int") {
+        int i = value.is_number() ? value.get<int>() : 0;
+        if (ImGui::InputInt(label, &i)) set(Doc(i));
+    } else if (kind == "float") {
+        float f = value.is_number() ? value.get<float>() : 0;
+        if (ImGui::DragFloat(label, &f, 0.02f)) set(Doc(std::round(f * 1000.0) / 1000.0));
+        gesture();
+    } else if (kind == "vector2" || kind == "vector3") {
+        float v[3] = {0, 0, 0};
+        size_t count = kind == "vector2" ? 2 : 3;
+        if (value.is_array())
+            for (size_t i = 0; i < std::min(value.size(), count); ++i) v[i] = value[i].is_number() ? value[i].get<float>() : 0;
+        bool changed = count == 2 ? ImGui::DragFloat2(label, v, 0.02f) : ImGui::DragFloat3(label, v, 0.02f);
+        if (changed) {
+            Doc a = Doc::array();
+            for (size_t i = 0; i < count; ++i) a.push_back(std::round(v[i] * 1000.0) / 1000.0);
+            set(a);
+        }
+        gesture();
+    } else if (kind == "colour") {
+        float col[4] = {1, 1, 1, 1};
+        if (value.is_array())
+            for (size_t i = 0; i < std::min<size_t>(value.size(), 4); ++i) col[i] = value[i].is_number() ? value[i].get<float>() : 1;
+        if (ImGui::ColorEdit4(label, col)) {
+            Doc a = Doc::array();
+            for (float x : col) a.push_back(std::round(x * 1000.0) / 1000.0);
+            set(a);
+        }
+        gesture();
+    } else if (kind == "enumeration") {
+        auto names = EnumNames(*c, s);
+        std::string current = value.is_string() ? value.get<std::string>()
+                              : value.is_number_integer() && value.get<size_t>() < names.size() ? names[value.get<size_t>()]
+                              : "(default)";
+        if (ImGui::BeginCombo(label, current.c_str())) {
+            for (auto& nm : names)
+                if (ImGui::Selectable(nm.c_str(), nm == current)) set(Doc(nm));
+            ImGui::EndCombo();
+        }
+    } else if (kind == "layer mask") {
+        const auto& project = c->runtime().project();
+        uint32_t bits = 0;
+        if (value.is_number_integer()) bits = value.get<uint32_t>();
+        else if (value.is_array())
+            for (auto& l : value)
+                if (l.is_string() && project.LayerIndex(l.get<std::string>()) >= 0) bits |= 1u << project.LayerIndex(l.get<std::string>());
+        std::string shown = value.is_null() ? "(default)" : std::to_string(__builtin_popcount(bits)) + " layers";
+        if (ImGui::BeginCombo(label, shown.c_str())) {
+            for (int i = 0; i < 32; ++i) {
+                std::string l = project.LayerName(i);
+                if (l.empty()) continue;
+                bool on = bits & (1u << i);
+                if (ImGui::Checkbox(l.c_str(), &on)) {
+                    bits = on ? bits | (1u << i) : bits & ~(1u << i);
+                    Doc names = Doc::array();
+                    for (int j = 0; j < 32; ++j)
+                        if ((bits & (1u << j)) && !project.LayerName(j).empty()) names.push_back(project.LayerName(j));
+                    set(names);
+                }
+            }
+            ImGui::EndCombo();
+        }
+    } else if (IsReference(kind)) {
+        bool isTemplate = value.is_object() && value.contains("template");
+        std::string current = value.is_string() ? value.get<std::string>()
+                              : isTemplate ? "template " + value["template"].get<std::string>() : "(none)";
+        if (ImGui::BeginCombo(label, current.c_str())) {
+            if (ImGui::Selectable("(none)", value.is_null())) set(Doc());
+            for (const Node& other : scene_.nodes())
+                if (!other.id.empty() && ImGui::Selectable(other.id.c_str(), current == other.id)) set(Doc(other.id));
+            if (kind == "object reference")
+                for (const std::string& tname : scene_.TemplateNames())
+                    if (ImGui::Selectable(("template " + tname).c_str(), current == "template " + tname)) set(Doc{{"template", tname}});
+            ImGui::EndCombo();
+        }
+    } else if (kind == "asset name" || kind == "string") {
+        std::string text = value.is_string() ? value.get<std::string>() : "";
+        if (ImGui::InputText(label, &text, ImGuiInputTextFlags_EnterReturnsTrue)) set(text.empty() && kind == "asset name" ? Doc() : Doc(text));
+    } else {
+        // Lists, rectangles and the rest: the JSON itself.
+        std::string text = value.is_null() ? "" : value.dump();
+        if (ImGui::InputText(label, &text, ImGuiInputTextFlags_EnterReturnsTrue)) {
+            Doc parsed = Doc::parse(text, nullptr, false);
+            if (parsed.is_discarded()) status = s.name + ": not JSON";
+            else set(parsed);
+        }
+    }
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s (%s)", s.name.c_str(), kind.c_str());
+}
+
+}  // namespace glint::editor

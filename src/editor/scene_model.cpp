@@ -1,0 +1,400 @@
+#include "editor/scene_model.h"
+
+#include <set>
+
+namespace glint::editor {
+using nlohmann::json;
+using Pointer = Doc::json_pointer;
+
+namespace {
+
+const std::vector<std::string> kKeyOrder = {"id",    "name",  "template", "parent", "position", "rotation", "scale",
+                                            "tag",   "layer", "active",   "overrides", "components", "children"};
+const std::set<std::string> kFields = {"position", "rotation", "scale", "name", "tag", "layer", "active"};
+
+int Rank(const std::string& key) {
+    for (size_t i = 0; i < kKeyOrder.size(); ++i)
+        if (kKeyOrder[i] == key) return static_cast<int>(i);
+    return static_cast<int>(kKeyOrder.size());
+}
+
+// Sets obj[key], placing a new key after the existing ones that come before it.
+void PutKey(Doc& obj, const std::string& key, Doc value) {
+    if (obj.contains(key)) {
+        obj[key] = std::move(value);
+        return;
+    }
+    Doc out = Doc::object();
+    bool placed = false;
+    for (auto& [k, v] : obj.items()) {
+        if (!placed && Rank(k) > Rank(key) && Rank(k) < static_cast<int>(kKeyOrder.size())) {
+            out[key] = value;
+            placed = true;
+        }
+        out[k] = v;
+    }
+    if (!placed) out[key] = std::move(value);
+    obj = std::move(out);
+}
+
+Doc ToDoc(const json& j) { return Doc::parse(j.dump()); }
+
+std::string StringOr(const Doc& o, const char* key, const std::string& fallback) {
+    return o.is_object() && o.contains(key) && o[key].is_string() ? o[key].get<std::string>() : fallback;
+}
+std::string StringOr(const json& o, const char* key, const std::string& fallback) {
+    return o.is_object() && o.contains(key) && o[key].is_string() ? o[key].get<std::string>() : fallback;
+}
+
+// "/objects/3" -> ("/objects", 3)
+bool SplitIndex(const std::string& ptr, std::string& array, size_t& index) {
+    auto slash = ptr.rfind('/');
+    if (slash == std::string::npos) return false;
+    array = ptr.substr(0, slash);
+    std::string tail = ptr.substr(slash + 1);
+    if (tail.empty() || tail.find_first_not_of("0123456789") != std::string::npos) return false;
+    index = std::stoul(tail);
+    return true;
+}
+
+void CollectIds(const Doc& j, std::set<std::string>& ids) {
+    if (j.is_object()) {
+        if (j.contains("id") && j["id"].is_string()) ids.insert(j["id"].get<std::string>());
+        for (auto& [k, v] : j.items())
+            if (k == "children" || k == "objects") CollectIds(v, ids);
+    } else if (j.is_array()) {
+        for (auto& v : j) CollectIds(v, ids);
+    }
+}
+
+struct Walker {
+    const TemplateSource& templates;
+    std::vector<Node>& out;
+    std::vector<std::string> stack;  // templates being expanded (a cycle stops the walk, as it stops the loader)
+
+    void Entry(const Doc& e, const std::string& ptr, const std::string& scope, int parent) {
+        if (!e.is_object()) return;
+        if (e.contains("template")) {
+            std::string name = StringOr(e, "template", "");
+            const json* tpl = templates(name);
+            if (!tpl || std::count(stack.begin(), stack.end(), name)) return;
+            std::string id = StringOr(e, "id", name);
+            stack.push_back(name);
+            int root = Template(*tpl, name, "", ptr, scope + id + "/", parent, false);
+            stack.pop_back();
+            if (root >= 0) {
+                out[static_cast<size_t>(root)].id = scope + id;
+                if (e.contains("name") && e["name"].is_string()) out[static_cast<size_t>(root)].name = e["name"];
+            }
+            return;
+        }
+        Node n;
+        n.entry = ptr;
+        n.scope = scope;
+        std::string local = StringOr(e, "id", "");
+        n.id = local.empty() ? "" : scope + local;
+        n.name = StringOr(e, "name", local.empty() ? "Object" : local);
+        n.parent = parent;
+        out.push_back(n);
+        int me = static_cast<int>(out.size()) - 1;
+        if (e.contains("children") && e["children"].is_array())
+            for (size_t i = 0; i < e["children"].size(); ++i)
+                Entry(e["children"][i], ptr + "/children/" + std::to_string(i), scope, me);
+    }
+
+    int Template(const json& obj, const std::string& name, const std::string& tptr, const std::string& entry,
+                 const std::string& scope, int parent, bool nested) {
+        if (!obj.is_object()) return -1;
+        if (obj.contains("template")) {  // a template placed by a template
+            std::string inner = StringOr(obj, "template", "");
+            const json* tpl = templates(inner);
+            if (!tpl || std::count(stack.begin(), stack.end(), inner)) return -1;
+            std::string id = StringOr(obj, "id", inner);
+            stack.push_back(inner);
+            int root = Template(*tpl, inner, "", entry, scope + id + "/", parent, true);
+            stack.pop_back();
+            if (root >= 0) out[static_cast<size_t>(root)].id = scope + id;
+            return root;
+        }
+        Node n;
+        n.entry = entry;
+        n.templateName = name;
+        n.templatePath = tptr;
+        n.nested = nested;
+        n.scope = scope;
+        n.templateId = StringOr(obj, "id", "");
+        n.id = n.templateId.empty() ? "" : scope + n.templateId;
+        n.name = StringOr(obj, "name", n.templateId.empty() ? "Object" : n.templateId);
+        n.parent = parent;
+        out.push_back(n);
+        int me = static_cast<int>(out.size()) - 1;
+        if (obj.contains("children") && obj["children"].is_array())
+            for (size_t i = 0; i < obj["children"].size(); ++i)
+                Template(obj["children"][i], name, tptr + "/children/" + std::to_string(i), entry, scope, me, nested);
+        return me;
+    }
+};
+
+}  // namespace
+
+void OrderObjectKeys(Doc& entry) {
+    if (!entry.is_object()) return;
+    Doc out = Doc::object();
+    for (auto& k : kKeyOrder)
+        if (entry.contains(k)) out[k] = entry[k];
+    for (auto& [k, v] : entry.items())
+        if (!out.contains(k)) out[k] = v;
+    entry = std::move(out);
+}
+
+bool SceneModel::LoadText(const std::string& text, std::string& error) {
+    Doc d = Doc::parse(text, nullptr, false);
+    if (d.is_discarded()) return error = "the scene file is not valid JSON", false;
+    if (!d.is_object() || !d.contains("objects") || !d["objects"].is_array())
+        return error = "expected {\"objects\": [...]}", false;
+    doc_ = std::move(d);
+    original_ = text;
+    saved_ = doc_;
+    undo_.clear();
+    redo_.clear();
+    return true;
+}
+
+std::vector<Node> SceneModel::Nodes(const TemplateSource& templates) const {
+    std::vector<Node> out;
+    Walker w{templates, out, {}};
+    const Doc& list = doc_["objects"];
+    for (size_t i = 0; i < list.size(); ++i) w.Entry(list[i], "/objects/" + std::to_string(i), "", -1);
+    return out;
+}
+
+Doc SceneModel::Effective(const Node& n, const TemplateSource& templates) const {
+    const Doc& entry = doc_.at(Pointer(n.entry));
+    if (n.templateName.empty()) {
+        Doc d = entry;
+        d.erase("children");
+        return d;
+    }
+    const json* tpl = templates(n.templateName);
+    if (!tpl) return Doc::object();
+    Doc d = ToDoc(n.templatePath.empty() ? *tpl : tpl->at(json::json_pointer(n.templatePath)));
+    d.erase("children");
+    if (n.nested) return d;
+    if (entry.contains("overrides") && entry["overrides"].contains(n.templateId) && !n.templateId.empty()) {
+        for (auto& [k, v] : entry["overrides"][n.templateId].items()) {
+            if (kFields.count(k)) {
+                d[k] = v;
+                continue;
+            }
+            if (d.contains("components"))
+                for (auto& c : d["components"])
+                    if (c.value("type", "") == k && v.is_object()) {
+                        for (auto& [sk, sv] : v.items()) c[sk] = sv;
+                        break;
+                    }
+        }
+    }
+    if (n.instanceRoot())
+        for (auto& k : kFields)
+            if (entry.contains(k)) d[k] = entry[k];
+    return d;
+}
+
+void SceneModel::Snapshot() {
+    if (inGesture_ && gestureTaken_) return;
+    undo_.push_back(doc_);
+    redo_.clear();
+    if (inGesture_) gestureTaken_ = true;
+}
+
+void SceneModel::BeginGesture() {
+    inGesture_ = true;
+    gestureTaken_ = false;
+}
+void SceneModel::EndGesture() { inGesture_ = false; }
+
+Doc* SceneModel::Entry(const Node& n) {
+    Pointer p(n.entry);
+    return doc_.contains(p) ? &doc_[p] : nullptr;
+}
+
+bool SceneModel::SetField(const Node& n, const std::string& key, const Doc& value, std::string& error) {
+    if (!kFields.count(key)) return error = "'" + key + "' is not an object field", false;
+    if (!Editable(n)) return error = "'" + n.name + "' belongs to template '" + n.templateName + "': edit the template", false;
+    Doc* e = Entry(n);
+    if (!e) return error = "no object at " + n.entry, false;
+    Snapshot();
+    if (n.sceneEntry()) {
+        PutKey(*e, key, value);
+    } else {
+        if (!e->contains("overrides")) PutKey(*e, "overrides", Doc::object());
+        Doc& ov = (*e)["overrides"];
+        if (!ov.contains(n.templateId)) ov[n.templateId] = Doc::object();
+        ov[n.templateId][key] = value;
+    }
+    return true;
+}
+
+bool SceneModel::SetSetting(const Node& n, const std::string& type, int occurrence, const std::string& setting,
+                            const Doc& value, std::string& error) {
+    if (!Editable(n)) return error = "'" + n.name + "' belongs to template '" + n.templateName + "': edit the template", false;
+    Doc* e = Entry(n);
+    if (!e) return error = "no object at " + n.entry, false;
+    if (n.templateName.empty()) {
+        if (!e->contains("components") || !(*e)["components"].is_array()) return error = "'" + n.name + "' has no components", false;
+        int seen = 0;
+        for (auto& c : (*e)["components"])
+            if (c.is_object() && c.value("type", "") == type && seen++ == occurrence) {
+                Snapshot();
+                c[setting] = value;
+                return true;
+            }
+        return error = "'" + n.name + "' has no " + type, false;
+    }
+    if (n.templateId.empty()) return error = "'" + n.name + "' has no id in template '" + n.templateName + "', so it cannot be overridden", false;
+    if (occurrence > 0) return error = "only the first " + type + " of a template object can be overridden", false;
+    Snapshot();
+    if (!e->contains("overrides")) PutKey(*e, "overrides", Doc::object());
+    Doc& ov = (*e)["overrides"];
+    if (!ov.contains(n.templateId)) ov[n.templateId] = Doc::object();
+    if (!ov[n.templateId].contains(type)) ov[n.templateId][type] = Doc::object();
+    ov[n.templateId][type][setting] = value;
+    return true;
+}
+
+namespace {
+std::string FreshIn(std::set<std::string>& ids, const std::string& base) {
+    std::string id = base;
+    if (ids.count(base)) {
+        std::string stem = base;
+        auto us = stem.rfind('_');
+        if (us != std::string::npos && us + 1 < stem.size() &&
+            stem.find_first_not_of("0123456789", us + 1) == std::string::npos)
+            stem = stem.substr(0, us);
+        for (int i = 2; ids.count(id = stem + "_" + std::to_string(i)); ++i) {}
+    }
+    ids.insert(id);
+    return id;
+}
+}  // namespace
+
+std::string SceneModel::FreshId(const std::string& base) const {
+    std::set<std::string> ids;
+    CollectIds(doc_["objects"], ids);
+    return FreshIn(ids, base);
+}
+
+std::string SceneModel::AddInstance(const std::string& templateName, float x, float y) {
+    Snapshot();
+    Doc e = Doc::object();
+    e["id"] = FreshId(templateName);
+    e["template"] = templateName;
+    e["position"] = {x, y};
+    doc_["objects"].push_back(e);
+    return "/objects/" + std::to_string(doc_["objects"].size() - 1);
+}
+
+std::optional<std::string> SceneModel::Duplicate(const Node& n, std::string& error) {
+    if (!n.sceneEntry()) return error = "only whole scene objects can be duplicated", std::nullopt;
+    std::string array;
+    size_t index = 0;
+    if (!SplitIndex(n.entry, array, index)) return error = "no object at " + n.entry, std::nullopt;
+    Snapshot();
+    Doc copy = doc_.at(Pointer(n.entry));
+    std::set<std::string> ids;
+    CollectIds(doc_["objects"], ids);
+    std::function<void(Doc&)> renew = [&](Doc& o) {
+        if (o.contains("id") && o["id"].is_string()) o["id"] = FreshIn(ids, o["id"].get<std::string>());
+        else if (o.contains("template") && o["template"].is_string()) PutKey(o, "id", FreshIn(ids, o["template"].get<std::string>()));
+        if (o.contains("children") && o["children"].is_array())
+            for (auto& c : o["children"]) renew(c);
+    };
+    renew(copy);
+    Doc& list = doc_[Pointer(array)];
+    list.insert(list.begin() + static_cast<long>(index) + 1, copy);
+    return array + "/" + std::to_string(index + 1);
+}
+
+bool SceneModel::Delete(const Node& n, std::string& error) {
+    if (!n.sceneEntry()) return error = "'" + n.name + "' is part of template '" + n.templateName + "': delete its instance", false;
+    std::string array;
+    size_t index = 0;
+    if (!SplitIndex(n.entry, array, index) || !doc_.contains(Pointer(n.entry))) return error = "no object at " + n.entry, false;
+    Snapshot();
+    Doc& list = doc_[Pointer(array)];
+    list.erase(list.begin() + static_cast<long>(index));
+    return true;
+}
+
+bool SceneModel::Reparent(const Node& n, const Node* parent, float x, float y, std::string& error) {
+    if (!n.sceneEntry()) return error = "'" + n.name + "' is part of template '" + n.templateName + "'", false;
+    if (parent && (parent->entry == n.entry || parent->entry.rfind(n.entry + "/", 0) == 0))
+        return error = "'" + parent->name + "' is '" + n.name + "' or one of its children", false;
+    if (parent && parent->id.empty() && !parent->templateName.empty())
+        return error = "'" + parent->name + "' has no id to be a parent by", false;
+    std::string array;
+    size_t index = 0;
+    if (!SplitIndex(n.entry, array, index)) return error = "no object at " + n.entry, false;
+    Snapshot();
+    bool intoChildren = parent && parent->templateName.empty();
+    if (intoChildren) doc_[Pointer(parent->entry)]["__target"] = true;  // survives the index shift below
+    Doc moved = doc_[Pointer(n.entry)];
+    Doc& list = doc_[Pointer(array)];
+    list.erase(list.begin() + static_cast<long>(index));
+    moved.erase("parent");
+    PutKey(moved, "position", Doc::array({x, y}));
+    if (intoChildren) {
+        std::function<Doc*(Doc&)> find = [&](Doc& j) -> Doc* {
+            if (j.is_object() && j.contains("__target")) return &j;
+            if (j.is_object() && j.contains("children"))
+                for (auto& c : j["children"])
+                    if (Doc* f = find(c)) return f;
+            return nullptr;
+        };
+        Doc* target = nullptr;
+        for (auto& o : doc_["objects"])
+            if ((target = find(o))) break;
+        target->erase("__target");
+        if (!target->contains("children")) PutKey(*target, "children", Doc::array());
+        (*target)["children"].push_back(moved);
+        return true;
+    }
+    if (parent) PutKey(moved, "parent", parent->id);
+    doc_["objects"].push_back(moved);
+    return true;
+}
+
+void SceneModel::Replace(const Doc& doc) {
+    Snapshot();
+    doc_ = doc;
+}
+
+bool SceneModel::Undo() {
+    if (undo_.empty()) return false;
+    redo_.push_back(std::move(doc_));
+    doc_ = std::move(undo_.back());
+    undo_.pop_back();
+    return true;
+}
+
+bool SceneModel::Redo() {
+    if (redo_.empty()) return false;
+    undo_.push_back(std::move(doc_));
+    doc_ = std::move(redo_.back());
+    redo_.pop_back();
+    return true;
+}
+
+std::string SceneModel::Serialize() const {
+    if (doc_ == saved_) return original_;
+    std::string text = doc_.dump(1);
+    if (!original_.empty() && original_.back() == '\n') text += '\n';
+    return text;
+}
+
+void SceneModel::MarkSaved(const std::string& text) {
+    original_ = text;
+    saved_ = doc_;
+}
+
+}  // namespace glint::editor

@@ -1,0 +1,47 @@
+#include "level/pause_on_menu.h"
+
+#include <algorithm>
+
+#include "level/menu_behavior.h"
+#include "platform/input/input.h"
+#include "platform/scene/log.h"
+#include "platform/scene/time.h"
+
+namespace glint {
+
+void PauseOnMenu::OnFirstFrame() {
+    menu_ = GetComponent<MenuBehavior>();
+    if (!menu_) Log::Error("PauseOnMenu: no MenuBehavior on its object; nothing pauses", name());
+    if (menu_) OnMenuChange(menu_->selected());
+}
+
+bool PauseOnMenu::IsPausedState(int state) const {
+    return std::find(pausedStates.begin(), pausedStates.end(), state) != pausedStates.end();
+}
+
+void PauseOnMenu::OnMenuChange(int state) {
+    bool pause = IsPausedState(state);
+    if (pause && !pausing_) resumeState_ = lastState_;
+    lastState_ = state;
+    if (pause == pausing_) return;
+    pausing_ = pause;
+    Time::timeScale = pause ? 0.0f : 1.0f;
+}
+
+void PauseOnMenu::OnUpdate() {
+    if (!menu_ || !(Input::GetKeyDown(Key::Escape) || Input::GetKeyDown(Key::Back))) return;
+    int state = menu_->selected();
+    if (state == playState)
+        menu_->SwitchStateTo(openState);
+    else if (pausing_)
+        menu_->SwitchStateTo(resumeState_);
+}
+
+// A level loaded from a paused page starts with the clock running.
+void PauseOnMenu::OnDisable() {
+    if (!pausing_) return;
+    pausing_ = false;
+    Time::timeScale = 1.0f;
+}
+
+}  // namespace glint

@@ -1,0 +1,88 @@
+// The menu as a pause, and the reset behind its own question, played through the shipped menu
+// with scripted taps and keys.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/runner.h"
+
+using namespace glint;
+
+namespace {
+
+// Level 1's shipped shot: fired at frame 32, in the goal well before frame 300.
+constexpr const char* kShot =
+    R"({"frame": 30, "type": "down", "x": 0, "y": -3, "space": "world"}, {"frame": 32, "type": "up"})";
+
+nlohmann::json RunGame(int scene, const std::string& events, int frames, const std::string& prefs = "") {
+    HeadlessOptions o;
+    o.assets = GLINT_ASSETS_DIR;
+    o.scene = scene;
+    o.inputText = R"({"events": [)" + events + "]}";
+    o.frames = frames;
+    if (!prefs.empty()) {
+        o.prefsIn = (std::filesystem::temp_directory_path() / "glint_pause_reset_prefs.json").string();
+        std::ofstream(o.prefsIn) << prefs;
+    }
+    o.analytics = false;
+    HeadlessResult r = RunHeadless(o);
+    EXPECT_EQ(r.exitCode, 0);
+    return r.trace;
+}
+
+struct PauseCase {
+    const char* name;
+    std::string events;  // after the shot
+    bool completes;
+};
+
+class PauseTest : public ::testing::TestWithParam<PauseCase> {};
+
+TEST_P(PauseTest, AShotInFlightWaitsForTheMenuToClose) {
+    auto trace = RunGame(1, std::string(kShot) + GetParam().events, 900);
+    EXPECT_EQ(trace["prefs"].value("LEVEL_001_COMPLETE", 0), GetParam().completes ? 1 : 0) << trace["events"].dump();
+    EXPECT_EQ(trace["scene"].value("index", -1), 1);  // nothing reloaded or left the level
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, PauseTest,
+    ::testing::Values(
+        PauseCase{"unpaused", "", true},
+        PauseCase{"menu_button", R"(, {"frame": 34, "type": "tap", "path": "Menu/HUD/Menu"})", false},
+        PauseCase{"escape", R"(, {"frame": 34, "type": "key", "key": "Escape"})", false},
+        PauseCase{"phone_back", R"(, {"frame": 34, "type": "key", "key": "Back"})", false},
+        PauseCase{"settings_page", R"(, {"frame": 34, "type": "tap", "path": "Menu/HUD/Menu"},
+                   {"frame": 40, "type": "tap", "path": "Menu/LevelSelect/Settings"})",
+                  false},
+        PauseCase{"escape_twice", R"(, {"frame": 34, "type": "key", "key": "Escape"},
+                   {"frame": 200, "type": "key", "key": "Escape"})",
+                  true},
+        PauseCase{"back_button", R"(, {"frame": 34, "type": "tap", "path": "Menu/HUD/Menu"},
+                   {"frame": 200, "type": "tap", "path": "Menu/LevelSelect/Back"})",
+                  true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ResetProgress, AsksFirstThenLandsOnLevelOne) {
+    const std::string prefs = R"({"HIGHEST_LEVEL_COMPLETED": 6, "LEVEL_006_COMPLETE": 1, "LEVEL_003_BONUS_1": 1})";
+    const std::string toQuestion = R"({"frame": 5, "type": "tap", "path": "Menu/HUD/Menu"},
+        {"frame": 10, "type": "tap", "path": "Menu/LevelSelect/Settings"},
+        {"frame": 15, "type": "tap", "path": "Menu/Settings/Reset Progress"})";
+
+    // The settings button only asks; cancelling keeps everything and stays in the level.
+    auto asked = RunGame(7, toQuestion + R"(, {"frame": 20, "type": "tap", "path": "Menu/Reset Confirm/Cancel"})", 60,
+                     prefs);
+    EXPECT_EQ(asked["prefs"].value("HIGHEST_LEVEL_COMPLETED", 0), 6);
+    EXPECT_EQ(asked["prefs"].value("LEVEL_003_BONUS_1", 0), 1);
+    EXPECT_EQ(asked["scene"].value("index", -1), 7);
+
+    // Confirmed: the progress is gone and the player is on level 1, not in now-locked level 7.
+    auto reset = RunGame(7, toQuestion + R"(, {"frame": 20, "type": "tap", "path": "Menu/Reset Confirm/Reset"})", 90,
+                     prefs);
+    EXPECT_EQ(reset["prefs"].value("HIGHEST_LEVEL_COMPLETED", 0), 0);
+    EXPECT_EQ(reset["prefs"].value("LEVEL_003_BONUS_1", 0), 0);
+    EXPECT_EQ(reset["scene"].value("index", -1), 1);
+}
+
+}  // namespace

@@ -1,0 +1,306 @@
+// The editing operations over the scene model, driven headless through the real loader and
+// registry: picking, placement, settings of every kind, structure, undo/redo, save and reload.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "behaviours/spawners.h"
+#include "editor_fixture.h"
+#include "elements/translate_back_and_forth.h"
+#include "elements/translate_track_setup.h"
+#include "lighting/light2d.h"
+#include "platform/physics/box_collider2d.h"
+#include "platform/render/camera.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/scene/log.h"
+#include "platform/scene/transform.h"
+
+using namespace glint;
+using namespace glint::test;
+using editor::Doc;
+
+namespace {
+
+// Objects of every setting kind the inspector offers, written as plain scene entries.
+const char* kKindsScene = R"({
+ "name": "Kinds",
+ "objects": [
+  {"id": "cam", "template": "camera"},
+  {"id": "lamp", "position": [0, 0], "components": [
+    {"type": "Light2D", "Range": 5},
+    {"type": "SpriteRenderer", "sprite": "box", "size": [1, 1]},
+    {"type": "BoxCollider2D", "size": [1, 1]}]},
+  {"id": "spawner", "position": [2, 0], "components": [{"type": "InstantiateOnTap", "relativePos": [0, 1, 0]}]},
+  {"id": "mover", "position": [-2, 0], "components": [{"type": "TranslateBackAndForth", "destination": [0, 3, 0]}]},
+  {"id": "other_mover", "position": [-3, 0], "components": [{"type": "TranslateBackAndForth", "destination": [0, 1, 0]}]},
+  {"id": "track", "components": [{"type": "TranslateTrackSetup", "target": "mover"}]}
+ ]
+})";
+
+template <class T>
+T* On(editor::EditorScene& s, int node) {
+    return s.object(node) ? s.object(node)->GetComponent<T>() : nullptr;
+}
+
+}  // namespace
+
+TEST_F(EditorFixture, UntouchedScenesSaveByteIdentical) {
+    namespace fs = std::filesystem;
+    for (auto& e : fs::directory_iterator(fs::path(project.root()) / "scenes")) {
+        std::string text = ReadText(e.path());
+        editor::SceneModel m;
+        std::string error;
+        ASSERT_TRUE(m.LoadText(text, error)) << e.path() << ": " << error;
+        EXPECT_EQ(m.Serialize(), text) << e.path();
+    }
+    // Through the whole editor too, for a hand-formatted level and a written one.
+    for (const char* level : {"scenes/009.json", "scenes/014.json"}) {
+        std::string before = ReadText(Path(level));
+        auto& s = Open(level);
+        std::string error;
+        ASSERT_TRUE(s.Save(error)) << error;
+        EXPECT_EQ(ReadText(Path(level)), before) << level;
+        // An edit taken back by undo is untouched again.
+        ASSERT_TRUE(s.MoveTo(Node("goal"), {1.25f, 2.5f}, error)) << error;
+        ASSERT_TRUE(s.Undo());
+        ASSERT_TRUE(s.Save(error)) << error;
+        EXPECT_EQ(ReadText(Path(level)), before) << level;
+    }
+}
+
+TEST_F(EditorFixture, ClickSelectsTheTopmostPlacedObject) {
+    auto& s = Open("scenes/001.json");
+    int goal = s.SelectAt({0, 4});
+    ASSERT_GE(goal, 0);
+    EXPECT_EQ(s.nodes()[static_cast<size_t>(goal)].id, "goal");  // the instance, not one of its parts
+    EXPECT_EQ(s.selected, goal);
+    int pillar = s.SelectAt({-2.2f, 1.0f});
+    ASSERT_GE(pillar, 0);
+    EXPECT_EQ(s.nodes()[static_cast<size_t>(pillar)].id, "pillar_left");
+    EXPECT_EQ(s.SelectAt({40, 40}), -1);
+    EXPECT_EQ(s.selected, -1);
+}
+
+TEST_F(EditorFixture, MoveAndRotateAreSmallDiffsAndLoadBack) {
+    std::string before = ReadText(Path("scenes/001.json"));
+    auto& s = Open("scenes/001.json");
+    std::string error;
+    int bonus = Node("bonus_1");
+    s.model().BeginGesture();  // a drag: many moves, one undo step
+    for (float x = 0; x <= 1.0f; x += 0.25f) ASSERT_TRUE(s.MoveTo(bonus, {x, 0.5f}, error)) << error;
+    s.model().EndGesture();
+    ASSERT_TRUE(s.RotateTo(Node("pillar_left"), 30, error)) << error;
+    EXPECT_NEAR(s.object(bonus)->transform()->position().x, 1.0f, 1e-5f);
+    EXPECT_NEAR(s.object(Node("pillar_left"))->transform()->eulerAngles().z, 30.0f, 1e-3f);
+    ASSERT_TRUE(s.Save(error)) << error;
+
+    // The expected file: the original with exactly those values changed.
+    Doc expected = Doc::parse(before);
+    expected["objects"][7]["position"] = Doc::array({1.0, 0.5});
+    expected["objects"][5]["rotation"] = 30.0;
+    ASSERT_EQ(expected["objects"][7]["id"], "bonus_1");
+    ASSERT_EQ(expected["objects"][5]["id"], "pillar_left");
+    std::string written = ReadText(Path("scenes/001.json"));
+    EXPECT_EQ(written, expected.dump(1));
+    int changed = 0;
+    std::istringstream a(before), b(written);
+    for (std::string la, lb; std::getline(a, la) && std::getline(b, lb);) changed += la != lb;
+    EXPECT_LE(changed, 3) << "a move and a turn rewrote more than their own lines";
+
+    // Snapping puts a move on the grid.
+    s.grid = 0.5f;
+    ASSERT_TRUE(s.MoveTo(bonus, {1.3f, 0.2f}, error));
+    EXPECT_NEAR(s.object(bonus)->transform()->position().x, 1.5f, 1e-5f);
+    EXPECT_NEAR(s.object(bonus)->transform()->position().y, 0.0f, 1e-5f);
+    // Undo takes back the snapped move, then the turn, then the whole drag.
+    ASSERT_TRUE(s.Undo() && s.Undo());
+    EXPECT_NEAR(s.object(Node("pillar_left"))->transform()->eulerAngles().z, 0.0f, 1e-3f);
+    ASSERT_TRUE(s.Undo());
+    EXPECT_EQ(s.model().doc(), Doc::parse(before));
+
+    auto& again = Open("scenes/001.json");
+    EXPECT_NEAR(again.object(Node("bonus_1"))->transform()->position().x, 1.0f, 1e-5f);
+    EXPECT_NEAR(again.object(Node("bonus_1"))->transform()->position().y, 0.5f, 1e-5f);
+}
+
+TEST_F(EditorFixture, EverySettingKindEditsTheLiveComponent) {
+    project.Write("scenes/kinds.json", kKindsScene);
+    auto& s = Open("scenes/kinds.json");
+    ASSERT_FALSE(s.nodes().empty());
+    int lamp = Node("lamp"), spawner = Node("spawner"), track = Node("track"), cam = Node("cam");
+    struct Case {
+        int node;
+        const char* type;
+        const char* setting;
+        const char* value;
+        std::function<bool()> live;
+    };
+    std::vector<Case> cases = {
+        {lamp, "Light2D", "Range", "7.5", [&] { return On<Light2D>(s, lamp)->Range == 7.5f; }},
+        {lamp, "SpriteRenderer", "sortingOrder", "3", [&] { return On<SpriteRenderer>(s, lamp)->sortingOrder == 3; }},
+        {lamp, "BoxCollider2D", "isTrigger", "true", [&] { return On<BoxCollider2D>(s, lamp)->isTrigger; }},
+        {lamp, "SpriteRenderer", "color", "[1, 0, 0, 1]", [&] { return On<SpriteRenderer>(s, lamp)->color.g == 0; }},
+        {lamp, "BoxCollider2D", "size", "[2, 3]", [&] { return On<BoxCollider2D>(s, lamp)->size.y == 3; }},
+        {spawner, "InstantiateOnTap", "relativePos", "[0, 2, 0]", [&] { return On<InstantiateOnTap>(s, spawner)->relativePos.y == 2; }},
+        {cam, "Camera", "clearFlags", "\"Nothing\"", [&] { return On<Camera>(s, cam)->clearFlags == CameraClearFlags::Nothing; }},
+        {cam, "Camera", "cullingMask", "[\"Default\", \"Mirror\"]", [&] { return On<Camera>(s, cam)->cullingMask.value == ((1u << 0) | (1u << 17)); }},
+        {track, "TranslateTrackSetup", "target", "\"other_mover\"",
+         [&] { return On<TranslateTrackSetup>(s, track)->target.get() == On<TranslateBackAndForth>(s, Node("other_mover")); }},
+        {spawner, "InstantiateOnTap", "prefab", "{\"template\": \"wall\"}",
+         [&] { return On<InstantiateOnTap>(s, spawner)->prefab && On<InstantiateOnTap>(s, spawner)->prefab->name() == "Wall"; }},
+        {lamp, "SpriteRenderer", "sprite", "\"ring\"", [&] { return On<SpriteRenderer>(s, lamp)->sprite != nullptr; }},
+        {lamp, "SpriteRenderer", "enabled", "false", [&] { return !On<SpriteRenderer>(s, lamp)->enabled(); }},
+    };
+    for (auto& c : cases) {
+        std::string error;
+        ASSERT_TRUE(s.SetSetting(c.node, c.type, 0, c.setting, Doc::parse(c.value), error)) << c.setting << ": " << error;
+        EXPECT_TRUE(c.live()) << c.type << "." << c.setting << " did not reach the live component";
+    }
+    // A value that does not fit is refused and leaves the model as it was.
+    Doc before = s.model().doc();
+    std::string error;
+    EXPECT_FALSE(s.SetSetting(cam, "Camera", 0, "clearFlags", Doc("Sometimes"), error));
+    EXPECT_NE(error.find("SolidColor"), std::string::npos) << error;
+    EXPECT_FALSE(s.SetSetting(track, "TranslateTrackSetup", 0, "target", Doc("nobody"), error));
+    EXPECT_EQ(s.model().doc(), before);
+
+    ASSERT_TRUE(s.Save(error)) << error;
+    auto& again = Open("scenes/kinds.json");
+    EXPECT_EQ(On<Light2D>(again, Node("lamp"))->Range, 7.5f);
+    EXPECT_EQ(On<Camera>(again, Node("cam"))->clearFlags, CameraClearFlags::Nothing);
+    EXPECT_EQ(On<TranslateTrackSetup>(again, Node("track"))->target.get(), On<TranslateBackAndForth>(again, Node("other_mover")));
+}
+
+TEST_F(EditorFixture, AnEditInsideAnInstanceIsWrittenAsAnOverride) {
+    auto& s = Open("scenes/001.json");
+    std::string error;
+    int light = Node("light_top");  // the root of the light template
+    ASSERT_TRUE(s.nodes()[static_cast<size_t>(light)].instanceRoot());
+    ASSERT_TRUE(s.SetSetting(light, "Light2D", 0, "Intensity", Doc(0.5), error)) << error;
+    EXPECT_EQ(On<Light2D>(s, light)->Intensity, 0.5f);
+    int edge = Node("pillar_left/edge");
+    ASSERT_TRUE(s.SetField(edge, "active", Doc(false), error)) << error;
+    EXPECT_FALSE(s.object(Node("pillar_left/edge"))->activeSelf());
+    ASSERT_TRUE(s.Save(error)) << error;
+
+    Doc written = Doc::parse(ReadText(Path("scenes/001.json")));
+    const Doc& lightEntry = written["objects"][8];
+    ASSERT_EQ(lightEntry["id"], "light_top");
+    EXPECT_EQ(lightEntry["template"], "light");  // still an instance
+    EXPECT_EQ(lightEntry["overrides"]["light"]["Light2D"]["Intensity"], 0.5);
+    EXPECT_EQ(lightEntry["overrides"]["light"]["Light2D"]["Range"], 14);  // the other overrides kept
+    EXPECT_EQ(written["objects"][5]["overrides"]["edge"]["active"], false);
+    EXPECT_FALSE(written["objects"][5].contains("components"));
+
+    auto& again = Open("scenes/001.json");
+    EXPECT_EQ(On<Light2D>(again, Node("light_top"))->Intensity, 0.5f);
+    EXPECT_FALSE(again.object(Node("pillar_left/edge"))->activeSelf());
+}
+
+TEST_F(EditorFixture, AddDuplicateDeleteReparentAndUndoRedo) {
+    auto& s = Open("scenes/001.json");
+    Doc original = s.model().doc();
+    size_t objects = session->runtime().objects().size();
+    std::string error;
+
+    int wall = s.AddTemplate("wall", {1, 1}, error);
+    ASSERT_GE(wall, 0) << error;
+    EXPECT_EQ(s.nodes()[static_cast<size_t>(wall)].id, "wall");
+    EXPECT_EQ(s.object(wall)->name(), "Wall");
+    EXPECT_NEAR(s.object(wall)->transform()->position().x, 1.0f, 1e-5f);
+    int copy = s.Duplicate(wall, error);
+    ASSERT_GE(copy, 0) << error;
+    EXPECT_EQ(s.nodes()[static_cast<size_t>(copy)].id, "wall_2");
+    ASSERT_TRUE(s.Reparent(copy, Node("goal"), error)) << error;
+    EXPECT_EQ(s.object(Node("wall_2"))->transform()->parent(), s.object(Node("goal"))->transform());
+    EXPECT_NEAR(s.object(Node("wall_2"))->transform()->position().x, 1.0f, 1e-4f);  // kept its place
+    ASSERT_TRUE(s.Delete(Node("bonus_1"), error)) << error;
+    EXPECT_EQ(s.FindNode("bonus_1"), -1);
+    EXPECT_FALSE(s.Delete(Node("goal/glow"), error));  // a part of an instance
+    Doc edited = s.model().doc();
+
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(s.Undo());
+    EXPECT_EQ(s.model().doc(), original);
+    EXPECT_FALSE(s.Undo());
+    EXPECT_EQ(session->runtime().objects().size(), objects);
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(s.Redo());
+    EXPECT_EQ(s.model().doc(), edited);
+    EXPECT_GE(s.FindNode("wall_2"), 0);
+
+    ASSERT_TRUE(s.Save(error)) << error;
+    auto& again = Open("scenes/001.json");
+    EXPECT_EQ(again.object(Node("wall_2"))->transform()->parent(), again.object(Node("goal"))->transform());
+    EXPECT_EQ(again.FindNode("bonus_1"), -1);
+}
+
+TEST_F(EditorFixture, DeletingAReferencedObjectIsRefusedAndSaveValidates) {
+    project.Write("scenes/kinds.json", kKindsScene);
+    auto& s = Open("scenes/kinds.json");
+    std::string before = ReadText(Path("scenes/kinds.json"));
+    Doc doc = s.model().doc();
+    std::string error;
+    EXPECT_FALSE(s.Delete(Node("mover"), error));
+    EXPECT_NE(error.find("mover"), std::string::npos) << error;
+    EXPECT_EQ(s.model().doc(), doc);
+    EXPECT_GE(s.FindNode("mover"), 0);
+    // A model edited past the live checks still cannot be written broken.
+    editor::Node track = s.nodes()[static_cast<size_t>(Node("track"))];
+    ASSERT_TRUE(s.model().SetSetting(track, "TranslateTrackSetup", 0, "target", Doc("ghost"), error));
+    EXPECT_FALSE(s.Save(error));
+    EXPECT_NE(error.find("ghost"), std::string::npos) << error;
+    EXPECT_EQ(ReadText(Path("scenes/kinds.json")), before);
+    EXPECT_FALSE(std::filesystem::exists(Path("scenes/kinds.json") + ".saving"));
+}
+
+TEST_F(EditorFixture, AFileChangedOnDiskIsReloadedKeepingTheSelection) {
+    auto& s = Open("scenes/001.json");
+    s.selected = Node("goal");
+    std::string error;
+    EXPECT_FALSE(s.ReloadIfChanged(error));
+    Doc other = Doc::parse(ReadText(Path("scenes/001.json")));
+    other["objects"].erase(other["objects"].begin() + 7);  // someone removed bonus_1
+    other["objects"][3]["position"] = Doc::array({0.5, 3.5});
+    ASSERT_EQ(other["objects"][3]["id"], "goal");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    { std::ofstream(Path("scenes/001.json"), std::ios::binary | std::ios::trunc) << other.dump(1); }
+    ASSERT_TRUE(s.ReloadIfChanged(error)) << error;
+    ASSERT_GE(s.selected, 0);
+    EXPECT_EQ(s.nodes()[static_cast<size_t>(s.selected)].id, "goal");
+    EXPECT_NEAR(s.object(s.selected)->transform()->position().x, 0.5f, 1e-5f);
+    EXPECT_EQ(s.FindNode("bonus_1"), -1);
+    // Undo goes back to what the editor had.
+    ASSERT_TRUE(s.Undo());
+    EXPECT_GE(s.FindNode("bonus_1"), 0);
+
+    // A broken file on disk is reported and changes nothing.
+    LogCapture log;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    { std::ofstream(Path("scenes/001.json"), std::ios::binary | std::ios::trunc) << "{\"objects\": [ {\"template\": \"nope\"} ]}"; }
+    Doc kept = s.model().doc();
+    EXPECT_FALSE(s.ReloadIfChanged(error));
+    EXPECT_NE(error.find("nope"), std::string::npos) << error;
+    EXPECT_EQ(s.model().doc(), kept);
+    EXPECT_GE(s.FindNode("goal"), 0);
+}
+
+TEST_F(EditorFixture, TheTrackSetupActionWritesTheLayoutItMade) {
+    auto& s = Open("scenes/014.json");
+    std::string error;
+    int mover = Node("track/mover"), rail = Node("track/rail");
+    ASSERT_TRUE(s.SetSetting(mover, "TranslateBackAndForth", 0, "destination", Doc::array({0, 2, 0}), error)) << error;
+    Component* setup = s.object(rail)->GetComponent<TranslateTrackSetup>();
+    ASSERT_NE(setup, nullptr);
+    const Doc before = s.model().doc()["objects"][11]["overrides"]["rail"]["rotation"];
+    ASSERT_TRUE(s.RunAction(rail, setup, "Setup", error)) << error;
+    Vec3 tip2 = s.object(Node("track/track_tip2"))->transform()->position();
+    Vec3 end = s.object(mover)->transform()->position() + Vec3{0, 2, 0};
+    EXPECT_NEAR((tip2 - end).magnitude(), 0, 1e-4f);
+    const Doc& ov = s.model().doc()["objects"][11]["overrides"];
+    ASSERT_EQ(s.model().doc()["objects"][11]["id"], "track");
+    EXPECT_NEAR(ov["rail"]["rotation"].get<double>(), 180.0, 0.01);
+    EXPECT_NEAR(ov["track_body"]["scale"][1].get<double>(), 8.0, 1e-3);
+    EXPECT_EQ(ov["track_body"]["scale"].size(), 3u);  // written in the form it had
+    // One undo takes back the whole layout.
+    ASSERT_TRUE(s.Undo());
+    EXPECT_EQ(s.model().doc()["objects"][11]["overrides"]["rail"]["rotation"], before);
+}

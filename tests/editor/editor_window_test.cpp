@@ -1,0 +1,127 @@
+// The editor as a whole, headless: a frame with the panels and the selected components'
+// markers drawn into the picture, and Play/Stop from the edited state.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/editor.h"
+#include "editor/editor_view.h"
+#include "editor_fixture.h"
+#include "platform/render/render_system.h"
+#include "platform/render/camera.h"
+#include "platform/scene/log.h"
+#include "platform/scene/runtime.h"
+#include "platform/scene/transform.h"
+
+using namespace glint;
+using namespace glint::test;
+
+namespace {
+
+const char* kMarkersScene = R"({
+ "name": "Markers",
+ "objects": [
+  {"id": "camera", "template": "camera"},
+  {"id": "spawner", "position": [2, 1], "components": [{"type": "InstantiateOnTap", "relativePos": [0, 1, 0]}]},
+  {"id": "mover", "position": [-1, -2], "components": [{"type": "TranslateBackAndForth", "destination": [0, 3, 0]}]},
+  {"id": "comet", "position": [0, -4], "components": [{"type": "SetInitialVelocity", "localDir": [1, 0, 0], "speed": 3}]}
+ ]
+})";
+
+struct Marker {
+    const char* select;
+    Vec2 centre;     // of the wire sphere; for a line, its start
+    float radius;    // 0: a line
+    Vec2 end;        // the line's end
+    Color color;
+};
+
+bool Near(Color a, Color b) { return std::fabs(a.r - b.r) < 0.01f && std::fabs(a.g - b.g) < 0.01f && std::fabs(a.b - b.b) < 0.01f; }
+
+}  // namespace
+
+TEST_F(EditorFixture, AFrameOfTheEditorDrawsTheSelectedComponentsMarkers) {
+    project.Write("scenes/001.json", kMarkersScene);
+    const Color magenta{1, 0, 1, 1}, white{1, 1, 1, 1};
+    const Marker cases[] = {
+        {"spawner", {2, 2}, 0.5f, {}, white},         // the spawn point: position + relativePos
+        {"mover", {-1, 1}, 2.0f, {}, magenta},        // local position + destination
+        {"comet", {0, -4}, 0, {3, -4}, magenta},      // along the velocity it will give
+    };
+    for (const Marker& m : cases) {
+        LogCapture log;
+        EditOptions o;
+        o.assets = project.root();
+        o.scene = 1;
+        o.select = m.select;
+        EditorApp app(o, nullptr);
+        ASSERT_TRUE(app.ok()) << app.error();
+        app.Frame(1.0f / 60, 720, 1280);
+        const auto& lines = app.view().lastGizmos;
+        ASSERT_FALSE(lines.empty()) << m.select;
+        for (const GizmoLine& g : lines) {
+            EXPECT_TRUE(Near(g.color, m.color)) << m.select;
+            if (m.radius > 0) {
+                EXPECT_NEAR((g.a - m.centre).magnitude(), m.radius, 1e-3f) << m.select;
+            } else {
+                EXPECT_NEAR((g.a - m.centre).magnitude(), 0, 1e-3f);
+                EXPECT_NEAR((g.b - m.end).magnitude(), 0, 1e-3f);
+            }
+        }
+        // And it is in the picture: a pixel of the marker has the marker's colour.
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        ASSERT_TRUE(app.session().platform().render->ReadPixels(nullptr, rgba, w, h));
+        // A point of the marker between the side panels.
+        Vec3 s{-1, -1, 0};
+        for (const GizmoLine& g : lines) {
+            Vec3 p = Camera::main()->WorldToScreenPoint({g.a.x, g.a.y, 0});
+            if (p.x > 230 && p.x < 490 && p.y > 100 && p.y < 1180) s = p;
+        }
+        ASSERT_GE(s.x, 0) << m.select << ": the marker is hidden by the panels";
+        int px = static_cast<int>(std::lround(s.x)), py = h - 1 - static_cast<int>(std::floor(s.y));
+        bool found = false;
+        for (int dy = -2; dy <= 2 && !found; ++dy)
+            for (int dx = -2; dx <= 2 && !found; ++dx) {
+                const uint8_t* p = &rgba[static_cast<size_t>(((py + dy) * w + px + dx) * 4)];
+                found = std::abs(p[0] - m.color.r * 255) < 40 && std::abs(p[1] - m.color.g * 255) < 40 &&
+                        std::abs(p[2] - m.color.b * 255) < 40;
+            }
+        EXPECT_TRUE(found) << m.select << ": no marker pixel near (" << px << ", " << py << ")";
+        EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    }
+}
+
+TEST_F(EditorFixture, PlayRunsTheEditedLevelAndStopReturnsToTheEdit) {
+    EditOptions o;
+    o.assets = project.root();
+    o.scene = 1;
+    o.select = "goal";
+    EditorApp app(o, nullptr);
+    ASSERT_TRUE(app.ok()) << app.error();
+    std::string error;
+    app.session().platform().render->drawFrames = false;  // no picture needed here
+    auto& s = app.scene();
+    ASSERT_TRUE(s.MoveTo(s.selected, {1.5f, 3}, error)) << error;
+    editor::Doc edited = s.model().doc();
+    app.Frame(1.0f / 60, 720, 1280);
+
+    app.Play();
+    Runtime& rt = app.session().runtime();
+    EXPECT_FALSE(rt.editMode);
+    for (int i = 0; i < 5; ++i) app.Frame(1.0f / 60, 720, 1280);
+    GameObject* goal = nullptr;
+    for (GameObject* go : rt.objects())
+        if (go->name() == "Goal" && !go->transform()->parent()) goal = go;
+    ASSERT_NE(goal, nullptr);
+    EXPECT_NEAR(goal->transform()->position().x, 1.5f, 1e-5f);  // the edited place, not the file's
+
+    app.Stop();
+    EXPECT_TRUE(rt.editMode);
+    EXPECT_EQ(s.model().doc(), edited);
+    ASSERT_GE(s.selected, 0);
+    EXPECT_EQ(s.nodes()[static_cast<size_t>(s.selected)].id, "goal");
+    EXPECT_NEAR(s.object(s.selected)->transform()->position().x, 1.5f, 1e-5f);
+    EXPECT_TRUE(s.Undo());  // the edit history survived the play-test
+    EXPECT_NEAR(s.object(s.FindNode("goal"))->transform()->position().x, 0.0f, 1e-5f);
+}
