@@ -199,7 +199,17 @@ SceneRun& Use(int index) {
     if (!gRun.rt) std::exit(1);
     gRun.lights = Lights(*gRun.rt);
     if (index == kSceneE) gRun.path = SweepPath(kSweepFrames);
-    if (!gReport.contains(kLabels[index])) ReportScene(gRun);
+    if (!gReport.contains(kLabels[index])) {
+        ReportScene(gRun);
+    } else {  // loaded again after another scene: only the directions of one frame's casts
+        gRun.directions.assign(gRun.lights.size(), {});
+        for (size_t i = 0; i < gRun.lights.size(); ++i) {
+            gRun.directions[i].reserve(20000);
+            RecordDirections(&gRun.directions[i]);
+            gRun.lights[i]->CastRays();
+            RecordDirections(nullptr);
+        }
+    }
     return gRun;
 }
 
