@@ -34,6 +34,18 @@ LEVELS = {
          "combination: the near stop wins, the far stop comes round through the yellow side for the third star"),
     21: ("", "portal, tap rotation, mirror, wall",
          "twist on portals: one tap sends the shot through the portal shortcut, three go the long way past both stars"),
+    22: ("", "colour, tap rotation, mirror, wall",
+         "twist on colour: a barrier is a wall to every other colour; white walks in by the white floor, the third tap turns cyan for the side door past both stars"),
+    23: ("", "portal, mirror, wall",
+         "twist on portals: the shot leaves the exit the way it entered; the goal's light through the pillars lights the lane out of the exit, so bank in along it (one line: no bonus items)"),
+    24: ("", "colour, portal, movable mirror, mirror, wall",
+         "combination: only magenta enters the goal's box; the far spot sends the shot through the portal to the low filter, the near spot up past both stars to the side door"),
+    25: ("", "colour, pointer dial, mirror, wall",
+         "twist on colour: the last filter counts; cyan opens the first door, the corridor's yellow the second; point the dial along the low bank, or up the steep one past both stars"),
+    26: ("", "colour, portal, turning ring, wall",
+         "combination: the shot keeps its colour through a portal; turn the ring so the 67.5-degree shot crosses the cyan filter into the portal, and it comes out on the cyan door's line (one route: no bonus items)"),
+    27: ("", "portal, mirror, wall",
+         "twist on portals: either ring is an entry; the near one leads nowhere, the goal's box faces the near one, so bank low into the far one (one line: no bonus items)"),
 }
 
 

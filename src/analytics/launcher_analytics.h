@@ -4,6 +4,7 @@
 // the launcher's rotation, which holds the shot's final angle when the launch event is raised.
 #include <string>
 
+#include "platform/scene/describe.h"
 #include "platform/scene/game_object.h"
 
 namespace glint {
@@ -12,6 +13,8 @@ class SnapTransform2D;
 
 class LauncherAnalytics : public Component {
 public:
+    GLINT_COMPONENT(LauncherAnalytics);
+
     void OnFirstFrame() override;
 
     // The shot's angle as reported: the rotation snapped to `step` (none when 0), in whole

@@ -6,12 +6,24 @@
 // one parameter type.
 #include <string>
 
+#include "platform/scene/describe.h"
 #include "platform/scene/game_object.h"
 
 namespace glint {
 
 class LogAnalyticEvent : public Component {
 public:
+    GLINT_COMPONENT(LogAnalyticEvent);
+    GLINT_SETTINGS(eventName, parameterName)
+
+    // One operation name per argument type of the overloaded Log.
+    template <class B>
+    static void DescribeOperations(B& b) {
+        b.operation("Log", static_cast<void (LogAnalyticEvent::*)(const std::string&)>(&LogAnalyticEvent::Log))
+            .operation("LogBool", static_cast<void (LogAnalyticEvent::*)(bool)>(&LogAnalyticEvent::Log))
+            .operation("LogInt", static_cast<void (LogAnalyticEvent::*)(int)>(&LogAnalyticEvent::Log))
+            .operation("LogFloat", static_cast<void (LogAnalyticEvent::*)(float)>(&LogAnalyticEvent::Log));
+    }
     std::string eventName;
     std::string parameterName;
 

@@ -17,19 +17,11 @@ void RegisterAnalyticsModule() {
     auto& reg = ComponentRegistry::Global();
     if (reg.Has<AppLaunchAnalytics>()) return;
 
-    reg.Add<AppLaunchAnalytics>("AppLaunchAnalytics");
-    reg.Add<LauncherAnalytics>("LauncherAnalytics");
-    // First frame after the goal's (EndBehavior, order -100), which empties levelCompleteListeners.
-    reg.Add<LevelEndAnalytics>("LevelEndAnalytics").order(100);
+    reg.Register<AppLaunchAnalytics,
+                 LauncherAnalytics>();
+    reg.Register<LevelEndAnalytics>();
 
-    using Self = LogAnalyticEvent;
-    reg.Add<LogAnalyticEvent>("LogAnalyticEvent")
-        .setting("eventName", &Self::eventName)
-        .setting("parameterName", &Self::parameterName)
-        .operation("Log", static_cast<void (Self::*)(const std::string&)>(&Self::Log))
-        .operation("LogBool", static_cast<void (Self::*)(bool)>(&Self::Log))
-        .operation("LogInt", static_cast<void (Self::*)(int)>(&Self::Log))
-        .operation("LogFloat", static_cast<void (Self::*)(float)>(&Self::Log));
+    reg.Register<LogAnalyticEvent>();
 }
 
 }  // namespace glint

@@ -180,8 +180,11 @@ void EditorApp::Feed(const SDL_Event& e) {
 void EditorApp::Stop() {
     if (!view_->playing) return;
     Runtime& rt = session_->runtime();
-    for (GameObject* go : std::vector<GameObject*>(rt.objects()))
-        if (Object::Lookup(go->handle()) && !go->transform()->parent()) rt.DestroyImmediate(go);
+    // Everything the game made goes, including what its components make while they are
+    // switched off (an effect spawned on disable), which takes another pass.
+    for (int pass = 0; pass < 8 && !rt.objects().empty(); ++pass)
+        for (GameObject* go : std::vector<GameObject*>(rt.objects()))
+            if (Object::Lookup(go->handle()) && !go->transform()->parent()) rt.DestroyImmediate(go);
     rt.sceneBuilder = playBuilder_;
     rt.editMode = true;
     Time::timeScale = 1;
@@ -205,10 +208,12 @@ void EditorApp::Solve() {
     job->project = pattern;
     fs::path root = fs::absolute(options_.assets);
     std::error_code ec;
-    for (auto& e : fs::directory_iterator(root, ec))
-        if (e.path().filename() != "scenes") fs::create_symlink(e.path(), job->project / e.path().filename(), ec);
-    fs::create_directories(job->project / "scenes", ec);
-    for (auto& e : fs::directory_iterator(root / "scenes", ec)) fs::create_symlink(e.path(), job->project / "scenes" / e.path().filename(), ec);
+    // Copied, not linked: the loader keeps every path inside its project folder.
+    fs::copy(root, job->project, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+        view_->status = "cannot copy the project for the solver: " + ec.message();
+        return;
+    }
     fs::path edited = job->project / fs::relative(scene_->file(), root);
     fs::remove(edited, ec);
     std::ofstream(edited) << scene_->model().doc().dump(1);

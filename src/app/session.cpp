@@ -2,8 +2,10 @@
 
 #include "analytics/module.h"
 #include "behaviours/module.h"
+#include "core/miss_cue.h"
 #include "core/module.h"
 #include "elements/module.h"
+#include "level/intro_card.h"
 #include "level/module.h"
 #include "lighting/module.h"
 #include "level/scene_loader.h"
@@ -32,6 +34,8 @@ Session::Session(const SessionOptions& o) {
     // Process-wide state from an earlier session in this process starts clean.
     SceneLoader::ResetForTests();
     Application::ResetForTests();
+    MissCue::ResetForTests();
+    IntroCardPage::SetSuppressed(!o.introCards);
     Application::SetHeadless(o.headless);
     AudioMixer::Main()->ResetParameters();
     Random::Seed(o.seed);

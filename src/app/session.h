@@ -28,6 +28,7 @@ struct SessionOptions {
     uint32_t seed = 1;
     bool headless = true;                // outside links are recorded, not opened
     bool editMode = false;               // only the types that run while a level is built
+    bool introCards = true;              // false: no first-time card stands before a level (tools)
 };
 
 // Registers every game component (and the platform's); safe to call again.

@@ -193,6 +193,7 @@ struct Play {
         so.assets = assets;
         so.headless = true;
         so.analytics = false;
+        so.introCards = false;  // shipped timelines get their card taps from scripts/solutions-intro-taps.py
         session = std::make_unique<Session>(so);
         if (!session->ok()) return false;
         auto script = std::make_shared<ScriptedInput>();

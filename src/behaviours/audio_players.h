@@ -1,5 +1,6 @@
 #pragma once
 // Sound reactions: each starts its object's audio source from the beginning at its moment.
+#include "platform/scene/describe.h"
 #include "platform/scene/game_object.h"
 
 namespace glint {
@@ -21,17 +22,24 @@ private:
 
 class PlayAudioOnHit : public AudioPlayer {
 public:
+    GLINT_COMPONENT(PlayAudioOnHit);
+
     void OnContactBegin(const Collision2D&) override { PlayAudio(); }
 };
 
 class PlayAudioOnTriggerExit2D : public AudioPlayer {
 public:
+    GLINT_COMPONENT(PlayAudioOnTriggerExit2D);
+
     void OnTriggerExit(Collider2D*) override { PlayAudio(); }
 };
 
 // Receiver of "OnTargetEnabled"; the argument is not used.
 class PlayAudioOnTargetEnabled : public AudioPlayer {
 public:
+    GLINT_COMPONENT(PlayAudioOnTargetEnabled);
+    GLINT_RECEIVERS(OnTargetEnabled)
+
     void OnTargetEnabled(GameObject* target);
 };
 
@@ -39,6 +47,8 @@ public:
 // each play.
 class PlayAudioOnTap : public Component {
 public:
+    GLINT_COMPONENT(PlayAudioOnTap);
+
     void OnFirstFrame() override;
     void OnUpdate() override;
 

@@ -1,6 +1,7 @@
 #pragma once
 // Countdowns: every enabling starts a fresh wait of `duration` seconds of game time; the wait
 // stops with the object's deactivation and does not advance while the time scale is 0.
+#include "platform/scene/describe.h"
 #include "platform/scene/game_object.h"
 
 namespace glint {
@@ -19,11 +20,19 @@ private:
 };
 
 class DestroyAfterTime : public Countdown {
+public:
+    GLINT_COMPONENT(DestroyAfterTime);
+    GLINT_SETTINGS(duration)
+
 protected:
     void Expire() override;
 };
 
 class DisableAfterTime : public Countdown {
+public:
+    GLINT_COMPONENT(DisableAfterTime);
+    GLINT_SETTINGS(duration)
+
 protected:
     void Expire() override { gameObject()->SetActive(false); }
 };

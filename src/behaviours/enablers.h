@@ -1,6 +1,7 @@
 #pragma once
 // Enablers hide `target` when they are prepared and show it again at their moment. A target
 // destroyed in the meantime is skipped.
+#include "platform/scene/describe.h"
 #include "platform/scene/game_object.h"
 
 namespace glint {
@@ -20,12 +21,18 @@ protected:
 
 class EnableTargetOnDisable : public TargetEnabler {
 public:
+    GLINT_COMPONENT(EnableTargetOnDisable);
+    GLINT_SETTINGS(target)
+
     void OnFirstFrame() override { HideTarget(); }
     void OnDisable() override { ShowTarget(); }
 };
 
 class EnableTargetOnHit : public TargetEnabler {
 public:
+    GLINT_COMPONENT(EnableTargetOnHit);
+    GLINT_SETTINGS(target)
+
     void OnFirstFrame() override { HideTarget(); }
     void OnContactBegin(const Collision2D&) override { ShowTarget(); }
 };
@@ -33,6 +40,9 @@ public:
 // The trigger-area enablers hide their target at creation, before any first frame of the scene.
 class EnableTargetOnTriggerEnter2D : public TargetEnabler {
 public:
+    GLINT_COMPONENT(EnableTargetOnTriggerEnter2D);
+    GLINT_SETTINGS(target)
+
     void OnCreate() override { HideTarget(); }
     void OnTriggerEnter(Collider2D*) override { ShowTarget(); }
 };
@@ -40,6 +50,9 @@ public:
 // Shows a hidden target when something leaves, and tells its own object with "OnTargetEnabled".
 class EnableTargetOnTriggerExit : public TargetEnabler {
 public:
+    GLINT_COMPONENT(EnableTargetOnTriggerExit);
+    GLINT_SETTINGS(target)
+
     void OnCreate() override { HideTarget(); }
     void OnTriggerExit(Collider2D*) override;
 };

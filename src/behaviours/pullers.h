@@ -2,6 +2,7 @@
 // Pullers: a constant force toward `target` every physics step, whatever the distance; nothing
 // stops a body at the target, so it overshoots and is pulled back.
 #include "platform/physics/rigidbody2d.h"
+#include "platform/scene/describe.h"
 #include "platform/scene/game_object.h"
 
 namespace glint {
@@ -12,6 +13,9 @@ void PullToward(Rigidbody2D* body, const Transform* from, const Transform* to, f
 
 class AccelerateToTarget : public Component {
 public:
+    GLINT_COMPONENT(AccelerateToTarget);
+    GLINT_SETTINGS(target, magnitude)
+
     Ref<Transform> target;
     float magnitude = 3;
 
@@ -24,6 +28,9 @@ private:
 
 class GravitateToTarget : public Component {
 public:
+    GLINT_COMPONENT(GravitateToTarget);
+    GLINT_SETTINGS(target, acceleration)
+
     Ref<Transform> target;
     float acceleration = 15;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "level/end_behavior.h"
 #include "platform/physics/circle_collider2d.h"
 #include "platform/physics/physics2d.h"
 #include "platform/render/sprite_renderer.h"
@@ -32,11 +33,39 @@ RaycastHit2D AimPreview::FirstContact(Vec2 direction) const {
     const ProjectSettings& project = runtime().project();
     int layer = project.LayerIndex(kShotLayer);
     if (layer < 0) layer = body->gameObject()->layer();
-    uint32_t mask = 0;
-    for (int j = 0; j < 32; ++j)
-        if (project.LayersCollide(layer, j)) mask |= 1u << j;
-    if (radius > 0) return Physics2D::CircleCast(origin, radius, direction, maxDistance, LayerMask(mask));
-    return Physics2D::Raycast(origin, direction, maxDistance, LayerMask(mask));
+    auto partners = [&](int l) {
+        uint32_t mask = 0;
+        for (int j = 0; j < 32; ++j)
+            if (project.LayersCollide(l, j)) mask |= 1u << j;
+        return LayerMask(mask);
+    };
+    if (!(radius > 0)) return Physics2D::Raycast(origin, direction, maxDistance, partners(layer));
+    Vec2 dir = direction.normalized();
+    // Leg by leg: up to the next trigger that changes the shot (a filter recolours it and so
+    // changes what it passes), or to the first solid contact.
+    Vec2 from = origin;
+    float travelled = 0;
+    for (int leg = 0; leg < 12; ++leg) {
+        LayerMask mask = partners(layer);
+        float left = maxDistance - travelled;
+        RaycastHit2D solid = Physics2D::CircleCast(from, radius, dir, left, mask);
+        RaycastHit2D next = Physics2D::CircleCast(from, radius, dir, solid ? solid.distance : left, mask, true);
+        if (!next || !next.collider->isTrigger || next.collider == solid.collider) {
+            if (solid) solid.distance += travelled;
+            return solid;
+        }
+        GameObject& go = *next.collider->gameObject();
+        int effect = go.GetComponent<EndBehavior>() ? kEndsPath : (triggerEffect ? triggerEffect(go) : kPasses);
+        if (effect == kEndsPath) {
+            next.distance += travelled;
+            return next;
+        }
+        if (effect >= 0) layer = effect;
+        // From the touch on the circle overlaps the trigger, so the next leg passes it.
+        from = from + dir * next.distance;
+        travelled += next.distance;
+    }
+    return {};
 }
 
 void AimPreview::OnEnable() {
@@ -61,8 +90,9 @@ void AimPreview::OnLateUpdate() {
     Place(line.get(), start + dir * lineStart, dir, std::max(0.0f, reach - lineStart), true);
     Place(tip.get(), start + dir * reach, dir, 0, false);
     if (Transform* b = bounce.get()) {
-        b->gameObject()->SetActive(static_cast<bool>(hit));
-        if (hit) {
+        bool rebounds = hit && !hit.collider->isTrigger;  // the goal holds the shot
+        b->gameObject()->SetActive(rebounds);
+        if (rebounds) {
             Vec2 n = hit.normal.normalized();
             float dn = dir.x * n.x + dir.y * n.y;
             Vec2 out = (dir - n * (2 * dn)).normalized();

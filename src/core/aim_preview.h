@@ -1,9 +1,12 @@
 #pragma once
 // On the aiming guide: while the guide shows, stretches its line to where the projectile would
 // first touch something and shows the rebound for a short way. The sweep is the flight's own: the
-// projectile's circle, the layer the shot puts it on and that layer's collision partners, so
-// the line passes what the projectile passes and stops at what it bounces off.
+// projectile's circle, the layer the shot puts it on and that layer's collision partners (and
+// the layer each filter it crosses gives it), so the line passes what the projectile passes and
+// stops at what it bounces off, in the goal or at a portal.
 // "SETTINGS_AIM_PREVIEW" 0 keeps the plain fixed-length guide.
+#include <functional>
+
 #include "platform/physics/raycast_hit2d.h"
 #include "platform/physics/rigidbody2d.h"  // complete: a reference setting
 #include "platform/scene/game_object.h"
@@ -14,6 +17,13 @@ namespace glint {
 class AimPreview : public Component {
 public:
     static constexpr const char* kSettingKey = "SETTINGS_AIM_PREVIEW";
+
+    // What a trigger the shot enters does to its path: kEndsPath (the goal; a portal, which sends
+    // it elsewhere), kPasses, or the layer it recolours the shot to. The element module tells the
+    // kinds it knows; the goal is known here.
+    static constexpr int kPasses = -1;
+    static constexpr int kEndsPath = -2;
+    static inline std::function<int(GameObject&)> triggerEffect;
 
     Ref<Rigidbody2D> projectile;
     Ref<Transform> line;    // a box sprite along the guide's +y, sized here

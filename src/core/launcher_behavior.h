@@ -6,6 +6,7 @@
 //
 // Needs a SnapTransform2D and an AudioSource (the launch sound) on its own object.
 #include "platform/physics/rigidbody2d.h"  // complete: the projectile is a reference setting
+#include "platform/scene/describe.h"
 #include "platform/scene/event.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/math.h"
@@ -18,6 +19,9 @@ using ProjectileLaunched = Event<>;
 
 class LauncherBehavior : public Component {
 public:
+    GLINT_COMPONENT(LauncherBehavior);
+    GLINT_SETTINGS(guide, projectile, projectileSpeed, minimumDistance, rotationSpeed)
+
     Ref<Transform> guide;
     Ref<Rigidbody2D> projectile;
     float projectileSpeed = 10;   // world units per second

@@ -5,7 +5,10 @@
 #include "core/disable_collider_on_launch.h"
 #include "core/disable_sprite_renderer_on_launch.h"
 #include "core/game_area_behavior.h"
+#include "core/ghost_finger.h"
+#include "core/hint.h"
 #include "core/launcher_behavior.h"
+#include "core/miss_cue.h"
 #include "core/snap_transform2d.h"
 #include "platform/scene/registry.h"
 
@@ -15,16 +18,11 @@ void RegisterCoreModule() {
     auto& reg = ComponentRegistry::Global();
     if (reg.Has<SnapTransform2D>()) return;
 
-    reg.Add<SnapTransform2D>("SnapTransform2D")
-        .setting("angleSnap", &SnapTransform2D::angleSnap)
-        .setting("positionSnap", &SnapTransform2D::positionSnap);
+    reg.Register<SnapTransform2D>();
 
-    reg.Add<LauncherBehavior>("LauncherBehavior")
-        .setting("guide", &LauncherBehavior::guide)
-        .setting("projectile", &LauncherBehavior::projectile)
-        .setting("projectileSpeed", &LauncherBehavior::projectileSpeed)
-        .setting("minimumDistance", &LauncherBehavior::minimumDistance)
-        .setting("rotationSpeed", &LauncherBehavior::rotationSpeed);
+    reg.Register<LauncherBehavior,
+                 DisableColliderOnLaunch,
+                 DisableSpriteRendererOnLaunch>();
     reg.Add<AimPreview>("AimPreview")
         .setting("projectile", &AimPreview::projectile)
         .setting("line", &AimPreview::line)
@@ -34,13 +32,25 @@ void RegisterCoreModule() {
         .setting("plainLength", &AimPreview::plainLength)
         .setting("maxDistance", &AimPreview::maxDistance)
         .setting("bounceLength", &AimPreview::bounceLength);
-    reg.Add<DisableColliderOnLaunch>("DisableColliderOnLaunch");
-    reg.Add<DisableSpriteRendererOnLaunch>("DisableSpriteRendererOnLaunch");
 
-    reg.Add<BulletBehavior>("BulletBehavior");
-    reg.Add<GameAreaBehavior>("GameAreaBehavior")
-        .setting("durationFadeIn", &GameAreaBehavior::durationFadeIn)
-        .setting("maxAlpha", &GameAreaBehavior::maxAlpha);
+    reg.Register<BulletBehavior,
+                 GameAreaBehavior>();
+    reg.Add<MissCue>("MissCue").setting("cue", &MissCue::cue).setting("margin", &MissCue::margin);
+    reg.Add<AttemptNumber>("AttemptNumber");
+    reg.Add<GhostFinger>("GhostFinger")
+        .setting("level", &GhostFinger::level)
+        .setting("finger", &GhostFinger::finger)
+        .setting("from", &GhostFinger::from)
+        .setting("to", &GhostFinger::to)
+        .setting("period", &GhostFinger::period);
+    reg.Add<HintDisplay>("HintDisplay")
+        .setting("launcher", &HintDisplay::launcher)
+        .setting("markers", &HintDisplay::markers)
+        .setting("line", &HintDisplay::line)
+        .setting("lineLength", &HintDisplay::lineLength);
+    reg.Add<HintControl>("HintControl")
+        .setting("lossesBeforeHint", &HintControl::lossesBeforeHint)
+        .operation("Go", &HintControl::Go);
 }
 
 }  // namespace glint

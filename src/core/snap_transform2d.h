@@ -1,6 +1,7 @@
 #pragma once
 // Quantises a 2D rotation to fixed angle steps and a position to a grid: aiming and turning
 // get their countable directions from it.
+#include "platform/scene/describe.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/math.h"
 
@@ -8,6 +9,9 @@ namespace glint {
 
 class SnapTransform2D : public Component {
 public:
+    GLINT_COMPONENT(SnapTransform2D);
+    GLINT_SETTINGS(angleSnap, positionSnap)
+
     float angleSnap = 22.5f;    // degrees per step
     float positionSnap = 0.5f;  // world units per grid cell
 

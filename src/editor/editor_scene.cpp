@@ -265,6 +265,20 @@ bool EditorScene::RotateTo(int node, float degrees, std::string& error) {
     return true;
 }
 
+bool EditorScene::ScaleTo(int node, Vec2 scale, std::string& error) {
+    GameObject* go = object(node);
+    if (!go) return error = "nothing selected", false;
+    Vec3 s = go->transform()->localScale();
+    Doc value = Doc::array({Round(scale.x, 0.001), Round(scale.y, 0.001)});
+    Doc before = Effective(node);
+    if (std::fabs(s.z - 1) > 1e-6f || (before.contains("scale") && before["scale"].is_array() && before["scale"].size() == 3))
+        value.push_back(Round(s.z, 0.001));
+    if (!model_.SetField(nodes_[static_cast<size_t>(node)], "scale", value, error)) return false;
+    go->transform()->setLocalScale({static_cast<float>(value[0].get<double>()), static_cast<float>(value[1].get<double>()), s.z});
+    EditMoment(go);
+    return true;
+}
+
 bool EditorScene::SetField(int node, const std::string& key, const Doc& value, std::string& error) {
     if (node < 0 || node >= static_cast<int>(nodes_.size())) return error = "nothing selected", false;
     if (!model_.SetField(nodes_[static_cast<size_t>(node)], key, value, error)) return false;

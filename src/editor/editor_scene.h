@@ -45,6 +45,7 @@ public:
     // Puts the object's origin at a world point (snapped to the grid when set).
     bool MoveTo(int node, Vec2 world, std::string& error);
     bool RotateTo(int node, float degrees, std::string& error);  // z angle of its local rotation
+    bool ScaleTo(int node, Vec2 scale, std::string& error);      // its local scale (z kept)
     bool SetField(int node, const std::string& key, const Doc& value, std::string& error);
     // A setting of the `occurrence`-th component of `type` on the object.
     bool SetSetting(int node, const std::string& type, int occurrence, const std::string& setting, const Doc& value,

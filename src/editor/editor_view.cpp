@@ -316,6 +316,7 @@ void EditorView::DrawTree() {
         }
         children[parent < 0 ? nodes.size() : static_cast<size_t>(parent)].push_back(static_cast<int>(i));
     }
+    treeChanged_ = false;
     reveal_ = scene_.selected != shownSelection_;
     shownSelection_ = scene_.selected;
     ImGui::TextDisabled("drag onto an object to reparent");
@@ -324,6 +325,7 @@ void EditorView::DrawTree() {
         if (const ImGuiPayload* pl = ImGui::AcceptDragDropPayload("glint-node")) {
             std::string error;
             Report(scene_.Reparent(*static_cast<const int*>(pl->Data), -1, error), error, "moved to the top level");
+            treeChanged_ = true;
         }
         ImGui::EndDragDropTarget();
     }
@@ -331,7 +333,8 @@ void EditorView::DrawTree() {
 }
 
 void EditorView::DrawTreeNode(int node, const std::vector<std::vector<int>>& children) {
-    const Node& n = scene_.nodes()[static_cast<size_t>(node)];
+    if (treeChanged_ || node >= static_cast<int>(scene_.nodes().size())) return;  // reparented: redrawn next frame
+    const Node n = scene_.nodes()[static_cast<size_t>(node)];
     const auto& mine = children[static_cast<size_t>(node)];
     ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_SpanAvailWidth;
     if (mine.empty()) flags |= ImGuiTreeNodeFlags_Leaf;
@@ -355,11 +358,12 @@ void EditorView::DrawTreeNode(int node, const std::vector<std::vector<int>>& chi
         if (const ImGuiPayload* pl = ImGui::AcceptDragDropPayload("glint-node")) {
             std::string error;
             Report(scene_.Reparent(*static_cast<const int*>(pl->Data), node, error), error, "reparented under " + n.name);
+            treeChanged_ = true;
         }
         ImGui::EndDragDropTarget();
     }
     if (open) {
-        for (int c : mine) DrawTreeNode(c, children);
+        for (int c : std::vector<int>(mine)) DrawTreeNode(c, children);
         ImGui::TreePop();
     }
 }
@@ -395,25 +399,35 @@ void EditorView::DrawInspector() {
     if (!n.id.empty()) ImGui::TextDisabled("id: %s", n.id.c_str());
     ImGui::BeginDisabled(!editable);
 
+    // Field edits rebuild the scene: after one, `go` is gone and this frame's inspector stops.
+    bool rebuilt = false;
+    auto field = [&](const char* key, const Doc& v) {
+        Report(scene_.SetField(node, key, v, error), error, "");
+        rebuilt = true;
+    };
     std::string name = go->name();
-    if (ImGui::InputText("name", &name, ImGuiInputTextFlags_EnterReturnsTrue)) Report(scene_.SetField(node, "name", Doc(name), error), error, "");
+    if (ImGui::InputText("name", &name, ImGuiInputTextFlags_EnterReturnsTrue)) field("name", Doc(name));
+    if (rebuilt) return ImGui::EndDisabled();
     bool active = go->activeSelf();
-    if (ImGui::Checkbox("active", &active)) Report(scene_.SetField(node, "active", Doc(active), error), error, "");
+    if (ImGui::Checkbox("active", &active)) field("active", Doc(active));
+    if (rebuilt) return ImGui::EndDisabled();
     const auto& project = go->runtime().project();
     auto& tags = project.tags;
     if (ImGui::BeginCombo("tag", go->tag().c_str())) {
         for (auto& t : tags)
-            if (ImGui::Selectable(t.c_str(), t == go->tag())) Report(scene_.SetField(node, "tag", Doc(t), error), error, "");
+            if (!rebuilt && ImGui::Selectable(t.c_str(), t == go->tag())) field("tag", Doc(t));
         ImGui::EndCombo();
     }
+    if (rebuilt) return ImGui::EndDisabled();
     std::string layerName = project.LayerName(go->layer());
     if (ImGui::BeginCombo("layer", layerName.c_str())) {
         for (int i = 0; i < 32; ++i) {
             std::string l = project.LayerName(i);
-            if (!l.empty() && ImGui::Selectable(l.c_str(), i == go->layer())) Report(scene_.SetField(node, "layer", Doc(l), error), error, "");
+            if (!rebuilt && !l.empty() && ImGui::Selectable(l.c_str(), i == go->layer())) field("layer", Doc(l));
         }
         ImGui::EndCombo();
     }
+    if (rebuilt) return ImGui::EndDisabled();
     Transform* t = go->transform();
     float pos[2] = {t->localPosition().x, t->localPosition().y};
     if (ImGui::DragFloat2("position", pos, 0.05f)) {
@@ -427,9 +441,10 @@ void EditorView::DrawInspector() {
     if (ImGui::IsItemActivated()) scene_.model().BeginGesture();
     if (ImGui::IsItemDeactivated()) scene_.model().EndGesture();
     float scale[2] = {t->localScale().x, t->localScale().y};
-    if (ImGui::DragFloat2("scale", scale, 0.01f) ) {}
-    if (ImGui::IsItemDeactivatedAfterEdit())
-        Report(scene_.SetField(node, "scale", Doc::array({scale[0], scale[1]}), error), error, "");
+    if (ImGui::DragFloat2("scale", scale, 0.01f)) Report(scene_.ScaleTo(node, {scale[0], scale[1]}, error), error, "");
+    if (ImGui::IsItemActivated()) scene_.model().BeginGesture();
+    if (ImGui::IsItemDeactivated()) scene_.model().EndGesture();
+    if (rebuilt) return ImGui::EndDisabled();
     ImGui::EndDisabled();
 
     std::map<std::string, int> seen;

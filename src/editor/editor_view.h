@@ -81,6 +81,7 @@ private:
     std::string paletteFilter_;
     int shownSelection_ = -2;  // the tree opens the way to a new selection once
     bool reveal_ = false;
+    bool treeChanged_ = false;  // a reparent rebuilt the scene while the tree was drawn
 };
 
 }  // namespace glint::editor

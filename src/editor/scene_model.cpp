@@ -1,5 +1,7 @@
 #include "editor/scene_model.h"
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace glint::editor {
@@ -113,7 +115,10 @@ struct Walker {
             stack.push_back(inner);
             int root = Template(*tpl, inner, "", entry, scope + id + "/", parent, true);
             stack.pop_back();
-            if (root >= 0) out[static_cast<size_t>(root)].id = scope + id;
+            if (root >= 0) {
+                out[static_cast<size_t>(root)].id = scope + id;
+                if (obj.contains("name") && obj["name"].is_string()) out[static_cast<size_t>(root)].name = obj["name"];
+            }
             return root;
         }
         Node n;
@@ -310,6 +315,9 @@ std::optional<std::string> SceneModel::Duplicate(const Node& n, std::string& err
             for (auto& c : o["children"]) renew(c);
     };
     renew(copy);
+    // Half a unit aside, so the copy is not hidden under its original.
+    if (copy.contains("position") && copy["position"].is_array() && !copy["position"].empty() && copy["position"][0].is_number())
+        copy["position"][0] = std::round((copy["position"][0].get<double>() + 0.5) * 1000.0) / 1000.0;
     Doc& list = doc_[Pointer(array)];
     list.insert(list.begin() + static_cast<long>(index) + 1, copy);
     return array + "/" + std::to_string(index + 1);

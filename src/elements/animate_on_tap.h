@@ -2,6 +2,7 @@
 // A tap on the object (a press that began on its collider, released) plays an animation state.
 #include <string>
 
+#include "platform/scene/describe.h"
 #include "platform/scene/game_object.h"
 
 namespace glint {
@@ -10,6 +11,9 @@ class Animator;
 
 class AnimateOnTap : public Component {
 public:
+    GLINT_COMPONENT(AnimateOnTap);
+    GLINT_SETTINGS(animationState)
+
     std::string animationState;
 
     void OnFirstFrame() override;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/render/renderer.h"
+#include "platform/scene/describe.h"
 #include "platform/scene/game_object.h"
 
 namespace glint {
@@ -11,6 +12,9 @@ class Sprite;
 
 class BreakableBehavior : public Component {
 public:
+    GLINT_COMPONENT(BreakableBehavior);
+    GLINT_SETTINGS(hits, disableOnly)
+
     int hits = 1;             // contacts still to survive
     bool disableOnly = true;  // deactivate rather than destroy
 

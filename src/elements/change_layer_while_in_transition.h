@@ -3,12 +3,17 @@
 // own layer whenever it rests.
 #include <string>
 
+#include "platform/scene/describe.h"
 #include "platform/scene/game_object.h"
 
 namespace glint {
 
 class ChangeLayerWhileInTransition : public Component {
 public:
+    GLINT_COMPONENT(ChangeLayerWhileInTransition);
+    GLINT_SETTINGS(inTransitLayer)
+    GLINT_RECEIVERS(StartTranslationTransition, EndedTranslationTransition)
+
     std::string inTransitLayer;
 
     // Receivers of the transitioner's messages of the same names.

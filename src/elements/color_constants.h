@@ -3,6 +3,7 @@
 // layer ("Projectile Cyan").
 #include <string>
 
+#include "platform/scene/describe.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/math.h"
 #include "platform/scene/setting_codec.h"
@@ -11,6 +12,8 @@ namespace glint {
 
 class ColorConstants : public Component {
 public:
+    GLINT_COMPONENT(ColorConstants);
+
     enum class AllowedColors : int32_t { White = 0, Cyan = 1, Magenta = 2, Yellow = 3 };
 
     // A value outside the enumeration gives white.

@@ -2,12 +2,16 @@
 // A colour filter: whatever enters its trigger takes its colour, as a physics layer and as a
 // "ChangeColor" message, and a particle effect in that colour bursts at the filter.
 #include "elements/color_constants.h"
+#include "platform/scene/describe.h"
 #include "platform/scene/game_object.h"
 
 namespace glint {
 
 class FilterBehavior : public Component {
 public:
+    GLINT_COMPONENT(FilterBehavior);
+    GLINT_SETTINGS(convertToColor, acquireEffects)
+
     ColorConstants::AllowedColors convertToColor = ColorConstants::AllowedColors::White;
     Ref<Transform> acquireEffects;  // effect template; its root carries a ParticleSystem
 

@@ -1,6 +1,9 @@
 #include "elements/module.h"
 
+#include "core/aim_preview.h"
 #include "elements/animate_on_tap.h"
+#include "level/module.h"
+#include "platform/physics/physics2d.h"
 #include "elements/breakable_behavior.h"
 #include "elements/change_layer_while_in_transition.h"
 #include "elements/color_constants.h"
@@ -30,50 +33,39 @@
 namespace glint {
 
 void RegisterElementsModule() {
+    RegisterLevelModule();  // the element templates carry first-time cards (IntroCard)
     auto& reg = ComponentRegistry::Global();
     if (reg.Has<TranslationTransitioner>()) return;
 
+    // The aim preview follows the shot through filters and ends at portals.
+    AimPreview::triggerEffect = [](GameObject& go) {
+        if (go.GetComponent<PortalBehavior>()) return AimPreview::kEndsPath;
+        if (auto* filter = go.GetComponent<FilterBehavior>())
+            return Physics2D::NameToLayer(ColorConstants::LayerName(filter->convertToColor));
+        return AimPreview::kPasses;
+    };
+
     // Transitioners
-    reg.Add<TranslationTransitioner>("TranslationTransitioner")
-        .receiver("TranslateBy", &TranslationTransitioner::TranslateBy);
-    reg.Add<RotationTransitioner>("RotationTransitioner")
-        .setting("duration", &RotationTransitioner::duration)
-        .receiver("RotateBy", &RotationTransitioner::RotateBy);
-    reg.Add<TransformTransitioner>("TransformTransitioner")
-        .setting("duration", &TransformTransitioner::duration);
+    reg.Register<TranslationTransitioner,
+                 RotationTransitioner,
+                 TransformTransitioner>();
 
     // Movable mirrors
-    reg.Add<MovableMirrorBehavior>("MovableMirrorBehavior")
-        .setting("mirror", &MovableMirrorBehavior::mirror)
-        .setting("duration", &MovableMirrorBehavior::duration)
-        .setting("firstCollider2D", &MovableMirrorBehavior::firstCollider2D)
-        .receiver("PointSelected", &MovableMirrorBehavior::PointSelected);
-    reg.Add<MovableMirrorPoints>("MovableMirrorPoints");
+    reg.Register<MovableMirrorBehavior,
+                 MovableMirrorPoints>();
 
     // Rotation controls
-    reg.Add<RotateGizmoBehavior>("RotateGizmoBehavior");
-    reg.Add<RotateOnDrag>("RotateOnDrag");
-    reg.Add<RotateTargetOnTap>("RotateTargetOnTap")
-        .setting("target", &RotateTargetOnTap::target)
-        .setting("angleIncrement", &RotateTargetOnTap::angleIncrement);
-    reg.Add<RotateTargetOnHit>("RotateTargetOnHit")
-        .setting("target", &RotateTargetOnHit::target)
-        .setting("angleIncrement", &RotateTargetOnHit::angleIncrement);
-    reg.Add<RotateTargetOnHoldUI>("RotateTargetOnHoldUI")
-        .setting("target", &RotateTargetOnHoldUI::target)
-        .setting("angleIncrement", &RotateTargetOnHoldUI::angleIncrement)
-        .operation("OnPointerDown", &RotateTargetOnHoldUI::OnPointerDown)
-        .operation("OnPointerUp", &RotateTargetOnHoldUI::OnPointerUp);
-    reg.Add<PlayAudioOnRotate>("PlayAudioOnRotate")
-        .receiver("RotateBy", &PlayAudioOnRotate::RotateBy);
+    reg.Register<RotateGizmoBehavior,
+                 RotateOnDrag,
+                 RotateTargetOnTap,
+                 RotateTargetOnHit,
+                 RotateTargetOnHoldUI,
+                 PlayAudioOnRotate>();
 
     // Colour filters
-    reg.Add<ColorConstants>("ColorConstants");
-    reg.Add<FilterBehavior>("FilterBehavior")
-        .setting("convertToColor", &FilterBehavior::convertToColor)
-        .setting("acquireEffects", &FilterBehavior::acquireEffects);
-    reg.Add<ProjectileColor>("ProjectileColor")
-        .receiver("ChangeColor", &ProjectileColor::ChangeColor);
+    reg.Register<ColorConstants,
+                 FilterBehavior,
+                 ProjectileColor>();
     // Drawn in the level editor too, so authors see the rules as players do.
     reg.Add<ColorSymbol>("ColorSymbol")
         .editMode()
@@ -87,32 +79,21 @@ void RegisterElementsModule() {
         .setting("sortingOrder", &ColorSymbol::sortingOrder);
 
     // Portals
-    reg.Add<PortalBehavior>("PortalBehavior")
-        .setting("partner", &PortalBehavior::partner);
+    reg.Register<PortalBehavior>();
 
     // Moving tracks
-    reg.Add<TranslateBackAndForth>("TranslateBackAndForth")
-        .setting("destination", &TranslateBackAndForth::destination)
-        .setting("translationDuration", &TranslateBackAndForth::translationDuration)
-        .setting("pauseDuration", &TranslateBackAndForth::pauseDuration)
-        .receiver("EndedTranslationTransition", &TranslateBackAndForth::EndedTranslationTransition);
-    reg.Add<ChangeLayerWhileInTransition>("ChangeLayerWhileInTransition")
-        .setting("inTransitLayer", &ChangeLayerWhileInTransition::inTransitLayer)
-        .receiver("StartTranslationTransition", &ChangeLayerWhileInTransition::StartTranslationTransition)
-        .receiver("EndedTranslationTransition", &ChangeLayerWhileInTransition::EndedTranslationTransition);
-    reg.Add<TranslateTrackSetup>("TranslateTrackSetup")
-        .setting("target", &TranslateTrackSetup::target)
-        .operation("Setup", &TranslateTrackSetup::Setup);
+    reg.Register<TranslateBackAndForth,
+                 ChangeLayerWhileInTransition,
+                 TranslateTrackSetup>();
 
     // Waypoint hopping
-    reg.Add<TransitionTransformOnHit>("TransitionTransformOnHit")
-        .setting("waypoints", &TransitionTransformOnHit::waypoints)
-        .receiver("OnTransitionEnd", &TransitionTransformOnHit::OnTransitionEnd);
+    reg.Register<TransitionTransformOnHit>();
 
     // Breakables and tappables
-    reg.Add<BreakableBehavior>("BreakableBehavior")
-        .setting("hits", &BreakableBehavior::hits)
-        .setting("disableOnly", &BreakableBehavior::disableOnly);
+    reg.Register<BreakableBehavior,
+                 TappableBehavior,
+                 AnimateOnTap,
+                 EnableDisableTargetOnDrag>();
     reg.Add<BreakablePips>("BreakablePips")
         .editMode()
         .setting("pipSize", &BreakablePips::pipSize)
@@ -121,14 +102,6 @@ void RegisterElementsModule() {
         .setting("sortingLayerName", &BreakablePips::sortingLayerName)
         .setting("sortingLayerID", &BreakablePips::sortingLayerID)
         .setting("sortingOrder", &BreakablePips::sortingOrder);
-    reg.Add<TappableBehavior>("TappableBehavior")
-        .setting("listeners", &TappableBehavior::listeners);
-    reg.Add<AnimateOnTap>("AnimateOnTap")
-        .setting("animationState", &AnimateOnTap::animationState);
-    reg.Add<EnableDisableTargetOnDrag>("EnableDisableTargetOnDrag")
-        .setting("target", &EnableDisableTargetOnDrag::target)
-        .setting("enableOnDrag", &EnableDisableTargetOnDrag::enableOnDrag)
-        .setting("once", &EnableDisableTargetOnDrag::once);
 }
 
 }  // namespace glint

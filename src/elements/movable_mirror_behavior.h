@@ -1,6 +1,7 @@
 #pragma once
 // Slides a mirror to the spot the player picked (reported upward by MovableMirrorPoints) and
 // keeps the spot under the mirror unselectable.
+#include "platform/scene/describe.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/math.h"
 
@@ -11,6 +12,10 @@ class Collider2D;
 
 class MovableMirrorBehavior : public Component {
 public:
+    GLINT_COMPONENT(MovableMirrorBehavior);
+    GLINT_SETTINGS(mirror, duration, firstCollider2D)
+    GLINT_RECEIVERS(PointSelected)
+
     Ref<Transform> mirror;          // carries a TranslationTransitioner
     float duration = 0.5f;          // seconds per move
     Ref<Collider2D> firstCollider2D;  // the spot the mirror starts on, then the last one chosen

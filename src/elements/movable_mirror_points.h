@@ -1,5 +1,6 @@
 #pragma once
 // A spot a movable mirror can go to: lifting the finger over it reports it upward.
+#include "platform/scene/describe.h"
 #include "platform/scene/game_object.h"
 
 namespace glint {
@@ -8,6 +9,8 @@ class Collider2D;
 
 class MovableMirrorPoints : public Component {
 public:
+    GLINT_COMPONENT(MovableMirrorPoints);
+
     void OnFirstFrame() override;
     void OnUpdate() override;
 

@@ -1,6 +1,7 @@
 #pragma once
 // A portal: whatever enters its trigger is placed at its partner, keeping its velocity and
 // rotation. The partner lets it stay until something leaves the partner's trigger.
+#include "platform/scene/describe.h"
 #include "platform/scene/game_object.h"
 
 namespace glint {
@@ -9,6 +10,9 @@ class AudioSource;
 
 class PortalBehavior : public Component {
 public:
+    GLINT_COMPONENT(PortalBehavior);
+    GLINT_SETTINGS(partner)
+
     Ref<PortalBehavior> partner;
 
     bool isDestination() const { return isDestination_; }

@@ -3,6 +3,7 @@
 // glow (sprites below it and particle systems on it or below it).
 #include <vector>
 
+#include "platform/scene/describe.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/math.h"
 
@@ -13,6 +14,9 @@ class SpriteRenderer;
 
 class ProjectileColor : public Component {
 public:
+    GLINT_COMPONENT(ProjectileColor);
+    GLINT_RECEIVERS(ChangeColor)
+
     // Receiver of "ChangeColor". Each renderer keeps its own alpha, so a faint glow stays faint.
     void ChangeColor(Color color);
 

@@ -1,6 +1,7 @@
 #pragma once
 // Remote rotation controls: each asks its target to turn by a fixed increment ("RotateBy"),
 // on a tap, on a hit, or every frame while an on-screen button is held.
+#include "platform/scene/describe.h"
 #include "platform/scene/game_object.h"
 
 namespace glint {
@@ -9,6 +10,9 @@ class CircleCollider2D;
 
 class RotateTargetOnTap : public Component {
 public:
+    GLINT_COMPONENT(RotateTargetOnTap);
+    GLINT_SETTINGS(target, angleIncrement)
+
     Ref<Transform> target;
     float angleIncrement = 45;
 
@@ -23,6 +27,9 @@ private:
 // Whatever touches it turns the target: contacts and trigger entries alike.
 class RotateTargetOnHit : public Component {
 public:
+    GLINT_COMPONENT(RotateTargetOnHit);
+    GLINT_SETTINGS(target, angleIncrement)
+
     Ref<Transform> target;
     float angleIncrement = 15;
 
@@ -33,6 +40,10 @@ public:
 // OnPointerDown and OnPointerUp are bound to a button's press and release in the level data.
 class RotateTargetOnHoldUI : public Component {
 public:
+    GLINT_COMPONENT(RotateTargetOnHoldUI);
+    GLINT_SETTINGS(target, angleIncrement)
+    GLINT_OPERATIONS(OnPointerDown, OnPointerUp)
+
     Ref<Transform> target;
     float angleIncrement = 0;
 

@@ -2,6 +2,7 @@
 // A circular handle: dragging around its centre turns the object by the angle swept since the
 // press, snapped by the object's SnapTransform2D.
 #include "platform/input/input.h"
+#include "platform/scene/describe.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/math.h"
 
@@ -12,6 +13,8 @@ class SnapTransform2D;
 
 class RotateGizmoBehavior : public Component {
 public:
+    GLINT_COMPONENT(RotateGizmoBehavior);
+
     void OnCreate() override;
     void OnUpdate() override;
 

@@ -1,5 +1,6 @@
 #pragma once
 // Dragging that begins on the object points it at the finger, in snapped steps.
+#include "platform/scene/describe.h"
 #include "platform/scene/game_object.h"
 
 namespace glint {
@@ -9,6 +10,8 @@ class SnapTransform2D;
 
 class RotateOnDrag : public Component {
 public:
+    GLINT_COMPONENT(RotateOnDrag);
+
     void OnFirstFrame() override;
     void OnUpdate() override;
 

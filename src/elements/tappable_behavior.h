@@ -3,6 +3,7 @@
 // and each listener receive "OnTap", every frame.
 #include <vector>
 
+#include "platform/scene/describe.h"
 #include "platform/scene/game_object.h"
 
 namespace glint {
@@ -11,6 +12,9 @@ class Collider2D;
 
 class TappableBehavior : public Component {
 public:
+    GLINT_COMPONENT(TappableBehavior);
+    GLINT_SETTINGS(listeners)
+
     std::vector<Ref<GameObject>> listeners;
 
     void OnFirstFrame() override;

@@ -4,6 +4,7 @@
 // arrival; after the last waypoint the next hit takes it out of play.
 #include <vector>
 
+#include "platform/scene/describe.h"
 #include "platform/scene/game_object.h"
 
 namespace glint {
@@ -12,6 +13,10 @@ class TransformTransitioner;
 
 class TransitionTransformOnHit : public Component {
 public:
+    GLINT_COMPONENT(TransitionTransformOnHit);
+    GLINT_SETTINGS(waypoints)
+    GLINT_RECEIVERS(OnTransitionEnd)
+
     std::vector<Ref<Transform>> waypoints;
 
     void OnFirstFrame() override;

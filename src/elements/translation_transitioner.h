@@ -2,6 +2,7 @@
 // Moves its object by an offset in local space at constant speed, one request at a time, and
 // tells the object's other components when a move starts and ends.
 #include "elements/translation_animation_details.h"
+#include "platform/scene/describe.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/math.h"
 
@@ -9,6 +10,9 @@ namespace glint {
 
 class TranslationTransitioner : public Component {
 public:
+    GLINT_COMPONENT(TranslationTransitioner);
+    GLINT_RECEIVERS(TranslateBy)
+
     // Receiver of "TranslateBy"; ignored while a move runs.
     void TranslateBy(TranslationAnimationDetails details);
 

@@ -2,12 +2,15 @@
 // A bonus item. It counts itself at its first frame and counts as taken whenever it is disabled
 // (destroyed or switched off included). Both counters are process-wide and start again from 0
 // each time a scene has finished loading.
+#include "platform/scene/describe.h"
 #include "platform/scene/game_object.h"
 
 namespace glint {
 
 class CollectibleBehavior : public Component {
 public:
+    GLINT_COMPONENT(CollectibleBehavior);
+
     static int collected() { return collected_; }
     static int count() { return count_; }
 

@@ -3,6 +3,7 @@
 // set circling the goal; the completion is stored, `levelCompleteListeners` is raised at once and
 // the menu shows the summary page (state 1) `showSummaryDelay` seconds later. A goal that found
 // no menu at its first frame never completes the level.
+#include "platform/scene/describe.h"
 #include "platform/scene/event.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/object.h"
@@ -14,6 +15,12 @@ using LevelCompleted = Event<>;
 
 class EndBehavior : public Component {
 public:
+    GLINT_COMPONENT(EndBehavior);
+    GLINT_SETTINGS(showSummaryDelay)
+    // The goal's first frame empties levelCompleteListeners before the scene's subscribers
+    // add themselves.
+    static constexpr int kExecutionOrder = -100;
+
     float showSummaryDelay = 2;
 
     // One list for every goal; each goal empties it at its first frame, dropping what earlier

@@ -34,7 +34,17 @@ Image* LockImage(Transform* t) {
 }
 }  // namespace
 
-void LevelSelectButtonBehavior::OnFirstFrame() {
+void LevelSelectButtonBehavior::OnFirstFrame() { Refresh(); }
+
+void LevelSelectButtonBehavior::Refresh() {
+    auto* button = GetComponent<Button>();
+    if (!judged_) {
+        if (button) interactable_ = button->interactable;
+    } else {
+        if (button) button->interactable = interactable_;
+        if (Text* text = gameObject()->GetComponentInChildren<Text>(true)) text->setEnabled(true);
+    }
+    judged_ = true;
     const int level = LevelNumberOf(gameObject(), "LevelSelectButtonBehavior");
     if (IsLevelLocked(level))
         SetupDisabledButton();

@@ -13,7 +13,14 @@ constexpr int kMostBonuses = 3;
 constexpr const char* kWho = "LevelSelectCollectibleBehavior";
 }  // namespace
 
-void LevelSelectCollectibleBehavior::OnFirstFrame() {
+void LevelSelectCollectibleBehavior::OnFirstFrame() { Refresh(); }
+
+void LevelSelectCollectibleBehavior::Refresh() {
+    if (auto* image = GetComponent<Image>()) {
+        if (!judged_) earnedSprite_ = image->sprite;
+        image->sprite = earnedSprite_;
+    }
+    judged_ = true;
     Transform* parent = transform()->parent();
     if (!parent) throw RuntimeError(std::string(kWho) + ": the icon has no parent level button");
     const int level = LevelNumberOf(parent->gameObject(), kWho);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "level/invalid_menu_item_exception.h"
+#include "platform/scene/describe.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/object.h"
 
@@ -11,6 +12,10 @@ namespace glint {
 
 class MenuBehavior : public Component {
 public:
+    GLINT_COMPONENT(MenuBehavior);
+    GLINT_SETTINGS(initial, items, listeners)
+    GLINT_OPERATIONS(SwitchStateTo, Back)
+
     int initial = 0;
     std::vector<Ref<GameObject>> items;
     std::vector<Ref<GameObject>> listeners;

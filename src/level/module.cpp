@@ -6,8 +6,11 @@
 #include "level/collectible_ui_behavior.h"
 #include "level/enable_disable_on_player_pref.h"
 #include "level/end_behavior.h"
+#include "level/end_of_game_text.h"
+#include "level/intro_card.h"
 #include "level/level_select_button_behavior.h"
 #include "level/level_select_collectible_behavior.h"
+#include "level/level_select_pages.h"
 #include "level/load_first_level.h"
 #include "level/load_last_level_played.h"
 #include "level/load_level.h"
@@ -30,61 +33,59 @@ void RegisterLevelModule() {
     RegisterBehavioursModule();  // the goal adds an OrbitTarget at run time
     auto& reg = ComponentRegistry::Global();
     if (reg.Has<SceneLoader>()) return;
-    reg.Add<SceneLoader>("SceneLoader");
-    reg.Add<LoadLevel>("LoadLevel").setting("level", &LoadLevel::level).operation("Go", &LoadLevel::Go);
-    reg.Add<LoadLevelOffset>("LoadLevelOffset")
-        .setting("offset", &LoadLevelOffset::offset)
-        .operation("Go", &LoadLevelOffset::Go);
-    reg.Add<LoadFirstLevel>("LoadFirstLevel");
-    reg.Add<LoadLastLevelPlayed>("LoadLastLevelPlayed")
-        .setting("settingsKey", &LoadLastLevelPlayed::settingsKey)
-        .setting("defaultLevel", &LoadLastLevelPlayed::defaultLevel);
-    reg.Add<SetLastLevelPlayed>("SetLastLevelPlayed").setting("settingsKey", &SetLastLevelPlayed::settingsKey);
+    reg.Register<SceneLoader,
+                 LoadLevel,
+                 LoadLevelOffset,
+                 LoadFirstLevel,
+                 LoadLastLevelPlayed,
+                 SetLastLevelPlayed>();
 
-    reg.Add<PlayerPrefsReset>("PlayerPrefsReset").operation("Reset", &PlayerPrefsReset::Reset);
-    reg.Add<EnableDisableOnPlayerPref>("EnableDisableOnPlayerPref")
-        .setting("playerPref", &EnableDisableOnPlayerPref::playerPref)
-        .setting("defaultValue", &EnableDisableOnPlayerPref::defaultValue)
-        .setting("valueToEnable", &EnableDisableOnPlayerPref::valueToEnable)
-        .setting("force", &EnableDisableOnPlayerPref::force);
-    reg.Add<SetPlayerPrefIntOnEvent>("SetPlayerPrefIntOnEvent")
-        .setting("playerPref", &SetPlayerPrefIntOnEvent::playerPref)
-        .operation("Set", &SetPlayerPrefIntOnEvent::Set);
+    reg.Register<PlayerPrefsReset,
+                 EnableDisableOnPlayerPref,
+                 SetPlayerPrefIntOnEvent>();
 
-    reg.Add<MenuBehavior>("MenuBehavior")
-        .setting("initial", &MenuBehavior::initial)
-        .setting("items", &MenuBehavior::items)
-        .setting("listeners", &MenuBehavior::listeners)
-        .operation("SwitchStateTo", &MenuBehavior::SwitchStateTo)
-        .operation("Back", &MenuBehavior::Back);
+    reg.Register<MenuBehavior>();
 
+    reg.Register<EndBehavior>();
     reg.Add<PauseOnMenu>("PauseOnMenu")
         .setting("pausedStates", &PauseOnMenu::pausedStates)
-        .setting("playState", &PauseOnMenu::playState)
         .setting("openState", &PauseOnMenu::openState)
         .receiver("OnMenuChange", &PauseOnMenu::OnMenuChange);
 
-    // -100: the goal's first frame empties levelCompleteListeners before the scene's subscribers add themselves.
-    reg.Add<EndBehavior>("EndBehavior").setting("showSummaryDelay", &EndBehavior::showSummaryDelay).order(-100);
+    reg.Register<CollectibleBehavior,
+                 CollectibleCompleteBehavior>();
+    reg.Register<CollectibleUIBehavior,
+                 SummaryBehavior>();
 
-    reg.Add<CollectibleBehavior>("CollectibleBehavior");
-    reg.Add<CollectibleCompleteBehavior>("CollectibleCompleteBehavior")
-        .setting("minimumCollected", &CollectibleCompleteBehavior::minimumCollected)
-        .setting("animationDelay", &CollectibleCompleteBehavior::animationDelay);
-    // First frame after the bonus items' own, so a slot judges the scene's full count.
-    reg.Add<CollectibleUIBehavior>("CollectibleUIBehavior").setting("index", &CollectibleUIBehavior::index).order(100);
-    reg.Add<SummaryBehavior>("SummaryBehavior")
-        .setting("goalImage", &SummaryBehavior::goalImage)
-        .setting("collectibles", &SummaryBehavior::collectibles)
-        .setting("collectibleCompleted", &SummaryBehavior::collectibleCompleted)
-        .operation("UpdateState", &SummaryBehavior::UpdateState);
-
-    // -10: sets LoadLevel.level before LoadLevel's first frame judges it, so a button past the scene list hides.
-    reg.Add<LevelSelectButtonBehavior>("LevelSelectButtonBehavior").order(-10);
-    reg.Add<LevelSelectCollectibleBehavior>("LevelSelectCollectibleBehavior")
-        .setting("count", &LevelSelectCollectibleBehavior::count)
-        .setting("incompletedSprite", &LevelSelectCollectibleBehavior::incompletedSprite);
-    reg.Add<SetLevelNumber>("SetLevelNumber");
+    reg.Register<LevelSelectButtonBehavior,
+                 LevelSelectCollectibleBehavior,
+                 SetLevelNumber>();
+    // -20: renames its level buttons before their first frames judge the names.
+    reg.Add<LevelSelectPages>("LevelSelectPages")
+        .setting("slots", &LevelSelectPages::slots)
+        .setting("packTitles", &LevelSelectPages::packTitles)
+        .setting("title", &LevelSelectPages::title)
+        .setting("collected", &LevelSelectPages::collected)
+        .setting("previous", &LevelSelectPages::previous)
+        .setting("next", &LevelSelectPages::next)
+        .setting("levelsPerPage", &LevelSelectPages::levelsPerPage)
+        .setting("iconSpacing", &LevelSelectPages::iconSpacing)
+        .operation("NextPage", &LevelSelectPages::NextPage)
+        .operation("PreviousPage", &LevelSelectPages::PreviousPage)
+        .order(-20);
+    reg.Add<IntroCard>("IntroCard")
+        .setting("key", &IntroCard::key)
+        .setting("text", &IntroCard::text)
+        .setting("picture", &IntroCard::picture)
+        .setting("pictureColor", &IntroCard::pictureColor);
+    // 300: after every IntroCard of the scene has asked at its own first frame.
+    reg.Add<IntroCardPage>("IntroCardPage")
+        .setting("card", &IntroCardPage::card)
+        .setting("text", &IntroCardPage::text)
+        .setting("picture", &IntroCardPage::picture)
+        .operation("Dismiss", &IntroCardPage::Dismiss)
+        .order(300);
+    reg.Add<EndOfGameText>("EndOfGameText").setting("heading", &EndOfGameText::heading);
 }
 
 }  // namespace glint

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "level/intro_card.h"
 #include "level/menu_behavior.h"
 #include "platform/input/input.h"
 #include "platform/scene/log.h"
+#include "platform/scene/runtime.h"
 #include "platform/scene/time.h"
 
 namespace glint {
@@ -30,11 +32,13 @@ void PauseOnMenu::OnMenuChange(int state) {
 
 void PauseOnMenu::OnUpdate() {
     if (!menu_ || !(Input::GetKeyDown(Key::Escape) || Input::GetKeyDown(Key::Back))) return;
-    int state = menu_->selected();
-    if (state == playState)
-        menu_->SwitchStateTo(openState);
-    else if (pausing_)
+    // A first-time card holds the clock itself and takes every input until it is dismissed.
+    if (auto* cards = runtime().FindFirst<IntroCardPage>(); cards && cards->showing()) return;
+    // From the play page or the summary the keys open the menu; on a paused page they close it.
+    if (pausing_)
         menu_->SwitchStateTo(resumeState_);
+    else
+        menu_->SwitchStateTo(openState);
 }
 
 // A level loaded from a paused page starts with the clock running.

@@ -1,8 +1,9 @@
 #pragma once
 // Beside the MenuBehavior, and one of its listeners: while one of `pausedStates` is shown the
 // game clock stands still (no physics, no timed step), so nothing completes or reloads the level
-// behind an open page. Escape on a keyboard and a phone's back button open `openState` from the
-// play page and, on a paused page, return to the page that was shown before the pause.
+// behind an open page. Escape on a keyboard and a phone's back button open `openState` from any
+// page that does not pause (the play page, the summary) and, on a paused page, return to the
+// page that was shown before the pause.
 #include <vector>
 
 #include "platform/scene/game_object.h"
@@ -14,7 +15,6 @@ class MenuBehavior;
 class PauseOnMenu : public Component {
 public:
     std::vector<int> pausedStates{2, 3};
-    int playState = 0;  // the page on which the keys open the menu
     int openState = 2;
 
     bool paused() const { return pausing_; }

@@ -4,6 +4,7 @@
 // an instance in a scene only tidies the finished load away each frame.
 #include <memory>
 
+#include "platform/scene/describe.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/event.h"
 #include "platform/scene/scene_manager.h"
@@ -14,6 +15,8 @@ using SceneUnloadEvent = Event<>;
 
 class SceneLoader : public Component {
 public:
+    GLINT_COMPONENT(SceneLoader);
+
     // Weak subscribers: a destroyed component leaves the list by itself. The list is the scene
     // manager's, raised as a load is accepted, so the generic behaviours that stand down on a
     // reload need not depend on this folder.

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/scene/describe.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/object.h"
 
@@ -14,6 +15,10 @@ class Sprite;
 
 class SummaryBehavior : public Component {
 public:
+    GLINT_COMPONENT(SummaryBehavior);
+    GLINT_SETTINGS(goalImage, collectibles, collectibleCompleted)
+    GLINT_OPERATIONS(UpdateState)
+
     Ref<Image> goalImage;
     std::vector<Ref<Image>> collectibles;
     std::shared_ptr<Sprite> collectibleCompleted;

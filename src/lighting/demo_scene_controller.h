@@ -3,6 +3,7 @@
 // scene (index 1) one second after start. Its object survives scene loads, so the overlay
 // ("FadePlane") and the scene buttons ("SceneControlButtons") stay on screen.
 #include "platform/scene/component.h"
+#include "platform/scene/describe.h"
 #include "platform/scene/object.h"
 #include "platform/scene/routine.h"
 
@@ -13,6 +14,9 @@ class Image;
 
 class DemoSceneController : public Component {
 public:
+    GLINT_COMPONENT(DemoSceneController);
+    GLINT_OPERATIONS(ChangeScenes)
+
     // Bound to the scene buttons; ignored while a change (or the initial wait) runs.
     void ChangeScenes(int sceneIndex);
 

@@ -15,6 +15,7 @@
 #include "platform/physics/ray_fan.h"
 #include "platform/physics/raycast_hit2d.h"
 #include "platform/scene/component.h"
+#include "platform/scene/describe.h"
 #include "platform/scene/math.h"
 #include "platform/scene/object.h"
 
@@ -27,6 +28,11 @@ class MeshRenderer;
 
 class Light2D : public Component {
 public:
+    GLINT_COMPONENT(Light2D);
+    GLINT_SETTINGS(Range, LightColor, Intensity, Angle, ShadowMask, SortingLayer, OrderInLayer, MaxVertCount)
+    GLINT_OPERATIONS(Refresh)
+    static constexpr bool kRunsInEditMode = true;
+
     // One outline entry: a point in the light's local frame and the sort key of its ray.
     struct PointAngle {
         Vec2 point;

@@ -5,6 +5,7 @@
 
 #include "platform/render/camera.h"
 #include "platform/scene/component.h"
+#include "platform/scene/describe.h"
 
 namespace glint {
 
@@ -13,6 +14,10 @@ class RenderTexture;
 
 class LightCameraRenderer : public Component, public CameraCallbacks {
 public:
+    GLINT_COMPONENT(LightCameraRenderer);
+    GLINT_SETTINGS(Material, _texture)
+    static constexpr bool kRunsInEditMode = true;
+
     // --- settings ---
     std::shared_ptr<glint::Material> Material;  // set per level
 

@@ -24,27 +24,14 @@ void RegisterLightingModule() {
     if (reg.Has<Light2D>()) return;
 
     // Lights and the compositing camera also run in the level editor.
-    reg.Add<Light2D>("Light2D")
-        .editMode()
-        .setting("Range", &Light2D::Range)
-        .setting("LightColor", &Light2D::LightColor)
-        .setting("Intensity", &Light2D::Intensity)
-        .setting("Angle", &Light2D::Angle)
-        .setting("ShadowMask", &Light2D::ShadowMask)
-        .setting("SortingLayer", &Light2D::SortingLayer)
-        .setting("OrderInLayer", &Light2D::OrderInLayer)
-        .setting("MaxVertCount", &Light2D::MaxVertCount)
-        .operation("Refresh", &Light2D::Refresh);
-    reg.Add<LightCameraRenderer>("LightCameraRenderer")
-        .editMode()
-        .setting("Material", &LightCameraRenderer::Material)
-        .setting("_texture", &LightCameraRenderer::_texture);
-    reg.Add<UpdateLight2DOnEnableDisable>("UpdateLight2DOnEnableDisable");
-    reg.Add<CursorLight>("CursorLight").setting("MainCamera", &CursorLight::MainCamera);
+    reg.Register<Light2D,
+                 LightCameraRenderer,
+                 UpdateLight2DOnEnableDisable,
+                 CursorLight>();
 
-    reg.Add<DemoSceneController>("DemoSceneController").operation("ChangeScenes", &DemoSceneController::ChangeScenes);
-    reg.Add<RuntimeObjectsDemo>("RuntimeObjectsDemo").setting("ObjectPrefab", &RuntimeObjectsDemo::ObjectPrefab);
-    reg.Add<RuntimeObject>("RuntimeObject");
+    reg.Register<DemoSceneController,
+                 RuntimeObjectsDemo,
+                 RuntimeObject>();
 }
 
 }  // namespace glint

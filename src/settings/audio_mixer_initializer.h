@@ -4,12 +4,16 @@
 #include <memory>
 
 #include "platform/audio/audio_mixer.h"
+#include "platform/scene/describe.h"
 #include "platform/scene/game_object.h"
 
 namespace glint {
 
 class AudioMixerInitializer : public Component {
 public:
+    GLINT_COMPONENT(AudioMixerInitializer);
+    GLINT_SETTINGS(masterMixer)
+
     std::shared_ptr<AudioMixer> masterMixer;
 
     // The on values are the game's mix: music 20 dB below the effects.

@@ -6,12 +6,17 @@
 #include <string>
 
 #include "platform/audio/audio_mixer.h"
+#include "platform/scene/describe.h"
 #include "platform/scene/game_object.h"
 
 namespace glint {
 
 class AudioMixerParameterToggleBehavior : public Component {
 public:
+    GLINT_COMPONENT(AudioMixerParameterToggleBehavior);
+    GLINT_SETTINGS(playerPrefsKey, audioMixerExposedParameter, masterMixer, invert, defaultVolume)
+    GLINT_OPERATIONS(OnToggle)
+
     std::string playerPrefsKey;
     std::string audioMixerExposedParameter;
     std::shared_ptr<AudioMixer> masterMixer;

@@ -166,6 +166,24 @@ TEST_F(Lifetime, AnImmortalObjectKeepsItsComponentsAndChildrenAcrossALoad) {
     EXPECT_NE(Object("next"), nullptr);
 }
 
+TEST_F(Lifetime, AnImmortalChildOutlivesTheSceneAloneWhereItStood) {
+    Open({Scene({R"({"id": "holder", "position": [3, 1], "children": [
+                    {"id": "music", "position": [1, 0], "components": [{"type": "ImmortalBehavior"}],
+                     "children": [{"id": "note"}]},
+                    {"id": "sibling"}]})"}),
+          Scene({R"({"id": "next"})"})});
+    Step();
+    rt.scenes().LoadAsync(1);
+    Step();
+    ASSERT_EQ(rt.scenes().activeIndex(), 1);
+    ASSERT_NE(Object("music"), nullptr);
+    EXPECT_EQ(Object("music")->transform()->parent(), nullptr);
+    ExpectNear(Object("music")->transform()->position(), {4, 1, 0});
+    EXPECT_NE(Object("note"), nullptr) << "its own children stay with it";
+    EXPECT_EQ(Object("holder"), nullptr) << "the parent goes with its scene";
+    EXPECT_EQ(Object("sibling"), nullptr);
+}
+
 TEST_F(Lifetime, DetachFromParentLiftsTheObjectKeepingItsWorldPlacement) {
     Open({Scene({R"({"id": "holder", "position": [3, 1], "rotation": 90, "scale": 2,
                     "children": [{"id": "free", "position": [1, 0], "components": [{"type": "DetachFromParent"}]}]})"})});

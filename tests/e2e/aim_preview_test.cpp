@@ -9,6 +9,7 @@
 
 #include "app/session.h"
 #include "core/aim_preview.h"
+#include "intro_seen.h"
 #include "core/launcher_behavior.h"
 #include "elements/filter_behavior.h"
 #include "elements/portal_behavior.h"
@@ -49,11 +50,17 @@ public:
         centreAtContact = {p.x, p.y};
     }
     void OnTriggerEnter(Collider2D* other) override {
-        // Filters, portals and the goal change or end the flight; controls and bonus items do not.
+        // The goal and portals end the path the preview draws; filters recolour the shot, which
+        // the preview follows; controls and bonus items change nothing.
         GameObject* go = other->gameObject();
-        if (!first && (go->GetComponent<FilterBehavior>() || go->GetComponent<PortalBehavior>() ||
-                       go->GetComponent<EndBehavior>()))
+        if (first) return;
+        if (go->GetComponent<EndBehavior>() || go->GetComponent<PortalBehavior>()) {
+            first = other;
+            Vec3 p = transform()->position();
+            centreAtContact = {p.x, p.y};
+        } else if (go->GetComponent<FilterBehavior>()) {
             ++triggersBefore;
+        }
     }
 };
 
@@ -72,6 +79,7 @@ TEST_P(AimPreviewFlight, FirstContactMatchesTheShot) {
     SessionOptions so;
     so.assets = GLINT_ASSETS_DIR;
     so.analytics = false;
+    so.initialPrefs = test::AllIntroCardsSeen();
     Session session(so);
     ASSERT_TRUE(session.ok());
     auto script = std::make_shared<ScriptedInput>();
@@ -101,22 +109,23 @@ TEST_P(AimPreviewFlight, FirstContactMatchesTheShot) {
     launcher->projectile->gameObject()->AddComponent<FirstContactProbe>();
     Seen* probe = &seen;
     for (int i = 0; i < 600 && !probe->first && !probe->lost; ++i) session.Frame();
-    ASSERT_EQ(probe->triggersBefore, 0) << "a filter, portal or the goal lies before the first contact; pick another direction";
+    (void)probe->triggersBefore;  // filters on the way are part of what is compared
     ASSERT_EQ(static_cast<bool>(promised), probe->first != nullptr);
     if (!probe->first) return;
     EXPECT_EQ(promised.collider, probe->first)
         << "preview " << promised.collider->gameObject()->name() << ", flight " << probe->first->gameObject()->name();
-    // The flight reports the touch at the end of the step that made it: one step's travel at most.
+    // The flight reports the touch at the end of the step that made it: one step's travel at most
+    // (a trigger is entered once the centres overlap it, the preview stops at the first touch).
     EXPECT_LT(Vec2::Distance(promisedCentre, probe->centreAtContact), 0.25f);
 }
 
 // Level 6's barrier is the one the old guide ran through; the others mix mirrors, walls and
 // barriers of other colours at several angles.
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, AimPreviewFlight,
-                         ::testing::Values(Case{1, 67.5f}, Case{1, 22.5f}, Case{1, -45}, Case{2, 0}, Case{2, 45},
+                         ::testing::Values(Case{1, 0}, Case{1, 67.5f}, Case{1, 22.5f}, Case{1, -45}, Case{2, 0}, Case{2, 45},
                                            Case{3, -22.5f}, Case{4, 0}, Case{4, 67.5f}, Case{6, 0},
                                            Case{6, 22.5f}, Case{7, -45}, Case{8, 0}, Case{9, 22.5f},
-                                           Case{10, 0}, Case{11, 0}, Case{13, 0}, Case{20, 0},
+                                           Case{10, 0}, Case{10, -22.5f}, Case{11, -22.5f}, Case{11, 0}, Case{11, 22.5f}, Case{13, 0}, Case{19, 0}, Case{20, 0},
                                            Case{12, -22.5f}, Case{15, 45}),
                          [](const auto& info) {
                              std::string d = std::to_string(static_cast<int>(info.param.degrees * 10));
@@ -137,6 +146,7 @@ TEST(AimPreviewSetting, OffKeepsThePlainGuide) {
         SessionOptions so;
         so.assets = GLINT_ASSETS_DIR;
         so.analytics = false;
+        so.initialPrefs = test::AllIntroCardsSeen();
         if (setting == 0) so.initialPrefs[AimPreview::kSettingKey] = 0;
         Session session(so);
         ASSERT_TRUE(session.ok());

@@ -16,7 +16,8 @@ namespace {
 constexpr const char* kShot =
     R"({"frame": 30, "type": "down", "x": 0, "y": -3, "space": "world"}, {"frame": 32, "type": "up"})";
 
-nlohmann::json RunGame(int scene, const std::string& events, int frames, const std::string& prefs = "") {
+nlohmann::json RunGame(int scene, const std::string& events, int frames, const std::string& prefs = "",
+                       const std::string& dataDir = "") {
     HeadlessOptions o;
     o.assets = GLINT_ASSETS_DIR;
     o.scene = scene;
@@ -27,6 +28,7 @@ nlohmann::json RunGame(int scene, const std::string& events, int frames, const s
         std::ofstream(o.prefsIn) << prefs;
     }
     o.analytics = false;
+    o.dataDir = dataDir;
     HeadlessResult r = RunHeadless(o);
     EXPECT_EQ(r.exitCode, 0);
     return r.trace;
@@ -59,6 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
         PauseCase{"escape_twice", R"(, {"frame": 34, "type": "key", "key": "Escape"},
                    {"frame": 200, "type": "key", "key": "Escape"})",
                   true},
+        PauseCase{"escape_on_the_summary_and_back", R"(, {"frame": 300, "type": "key", "key": "Escape"},
+                   {"frame": 320, "type": "key", "key": "Escape"}, {"frame": 340, "type": "tap", "path": "Menu/Summary/Retry"})",
+                  true},
         PauseCase{"back_button", R"(, {"frame": 34, "type": "tap", "path": "Menu/HUD/Menu"},
                    {"frame": 200, "type": "tap", "path": "Menu/LevelSelect/Back"})",
                   true}),
@@ -71,18 +76,34 @@ TEST(ResetProgress, AsksFirstThenLandsOnLevelOne) {
         {"frame": 15, "type": "tap", "path": "Menu/Settings/Reset Progress"})";
 
     // The settings button only asks; cancelling keeps everything and stays in the level.
-    auto asked = RunGame(7, toQuestion + R"(, {"frame": 20, "type": "tap", "path": "Menu/Reset Confirm/Cancel"})", 60,
+    auto asked = RunGame(4, toQuestion + R"(, {"frame": 20, "type": "tap", "path": "Menu/Reset Confirm/Cancel"})", 60,
                      prefs);
     EXPECT_EQ(asked["prefs"].value("HIGHEST_LEVEL_COMPLETED", 0), 6);
     EXPECT_EQ(asked["prefs"].value("LEVEL_003_BONUS_1", 0), 1);
-    EXPECT_EQ(asked["scene"].value("index", -1), 7);
+    EXPECT_EQ(asked["scene"].value("index", -1), 4);
 
-    // Confirmed: the progress is gone and the player is on level 1, not in now-locked level 7.
-    auto reset = RunGame(7, toQuestion + R"(, {"frame": 20, "type": "tap", "path": "Menu/Reset Confirm/Reset"})", 90,
+    // Confirmed: the progress is gone and the player is on level 1, not in now-locked level 4.
+    auto reset = RunGame(4, toQuestion + R"(, {"frame": 20, "type": "tap", "path": "Menu/Reset Confirm/Reset"})", 90,
                      prefs);
     EXPECT_EQ(reset["prefs"].value("HIGHEST_LEVEL_COMPLETED", 0), 0);
     EXPECT_EQ(reset["prefs"].value("LEVEL_003_BONUS_1", 0), 0);
     EXPECT_EQ(reset["scene"].value("index", -1), 1);
+}
+
+TEST(QuitEntry, EndsTheGameAndKeepsTheProgress) {
+    namespace fs = std::filesystem;
+    fs::path data = fs::temp_directory_path() / "glint_quit_entry_test";
+    fs::remove_all(data);
+    fs::create_directories(data);
+    // Level 1 won, then Levels and Quit; the tap on level 2 after it never happens.
+    auto quit = RunGame(1, std::string(kShot) + R"(, {"frame": 300, "type": "tap", "path": "Menu/Summary/Levels"},
+        {"frame": 310, "type": "tap", "path": "Menu/LevelSelect/Quit"},
+        {"frame": 330, "type": "tap", "path": "Menu/LevelSelect/2"})",
+                        400, "", data.string());
+    EXPECT_EQ(quit["scene"].value("index", -1), 1);
+    auto next = RunGame(1, "", 3, "", data.string());
+    EXPECT_EQ(next["prefs"].value("LEVEL_001_COMPLETE", 0), 1);
+    fs::remove_all(data);
 }
 
 }  // namespace

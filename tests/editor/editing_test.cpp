@@ -37,6 +37,21 @@ const char* kKindsScene = R"({
  ]
 })";
 
+template <class J>
+auto& ById(J& doc, const std::string& id) {
+    for (auto& o : doc["objects"])
+        if (o.value("id", "") == id) return o;
+    throw std::runtime_error("no object '" + id + "' in the level");
+}
+
+// The scene files the project lists, as paths inside it.
+std::vector<std::string> ProjectScenes() {
+    std::vector<std::string> out;
+    Doc project = Doc::parse(ReadText(std::filesystem::path(GLINT_ASSETS_DIR) / "project.json"));
+    for (auto& sc : project["scenes"]) out.push_back(sc["path"].get<std::string>());
+    return out;
+}
+
 template <class T>
 T* On(editor::EditorScene& s, int node) {
     return s.object(node) ? s.object(node)->GetComponent<T>() : nullptr;
@@ -68,6 +83,17 @@ TEST_F(EditorFixture, UntouchedScenesSaveByteIdentical) {
     }
 }
 
+TEST_F(EditorFixture, EveryShippedLevelOpensWithEachObjectBound) {
+    LogCapture log;
+    const auto& scenes = ProjectScenes();
+    for (const std::string& level : scenes) {
+        auto& s = Open(level);
+        ASSERT_FALSE(s.nodes().empty()) << level;
+        for (size_t i = 0; i < s.nodes().size(); ++i) ASSERT_NE(s.object(static_cast<int>(i)), nullptr) << level;
+    }
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
 TEST_F(EditorFixture, ClickSelectsTheTopmostPlacedObject) {
     auto& s = Open("scenes/001.json");
     int goal = s.SelectAt({0, 4});
@@ -96,16 +122,21 @@ TEST_F(EditorFixture, MoveAndRotateAreSmallDiffsAndLoadBack) {
 
     // The expected file: the original with exactly those values changed.
     Doc expected = Doc::parse(before);
-    expected["objects"][7]["position"] = Doc::array({1.0, 0.5});
-    expected["objects"][5]["rotation"] = 30.0;
-    ASSERT_EQ(expected["objects"][7]["id"], "bonus_1");
-    ASSERT_EQ(expected["objects"][5]["id"], "pillar_left");
+    ById(expected, "bonus_1")["position"] = Doc::array({1.0, 0.5});
+    ById(expected, "pillar_left")["rotation"] = 30.0;
     std::string written = ReadText(Path("scenes/001.json"));
     EXPECT_EQ(written, expected.dump(1));
     int changed = 0;
     std::istringstream a(before), b(written);
     for (std::string la, lb; std::getline(a, la) && std::getline(b, lb);) changed += la != lb;
     EXPECT_LE(changed, 3) << "a move and a turn rewrote more than their own lines";
+
+    // A scale keeps the form of the file's value.
+    ASSERT_TRUE(s.ScaleTo(bonus, {2, 2}, error)) << error;
+    EXPECT_EQ(s.object(bonus)->transform()->localScale().x, 2.0f);
+    EXPECT_EQ(ById(s.model().doc(), "bonus_1")["scale"], Doc::parse("[2.0, 2.0]"));
+    ASSERT_TRUE(s.Undo());
+    EXPECT_FALSE(ById(s.model().doc(), "bonus_1").contains("scale"));
 
     // Snapping puts a move on the grid.
     s.grid = 0.5f;
@@ -184,13 +215,12 @@ TEST_F(EditorFixture, AnEditInsideAnInstanceIsWrittenAsAnOverride) {
     ASSERT_TRUE(s.Save(error)) << error;
 
     Doc written = Doc::parse(ReadText(Path("scenes/001.json")));
-    const Doc& lightEntry = written["objects"][8];
-    ASSERT_EQ(lightEntry["id"], "light_top");
+    const Doc& lightEntry = ById(written, "light_top");
     EXPECT_EQ(lightEntry["template"], "light");  // still an instance
     EXPECT_EQ(lightEntry["overrides"]["light"]["Light2D"]["Intensity"], 0.5);
     EXPECT_EQ(lightEntry["overrides"]["light"]["Light2D"]["Range"], 14);  // the other overrides kept
-    EXPECT_EQ(written["objects"][5]["overrides"]["edge"]["active"], false);
-    EXPECT_FALSE(written["objects"][5].contains("components"));
+    EXPECT_EQ(ById(written, "pillar_left")["overrides"]["edge"]["active"], false);
+    EXPECT_FALSE(ById(written, "pillar_left").contains("components"));
 
     auto& again = Open("scenes/001.json");
     EXPECT_EQ(On<Light2D>(again, Node("light_top"))->Intensity, 0.5f);
@@ -211,9 +241,10 @@ TEST_F(EditorFixture, AddDuplicateDeleteReparentAndUndoRedo) {
     int copy = s.Duplicate(wall, error);
     ASSERT_GE(copy, 0) << error;
     EXPECT_EQ(s.nodes()[static_cast<size_t>(copy)].id, "wall_2");
+    EXPECT_NEAR(s.object(copy)->transform()->position().x, 1.5f, 1e-5f);  // beside its original
     ASSERT_TRUE(s.Reparent(copy, Node("goal"), error)) << error;
     EXPECT_EQ(s.object(Node("wall_2"))->transform()->parent(), s.object(Node("goal"))->transform());
-    EXPECT_NEAR(s.object(Node("wall_2"))->transform()->position().x, 1.0f, 1e-4f);  // kept its place
+    EXPECT_NEAR(s.object(Node("wall_2"))->transform()->position().x, 1.5f, 1e-4f);  // kept its place
     ASSERT_TRUE(s.Delete(Node("bonus_1"), error)) << error;
     EXPECT_EQ(s.FindNode("bonus_1"), -1);
     EXPECT_FALSE(s.Delete(Node("goal/glow"), error));  // a part of an instance
@@ -258,9 +289,9 @@ TEST_F(EditorFixture, AFileChangedOnDiskIsReloadedKeepingTheSelection) {
     std::string error;
     EXPECT_FALSE(s.ReloadIfChanged(error));
     Doc other = Doc::parse(ReadText(Path("scenes/001.json")));
-    other["objects"].erase(other["objects"].begin() + 7);  // someone removed bonus_1
-    other["objects"][3]["position"] = Doc::array({0.5, 3.5});
-    ASSERT_EQ(other["objects"][3]["id"], "goal");
+    ById(other, "goal")["position"] = Doc::array({0.5, 3.5});
+    auto& list = other["objects"];
+    list.erase(std::find(list.begin(), list.end(), ById(other, "bonus_1")));  // someone removed bonus_1
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     { std::ofstream(Path("scenes/001.json"), std::ios::binary | std::ios::trunc) << other.dump(1); }
     ASSERT_TRUE(s.ReloadIfChanged(error)) << error;
@@ -286,21 +317,27 @@ TEST_F(EditorFixture, AFileChangedOnDiskIsReloadedKeepingTheSelection) {
 TEST_F(EditorFixture, TheTrackSetupActionWritesTheLayoutItMade) {
     auto& s = Open("scenes/014.json");
     std::string error;
+    auto entry = [&]() -> const Doc& {
+        for (auto& o : s.model().doc()["objects"])
+            if (o.value("id", "") == "track") return o;
+        throw std::runtime_error("level 14 has no track");
+    };
+    const Doc before = entry();
     int mover = Node("track/mover"), rail = Node("track/rail");
     ASSERT_TRUE(s.SetSetting(mover, "TranslateBackAndForth", 0, "destination", Doc::array({0, 2, 0}), error)) << error;
     Component* setup = s.object(rail)->GetComponent<TranslateTrackSetup>();
     ASSERT_NE(setup, nullptr);
-    const Doc before = s.model().doc()["objects"][11]["overrides"]["rail"]["rotation"];
     ASSERT_TRUE(s.RunAction(rail, setup, "Setup", error)) << error;
     Vec3 tip2 = s.object(Node("track/track_tip2"))->transform()->position();
     Vec3 end = s.object(mover)->transform()->position() + Vec3{0, 2, 0};
     EXPECT_NEAR((tip2 - end).magnitude(), 0, 1e-4f);
-    const Doc& ov = s.model().doc()["objects"][11]["overrides"];
-    ASSERT_EQ(s.model().doc()["objects"][11]["id"], "track");
-    EXPECT_NEAR(ov["rail"]["rotation"].get<double>(), 180.0, 0.01);
+    const Doc& ov = entry()["overrides"];
+    EXPECT_NEAR(ov["rail"]["rotation"].get<double>(), 180.0, 0.01);  // turned to point up the path
     EXPECT_NEAR(ov["track_body"]["scale"][1].get<double>(), 8.0, 1e-3);
     EXPECT_EQ(ov["track_body"]["scale"].size(), 3u);  // written in the form it had
-    // One undo takes back the whole layout.
+    // One undo takes back the whole layout, the next the destination.
     ASSERT_TRUE(s.Undo());
-    EXPECT_EQ(s.model().doc()["objects"][11]["overrides"]["rail"]["rotation"], before);
+    EXPECT_EQ(entry()["overrides"]["rail"], before["overrides"]["rail"]);
+    ASSERT_TRUE(s.Undo());
+    EXPECT_EQ(entry(), before);
 }

@@ -105,6 +105,8 @@ TEST_F(EditorFixture, PlayRunsTheEditedLevelAndStopReturnsToTheEdit) {
     ASSERT_TRUE(s.MoveTo(s.selected, {1.5f, 3}, error)) << error;
     editor::Doc edited = s.model().doc();
     app.Frame(1.0f / 60, 720, 1280);
+    // What edit-mode components made for themselves, beside the level's own objects.
+    const size_t built = app.session().runtime().objects().size() - s.nodes().size();
 
     app.Play();
     Runtime& rt = app.session().runtime();
@@ -118,6 +120,7 @@ TEST_F(EditorFixture, PlayRunsTheEditedLevelAndStopReturnsToTheEdit) {
 
     app.Stop();
     EXPECT_TRUE(rt.editMode);
+    EXPECT_EQ(rt.objects().size(), s.nodes().size() + built) << "the play-test left objects behind";
     EXPECT_EQ(s.model().doc(), edited);
     ASSERT_GE(s.selected, 0);
     EXPECT_EQ(s.nodes()[static_cast<size_t>(s.selected)].id, "goal");

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "elements/transition_transform_on_hit.h"
+#include "platform/physics/collision2d.h"
 #include "platform/physics/rigidbody2d.h"
 #include "platform/render/animator.h"
 #include "platform/render/sprite_renderer.h"
@@ -95,6 +97,36 @@ TEST_F(ContactFixture, HoppingElementVisitsEachWaypointOnceThenLeavesPlay) {
     }
     Bounce();
     EXPECT_FALSE(Object("block")->activeSelf());
+    EXPECT_EQ(Errors(), "");
+}
+
+TEST_F(ContactFixture, AContactEndingMidGlideNeitherRedirectsNorSkipsAWaypoint) {
+    Open(BallAndBlock(R"({"type": "TransformTransitioner", "duration": 0.5},
+        {"type": "TransitionTransformOnHit", "waypoints": ["w0", "w1", "w2"]})", kWaypoints));
+    Step();
+    const int own = Object("block")->layer();
+    auto hopStarts = [&] {
+        At("ball")->setPosition({At("block")->position().x, At("block")->position().y - 2, 0});
+        Get<Rigidbody2D>("ball")->setVelocity({0, 10});
+        for (int frames = 0; Object("block")->layer() == own && frames < 60; ++frames) Step();
+        Get<Rigidbody2D>("ball")->setVelocity({0, 0});
+        At("ball")->setPosition({20, 20, 0});
+    };
+    hopStarts();
+    ASSERT_EQ(Object("block")->layer(), Layer("Shadow Caster"));
+    Step(10);  // a third of the way to w0
+    ASSERT_FALSE(Near(At("block")->position(), At("w0")->position()));
+    // Another contact ends while it glides (the ball grazing it again).
+    Get<TransitionTransformOnHit>("block")->OnContactEnd(Collision2D{});
+    EXPECT_EQ(Object("block")->layer(), Layer("Shadow Caster"));
+    Step(40);
+    EXPECT_TRUE(Near(At("block")->position(), At("w0")->position())) << "the hop under way finished";
+    EXPECT_EQ(Object("block")->layer(), own);
+    EXPECT_FALSE(Get<SpriteRenderer>("w0")->enabled());
+    EXPECT_TRUE(Get<SpriteRenderer>("w1")->enabled()) << "w1 is still ahead";
+    hopStarts();
+    Step(40);
+    EXPECT_TRUE(Near(At("block")->position(), At("w1")->position())) << "the next hop goes to w1, not w2";
     EXPECT_EQ(Errors(), "");
 }
 

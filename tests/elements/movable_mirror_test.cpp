@@ -1,6 +1,8 @@
 // Movable mirrors: lifting the finger over a spot slides the mirror there.
 #include "element_fixture.h"
 
+#include <cmath>
+
 #include "elements/movable_mirror_behavior.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/collider2d.h"
@@ -79,6 +81,23 @@ TEST_F(MovableMirrorTest, SpotChosenDuringAMoveSwapsAndSoundsButTheMoveFinishes)
     EXPECT_TRUE(Near(At("mirror")->position(), {0, 0, 0}));
     EXPECT_FALSE(Selectable("A"));
     EXPECT_TRUE(Selectable("D"));
+}
+
+TEST_F(MovableMirrorTest, TheMoveTakesItsDuration) {
+    Open(kMirrorScene);
+    script->Tap(2, ScreenOf({3, 0}));
+    Step(2);
+    int arrived = -1, moving = 0;
+    for (int f = 3; f <= 60 && arrived < 0; ++f) {
+        Step();
+        float x = At("mirror")->position().x;
+        if (x > 1e-4f && x < 3 - 1e-4f) ++moving;
+        if (std::fabs(x - 3) < 1e-4f) arrived = f;
+    }
+    ASSERT_GT(arrived, 0) << "the mirror reached B";
+    // 0.5 s at 60 frames a second, give or take the frame the tap is seen in.
+    EXPECT_NEAR(arrived - 2, 30, 2);
+    EXPECT_GE(moving, 27) << "in between for the whole duration, not a jump";
 }
 
 TEST_F(MovableMirrorTest, SpotWithoutAnAssemblyReportsTheMissingReceiver) {

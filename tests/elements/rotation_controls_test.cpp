@@ -42,6 +42,35 @@ TEST_F(ElementFixture, GizmoIgnoresATouchThatBeginsOffTheHandle) {
     EXPECT_TRUE(SameAngle(Z(At("gizmo")), 30));
 }
 
+TEST_F(ElementFixture, GizmoFollowsTheMouseFromAPressAnywhereWhileNoFingerIsDown) {
+    Open(kGizmo);
+    platform.input->touchEmulation = false;  // else the mouse is a finger and takes the touch path
+    const Vec2 centre{360, 640};
+    script->MouseDown(2, 0, centre + Vec2{300, 0})  // far off the handle: the mouse needs no hit
+        .MouseMove(3, centre + Vec2{0, 300})
+        .MouseUp(4, 0)
+        .MouseMove(5, centre + Vec2{-300, 0});
+    Step(2);
+    EXPECT_TRUE(SameAngle(Z(At("gizmo")), 30)) << "a press alone turns nothing";
+    Step();
+    EXPECT_TRUE(SameAngle(Z(At("gizmo")), 112.5f)) << "30 + 90, snapped";
+    Step(2);
+    EXPECT_TRUE(SameAngle(Z(At("gizmo")), 112.5f)) << "released: moving the mouse turns nothing";
+}
+
+// A touch that begins off the handle and slides onto it is dragged without a press of its own:
+// from the last press on the handle, initially the screen origin at angle 0.
+TEST_F(ElementFixture, GizmoTouchSlidingOnFromOffTheHandleTurnsFromTheLastPress) {
+    Open(kGizmo);
+    const Vec2 centre{360, 640};
+    script->Down(2, 0, centre + Vec2{300, 0}).Move(3, 0, centre + Vec2{100, 0});
+    Step(2);
+    EXPECT_TRUE(SameAngle(Z(At("gizmo")), 30)) << "off the handle";
+    Step();
+    // From (0, 0) to (460, 640) seen from the centre (360, 640): 0 + 119.4 degrees -> 112.5.
+    EXPECT_TRUE(SameAngle(Z(At("gizmo")), 112.5f)) << Z(At("gizmo"));
+}
+
 TEST_F(ElementFixture, DragPointsTheObjectAtTheFingerFromTheNextFrame) {
     Open(R"({"id": "dial", "components": [{"type": "SnapTransform2D"},
       {"type": "CircleCollider2D", "radius": 1, "isTrigger": true}, {"type": "RotateOnDrag"}]})");

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/scene/component.h"
+#include "platform/scene/describe.h"
 
 namespace glint {
 
@@ -15,6 +16,10 @@ class AudioSystem;
 
 class AudioSource : public Component {
 public:
+    GLINT_COMPONENT(AudioSource);
+    GLINT_SETTINGS(clip, playOnAwake, loop, volume, pitch, mute, outputAudioMixerGroup)
+    GLINT_OPERATIONS(Play, Stop, Pause, UnPause)
+
     // settings
     std::shared_ptr<AudioClip> clip;
     bool playOnAwake = true;  // play whenever the source becomes enabled

@@ -11,20 +11,9 @@ namespace glint {
 void RegisterAudioModule() {
     auto& reg = ComponentRegistry::Global();
     if (reg.Has<AudioSource>()) return;
-    reg.Add<AudioSource>("AudioSource")
-        .setting("clip", &AudioSource::clip)
-        .setting("playOnAwake", &AudioSource::playOnAwake)
-        .setting("loop", &AudioSource::loop)
-        .setting("volume", &AudioSource::volume)
-        .setting("pitch", &AudioSource::pitch)
-        .setting("mute", &AudioSource::mute)
-        .setting("outputAudioMixerGroup", &AudioSource::outputAudioMixerGroup)
-        .operation("Play", &AudioSource::Play)
-        .operation("Stop", &AudioSource::Stop)
-        .operation("Pause", &AudioSource::Pause)
-        .operation("UnPause", &AudioSource::UnPause);
     Assets::RegisterLoader<AudioClip>("sound", LoadAudioClipAsset);
     Assets::RegisterLoader<AudioMixer>("audio mixer", LoadAudioMixerAsset);
+    reg.Register<AudioSource>();
 }
 
 }  // namespace glint

@@ -1,10 +1,16 @@
 #pragma once
 #include "platform/physics/collider2d.h"
+#include "platform/scene/describe.h"
 
 namespace glint {
 
 class BoxCollider2D : public Collider2D {
 public:
+    GLINT_COMPONENT(BoxCollider2D);
+    GLINT_SETTINGS(offset, isTrigger, density, material, size, edgeRadius)
+    // Shapes exist in edit mode too (the world is not stepped there), so lights shade the level.
+    static constexpr bool kRunsInEditMode = true;
+
     Vec2 size{1, 1};
     float edgeRadius = 0;  // rounds the corners and grows the box by this much
 

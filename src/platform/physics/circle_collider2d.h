@@ -1,10 +1,16 @@
 #pragma once
 #include "platform/physics/collider2d.h"
+#include "platform/scene/describe.h"
 
 namespace glint {
 
 class CircleCollider2D : public Collider2D {
 public:
+    GLINT_COMPONENT(CircleCollider2D);
+    GLINT_SETTINGS(offset, isTrigger, density, material, radius)
+    // Shapes exist in edit mode too (the world is not stepped there), so lights shade the level.
+    static constexpr bool kRunsInEditMode = true;
+
     float radius = 0.5f;
 
     void setRadius(float r) { radius = r; Refresh(); }

@@ -1,11 +1,17 @@
 #pragma once
 // An open line of segments; both of its sides collide.
 #include "platform/physics/collider2d.h"
+#include "platform/scene/describe.h"
 
 namespace glint {
 
 class EdgeCollider2D : public Collider2D {
 public:
+    GLINT_COMPONENT(EdgeCollider2D);
+    GLINT_SETTINGS(offset, isTrigger, density, material, points, edgeRadius)
+    // Shapes exist in edit mode too (the world is not stepped there), so lights shade the level.
+    static constexpr bool kRunsInEditMode = true;
+
     std::vector<Vec2> points{{-0.5f, 0}, {0.5f, 0}};
     float edgeRadius = 0;
 

@@ -29,9 +29,10 @@ int Physics2D::RaycastNonAlloc(Vec2 origin, Vec2 direction, RaycastHit2D* result
     return w ? w->RaycastAll(origin, direction, results, capacity, distance, mask) : 0;
 }
 
-RaycastHit2D Physics2D::CircleCast(Vec2 origin, float radius, Vec2 direction, float distance, LayerMask mask) {
+RaycastHit2D Physics2D::CircleCast(Vec2 origin, float radius, Vec2 direction, float distance, LayerMask mask,
+                                   bool hitTriggers) {
     PhysicsWorld* w = World();
-    return w ? w->CircleCast(origin, radius, direction, distance, mask) : RaycastHit2D{};
+    return w ? w->CircleCast(origin, radius, direction, distance, mask, hitTriggers) : RaycastHit2D{};
 }
 
 Collider2D* Physics2D::OverlapPoint(Vec2 point, LayerMask mask) {

@@ -25,9 +25,10 @@ public:
                                float distance = kInfinity, LayerMask mask = LayerMask());
     // Sweeps a circle of `radius` from `origin`; the hit is the first collider it would touch, with
     // `distance` the travel of the centre up to the touch. Colliders the circle already overlaps at
-    // the origin are passed through, as the ray casts pass the one they start in.
+    // the origin are passed through, as the ray casts pass the one they start in. Triggers count
+    // only with `hitTriggers`.
     static RaycastHit2D CircleCast(Vec2 origin, float radius, Vec2 direction, float distance = kInfinity,
-                                   LayerMask mask = LayerMask());
+                                   LayerMask mask = LayerMask(), bool hitTriggers = false);
     static Collider2D* OverlapPoint(Vec2 point, LayerMask mask = LayerMask());
     static int OverlapPointAll(Vec2 point, Collider2D** results, int capacity, LayerMask mask = LayerMask());
 

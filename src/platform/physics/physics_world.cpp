@@ -830,19 +830,21 @@ int PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, RaycastHit2D* results,
 }
 
 namespace {
-// Collects the solid fixtures whose boxes meet the swept circle's box.
+// Collects the fixtures whose boxes meet the swept circle's box (the solid ones, or all).
 struct SweepCallback : b2QueryCallback {
     LayerMask mask;
+    bool triggers = false;
     std::vector<b2Fixture*> found;
     bool ReportFixture(b2Fixture* f) override {
         Collider2D* c = ColliderOf(f);
-        if (c && !f->IsSensor() && mask.Contains(c->gameObject()->layer())) found.push_back(f);
+        if (c && (triggers || !f->IsSensor()) && mask.Contains(c->gameObject()->layer())) found.push_back(f);
         return true;
     }
 };
 }  // namespace
 
-RaycastHit2D PhysicsWorld::CircleCast(Vec2 origin, float radius, Vec2 direction, float distance, LayerMask mask) {
+RaycastHit2D PhysicsWorld::CircleCast(Vec2 origin, float radius, Vec2 direction, float distance, LayerMask mask,
+                                      bool hitTriggers) {
     Vec2 d = direction.normalized();
     if (d.sqrMagnitude() == 0 || !(distance > 0) || !(radius > 0)) return {};
     Flush();
@@ -853,6 +855,7 @@ RaycastHit2D PhysicsWorld::CircleCast(Vec2 origin, float radius, Vec2 direction,
     box.upperBound.Set(std::max(p1.x, p2.x) + radius, std::max(p1.y, p2.y) + radius);
     SweepCallback q;
     q.mask = mask;
+    q.triggers = hitTriggers;
     world_->QueryAABB(&q, box);
 
     b2CircleShape disc;
@@ -868,8 +871,19 @@ RaycastHit2D PhysicsWorld::CircleCast(Vec2 origin, float radius, Vec2 direction,
         for (int32 i = 0; i < shape->GetChildCount(); ++i) {
             in.proxyA.Set(shape, i);
             in.transformA = f->GetBody()->GetTransform();
+            // A collider the circle overlaps at the origin is passed through, like a ray's start.
+            b2DistanceInput overlap;
+            overlap.proxyA = in.proxyA;
+            overlap.proxyB = in.proxyB;
+            overlap.transformA = in.transformA;
+            overlap.transformB = in.transformB;
+            overlap.useRadii = true;
+            b2SimplexCache cache;
+            cache.count = 0;
+            b2DistanceOutput apart;
+            b2Distance(&apart, &cache, &overlap);
+            if (apart.distance <= 0) continue;
             b2ShapeCastOutput out;
-            // False also for a circle that starts overlapping: passed through, like a ray's start.
             if (!b2ShapeCast(&out, &in) || !(out.lambda < bestLambda)) continue;
             bestLambda = out.lambda;
             best.collider = ColliderOf(f);

@@ -1,11 +1,17 @@
 #pragma once
 // Any simple polygon, one or more paths; each path is split into convex pieces.
 #include "platform/physics/collider2d.h"
+#include "platform/scene/describe.h"
 
 namespace glint {
 
 class PolygonCollider2D : public Collider2D {
 public:
+    GLINT_COMPONENT(PolygonCollider2D);
+    GLINT_SETTINGS(offset, isTrigger, density, material, paths)
+    // Shapes exist in edit mode too (the world is not stepped there), so lights shade the level.
+    static constexpr bool kRunsInEditMode = true;
+
     std::vector<std::vector<Vec2>> paths{{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}};
 
     int pathCount() const { return static_cast<int>(paths.size()); }

@@ -3,6 +3,7 @@
 // Settings apply when the body is created (at the next physics step or first use after it is
 // enabled); the setters change a live body.
 #include "platform/scene/game_object.h"  // component.h alone does not compile on its own
+#include "platform/scene/describe.h"
 #include "platform/scene/math.h"
 #include "platform/scene/setting_codec.h"
 
@@ -23,6 +24,10 @@ enum class ForceMode2D { Force, Impulse };
 
 class Rigidbody2D : public Component {
 public:
+    GLINT_COMPONENT(Rigidbody2D);
+    GLINT_SETTINGS(bodyType, mass, gravityScale, linearDrag, angularDrag, freezeRotation, isBullet, simulated)
+    static constexpr bool kRunsInEditMode = true;
+
     // --- settings ---
     RigidbodyType2D bodyType = RigidbodyType2D::Dynamic;
     float mass = 1.0f;  // the shapes give the distribution, this the total

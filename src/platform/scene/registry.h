@@ -1,5 +1,6 @@
 #pragma once
-// The component registry: one entry per component type, written next to the class.
+// The component registry: one entry per component type, described next to the class
+// (platform/scene/describe.h) and listed by its module.
 // It names the type for level data, lists its settings, its message receivers and bindable
 // operations, its execution order, and which hooks it overrides. The level loader, the UI
 // bindings, named messages and object copies all read this one table.
@@ -126,6 +127,9 @@ public:
     // scratch entry, so a module's registration can safely run twice.
     template <class T>
     TypeBuilder<T> Add(std::string name);
+    // Registers types that describe themselves beside their class (platform/scene/describe.h).
+    template <class... T>
+    void Register() { (RegisterOne<T>(), ...); }
     template <class T>
     bool Has() const { return byType_.count(typeid(T)) != 0; }
     const ComponentType* Find(std::string_view name) const;
@@ -135,6 +139,8 @@ public:
     std::vector<const ComponentType*> All() const;
 
 private:
+    template <class T>
+    void RegisterOne();
     ComponentType* Insert(std::string name, std::type_index t, bool& existed);
     std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> byName_;
     std::unordered_map<std::type_index, ComponentType*> byType_;
@@ -254,6 +260,19 @@ TypeBuilder<T> ComponentRegistry::Add(std::string name) {
     static ComponentType scratch;
     scratch = ComponentType{};
     return TypeBuilder<T>(&scratch);
+}
+
+template <class T>
+void ComponentRegistry::RegisterOne() {
+    static_assert(std::is_same_v<typename T::DescribedType, T>, "the class needs its own GLINT_COMPONENT");
+    if (Has<T>()) return;
+    TypeBuilder<T> b = Add<T>(T::kTypeName);
+    if constexpr (requires { T::kRunsInEditMode; })
+        if (T::kRunsInEditMode) b.editMode();
+    if constexpr (requires { T::kExecutionOrder; }) b.order(T::kExecutionOrder);
+    if constexpr (requires { T::DescribeSettings(b); }) T::DescribeSettings(b);
+    if constexpr (requires { T::DescribeReceivers(b); }) T::DescribeReceivers(b);
+    if constexpr (requires { T::DescribeOperations(b); }) T::DescribeOperations(b);
 }
 
 template <class T>

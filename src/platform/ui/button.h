@@ -2,6 +2,7 @@
 // A click: pressed and released over the same control while it is interactable.
 #include <vector>
 
+#include "platform/scene/describe.h"
 #include "platform/ui/binding.h"
 #include "platform/ui/selectable.h"
 
@@ -9,6 +10,9 @@ namespace glint {
 
 class Button : public Selectable {
 public:
+    GLINT_COMPONENT(Button);
+    GLINT_SETTINGS(interactable, targetGraphic, normalColor, pressedColor, disabledColor, onClick)
+
     std::vector<Binding> onClick;
 
     void Press();  // what a click does: the onClick bindings, if active and interactable

@@ -6,12 +6,16 @@
 // other way, front to back.
 #include "platform/render/camera.h"
 #include "platform/scene/component.h"
+#include "platform/scene/describe.h"
 #include "platform/scene/math.h"
 
 namespace glint {
 
 class Canvas : public Component {
 public:
+    GLINT_COMPONENT(Canvas);
+    GLINT_SETTINGS(referenceResolution, matchWidthOrHeight, sortingOrder)
+
     Vec2 referenceResolution{720, 1280};
     float matchWidthOrHeight = 0;
     int sortingOrder = 0;

@@ -4,11 +4,15 @@
 // does not affect hits: an invisible group that blocks still blocks. ignoreParentGroups starts
 // afresh from this group.
 #include "platform/scene/component.h"
+#include "platform/scene/describe.h"
 
 namespace glint {
 
 class CanvasGroup : public Component {
 public:
+    GLINT_COMPONENT(CanvasGroup);
+    GLINT_SETTINGS(alpha, interactable, blocksRaycasts, ignoreParentGroups)
+
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;

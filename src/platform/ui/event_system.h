@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/scene/component.h"
+#include "platform/scene/describe.h"
 #include "platform/scene/math.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/object.h"
@@ -24,6 +25,8 @@ struct RaycastResult {
 
 class EventSystem : public Component {
 public:
+    GLINT_COMPONENT(EventSystem);
+
     // The first active, enabled event system of the current runtime.
     static EventSystem* current();
 

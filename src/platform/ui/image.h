@@ -4,6 +4,7 @@
 // its radius at any size and aspect; a sprite without a border stretches either way.
 #include <memory>
 
+#include "platform/scene/describe.h"
 #include "platform/scene/setting_codec.h"
 #include "platform/ui/graphic.h"
 
@@ -15,6 +16,16 @@ enum class ImageType { Simple, Sliced };
 
 class Image : public Graphic {
 public:
+    GLINT_COMPONENT(Image);
+    // Level data calls `type` "imageType": there "type" names the component.
+    template <class B>
+    static void DescribeSettings(B& b) {
+        b.setting("sprite", &Image::sprite)
+            .setting("imageType", &Image::type)
+            .setting("color", &Image::color)
+            .setting("raycastTarget", &Image::raycastTarget);
+    }
+
     std::shared_ptr<Sprite> sprite;
     ImageType type = ImageType::Sliced;
 };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/render/overlay.h"
+#include "platform/scene/describe.h"
 #include "platform/scene/setting_codec.h"
 #include "platform/ui/graphic.h"
 
@@ -10,6 +11,9 @@ namespace glint {
 
 class Text : public Graphic {
 public:
+    GLINT_COMPONENT(Text);
+    GLINT_SETTINGS(text, fontSize, alignment, color, raycastTarget)
+
     std::string text;
     int fontSize = 32;
     TextAlign alignment = TextAlign::MiddleCenter;

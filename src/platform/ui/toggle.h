@@ -5,6 +5,7 @@
 // checkmark) shows only while on.
 #include <vector>
 
+#include "platform/scene/describe.h"
 #include "platform/ui/binding.h"
 #include "platform/ui/selectable.h"
 
@@ -12,6 +13,9 @@ namespace glint {
 
 class Toggle : public Selectable {
 public:
+    GLINT_COMPONENT(Toggle);
+    GLINT_SETTINGS(interactable, targetGraphic, normalColor, pressedColor, disabledColor, isOn, graphic, onValueChanged)
+
     bool isOn = true;
     Ref<Graphic> graphic;
     std::vector<Binding> onValueChanged;

@@ -5,6 +5,7 @@
 // An object without a UIRect fills its parent's rect; a Canvas's object is the whole screen.
 #include "platform/render/camera.h"
 #include "platform/scene/component.h"
+#include "platform/scene/describe.h"
 #include "platform/scene/math.h"
 
 namespace glint {
@@ -13,6 +14,9 @@ class Canvas;
 
 class UIRect : public Component {
 public:
+    GLINT_COMPONENT(UIRect);
+    GLINT_SETTINGS(anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta)
+
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};

@@ -54,6 +54,41 @@ INSTANTIATE_TEST_SUITE_P(
                       RayCase{"StartsInsideNear", {2, 0}, 10, ~0u, "middle", 3.75f}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A circle of radius 0.25 swept along the same row: it touches a box 0.25 before a ray would,
+// skips triggers unless asked, honours the mask and passes what it starts overlapping.
+struct SweepCase {
+    const char* name;
+    Vec2 origin;
+    float distance;
+    uint32_t mask;
+    bool triggers;
+    const char* first;
+    float travel;  // of the centre up to the touch
+};
+
+class CircleSweep : public Rays, public ::testing::WithParamInterface<SweepCase> {};
+
+TEST_P(CircleSweep, TouchesTheNearestColliderInTheMask) {
+    const SweepCase& c = GetParam();
+    RaycastHit2D hit = Physics2D::CircleCast(c.origin, 0.25f, {1, 0}, c.distance, LayerMask(c.mask), c.triggers);
+    EXPECT_EQ(NameOf(hit), c.first);
+    if (hit) {
+        // Box2D stops the sweep a linear slop short of the touch.
+        EXPECT_NEAR(hit.distance, c.travel, 0.01f);
+        EXPECT_LT(hit.normal.x, -0.5f);  // back toward the sweep (a corner tilts it)
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CircleSweep,
+    ::testing::Values(SweepCase{"SkipsTheTrigger", {0, 0}, 10, ~0u, false, "near", 1.5f},
+                      SweepCase{"HitsTheTriggerWhenAsked", {0, 0}, 10, ~0u, true, "trigger", 0.5f},
+                      SweepCase{"MaskSkipsLayerA", {0, 0}, 10, 1u << kB, false, "middle", 3.5f},
+                      SweepCase{"TooShort", {0, 0}, 1.4f, ~0u, false, "nothing", 0},
+                      SweepCase{"StartsOverlappingNear", {1.6f, 0}, 10, ~0u, false, "middle", 1.9f},
+                      SweepCase{"GrazesACornerARayMisses", {0, 0.6f}, 10, ~0u, false, "near", 1.521f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Rays, MultiHitIsSortedAndStaysInsideTheBuffer) {
     RaycastHit2D hits[4];
     hits[2].distance = -1;  // a sentinel past the bound

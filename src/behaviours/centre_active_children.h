@@ -1,0 +1,16 @@
+#pragma once
+// Lays the active children of a UI object in a centred row, `spacing` reference pixels apart, so
+// a row of slots some of which hid themselves stays centred. Acts at its first frame, after the
+// children's own (order in the registry).
+#include "platform/scene/game_object.h"
+
+namespace glint {
+
+class CentreActiveChildren : public Component {
+public:
+    float spacing = 150;
+
+    void OnFirstFrame() override;
+};
+
+}  // namespace glint

@@ -1,0 +1,33 @@
+#pragma once
+// On the play area: when the projectile leaves the view, shows `cue` at the edge where it left,
+// pointing the way it went, and counts the lost shot for this level. The count lives for the
+// process and starts again whenever another level is entered; the HUD's attempt number and the
+// hint control read it.
+#include "platform/scene/game_object.h"
+#include "platform/scene/object.h"
+
+namespace glint {
+
+class MissCue : public Component {
+public:
+    Ref<Transform> cue;    // hidden until a loss; drawn above the loss overlay
+    float margin = 40;     // screen pixels inside the edge
+
+    // Shots lost in `level` since it was last entered from another level.
+    static int LossesIn(int level);
+    static void ResetForTests();
+
+    void OnFirstFrame() override;
+
+private:
+    void OnBulletLost();
+    bool lost_ = false;  // one shot a load: the level reloads after it
+};
+
+// On a HUD text: "TRY n", n being this level's attempt: one more than the shots lost in it.
+class AttemptNumber : public Component {
+public:
+    void OnFirstFrame() override;
+};
+
+}  // namespace glint

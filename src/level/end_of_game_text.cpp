@@ -1,0 +1,28 @@
+#include "level/end_of_game_text.h"
+
+#include "level/level_bonus_count.h"
+#include "level/scene_loader.h"
+#include "platform/scene/log.h"
+#include "platform/scene/runtime.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/ui/text.h"
+
+namespace glint {
+
+void EndOfGameText::OnEnable() {
+    int last = runtime().scenes().sceneCount() - 1;
+    if (SceneLoader::CurrentLevelIndex() != last || last < 1) {
+        gameObject()->SetActive(false);
+        return;
+    }
+    auto* text = GetComponent<Text>();
+    if (!text) {
+        Log::Error("EndOfGameText: no Text on its object", DescribeComponent(this));
+        return;
+    }
+    // The summary shows after the progress keys are written, so this level counts too.
+    BonusTotals t = BonusTotalsOf(runtime(), 1, last);
+    text->text = heading + "\n\u2605 " + std::to_string(t.earned) + " / " + std::to_string(t.held) + " BONUS ITEMS";
+}
+
+}  // namespace glint

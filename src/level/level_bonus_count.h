@@ -1,0 +1,22 @@
+#pragma once
+// How many bonus items a level holds, read from its scene file without building it: the objects
+// carrying a CollectibleBehavior, placed directly or through templates. Read once per file.
+namespace glint {
+
+class Runtime;
+
+// 0 for a scene index outside the list or a file that cannot be read (reported once).
+int BonusItemsInLevel(Runtime& rt, int sceneIndex);
+
+// The most bonus items the level was ever completed with, at most `held` and at most 3 (the
+// progress keys count no further).
+int BonusItemsEarned(int sceneIndex, int held);
+
+// Over every level of the project: items earned and items held (each level counted up to 3).
+struct BonusTotals {
+    int earned = 0;
+    int held = 0;
+};
+BonusTotals BonusTotalsOf(Runtime& rt, int firstLevel, int lastLevel);
+
+}  // namespace glint

@@ -1,0 +1,15 @@
+#pragma once
+// A Quit control for desktops: Go asks the application to end after this frame (the window
+// closes the runtime, which keeps what the preferences store already holds). Where an app is not
+// closed by itself (a browser tab, a phone), the control hides itself.
+#include "platform/scene/game_object.h"
+
+namespace glint {
+
+class QuitGame : public Component {
+public:
+    void OnFirstFrame() override;
+    void Go();
+};
+
+}  // namespace glint
