@@ -178,6 +178,7 @@ void RenderSystem::EndFrame() {
     DrawOverlay();
     overlayCount_ = 0;
     text_->EndFrame();
+    if (options_.presentAtEndOfFrame && pendingPresent_) Present();
 }
 
 void RenderSystem::UpdateVisibility() {

@@ -31,6 +31,9 @@ struct RenderOptions {
     int width = 720, height = 1280;  // offscreen image size; becomes the screen size
     SDL_Renderer* renderer = nullptr;  // Window: the app's renderer, not owned
     std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    // A page shows the canvas as it is when the frame's callback returns: present then, not at
+    // the next frame's start.
+    bool presentAtEndOfFrame = false;
 
     static RenderOptions Headless() { return {}; }
     static RenderOptions Offscreen(int w, int h) {
