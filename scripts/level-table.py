@@ -52,6 +52,8 @@ LEVELS = {
          "twist on colour: the yellow filter rides on the movable mirror, so the colour comes from where the mirror stands; at its start the cyan filter after it spoils the yellow, slid low it is the last filter before the yellow floor (one line: no bonus items)"),
     30: ("", "turn knob, mirror, wall",
          "twist on the knob: its blade is the lid of the goal's box, a barrier the tap opens; swung open it is the bank that turns the shot from the right wall's mirror up into the box (one line: no bonus items)"),
+    31: ("", "portal, tap rotation, turn knob, wall",
+         "combination, two moves: turn the hub left into the low portal, and open the lid; the shot leaves the high portal across the level and the open lid turns it up into the box (one line: no bonus items)"),
 }
 
 
