@@ -132,6 +132,7 @@ private:
     int targetWidth_ = 0, targetHeight_ = 0;
     struct PixelRect { int x = 0, y = 0, w = 0, h = 0; } clip_;  // the camera's, in target pixels
     std::unique_ptr<RenderTexture> surfaceScratch_;  // one-surface items are drawn here first
+    bool softwareRaster_ = true;  // SDL's software renderer: one-surface items need the scratch pass
     std::vector<SDL_Vertex> batchVertices_;
     std::vector<SDL_Vertex> clipVertices_;
     std::vector<int> clipIndices_;
