@@ -5,7 +5,6 @@
 #include "platform/render/mesh_filter.h"
 #include "platform/render/sprite.h"
 #include "platform/scene/game_object.h"
-#include "platform/scene/registry.h"
 
 namespace glint {
 
@@ -33,18 +32,6 @@ void MeshRenderer::Build(DrawList& out) {
     }
     for (size_t i = 0; i + 2 < tris.size(); i += 3) out.AddTriangle(tris[i], tris[i + 1], tris[i + 2]);
     out.End();
-}
-
-void RegisterMeshRenderer() {
-    auto& r = ComponentRegistry::Global();
-    if (r.Has<MeshRenderer>()) return;
-    // Drawn in the level editor too.
-    r.Add<MeshRenderer>("MeshRenderer")
-        .editMode()
-        .setting("material", &MeshRenderer::material)
-        .setting("sortingLayerName", &MeshRenderer::sortingLayerName)
-        .setting("sortingLayerID", &MeshRenderer::sortingLayerID)
-        .setting("sortingOrder", &MeshRenderer::sortingOrder);
 }
 
 }  // namespace glint
