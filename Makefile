@@ -48,16 +48,35 @@ BENCH_CPU ?= 2
 
 bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -G Ninja -DGLINT_BUILD_BENCH=ON -DGLINT_BUILD_TESTS=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
-	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target light_bench frame_bench bench_levels
+	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target light_bench frame_bench scene_bench bench_levels
 	@mkdir -p $(BENCH_BUILD)/results
 	@SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy taskset -c $(BENCH_CPU) $(BENCH_BUILD)/bench/light_bench \
 		--benchmark_out=$(BENCH_BUILD)/results/light.json --benchmark_out_format=json \
 		--report_out=$(BENCH_BUILD)/results/light_report.json >$(BENCH_BUILD)/results/light.txt
 	@SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy taskset -c $(BENCH_CPU) $(BENCH_BUILD)/bench/frame_bench \
 		--benchmark_out=$(BENCH_BUILD)/results/frame.json --benchmark_out_format=json >$(BENCH_BUILD)/results/frame.txt
+	@SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy taskset -c $(BENCH_CPU) $(BENCH_BUILD)/bench/scene_bench \
+		--benchmark_out=$(BENCH_BUILD)/results/scene.json --benchmark_out_format=json >$(BENCH_BUILD)/results/scene.txt
 	@python3 bench/summarize.py $(BENCH_BUILD)/results | tee $(BENCH_BUILD)/results/summary.md
 
 # Every header under src/ compiles on its own (CI runs this too).
 .PHONY: check-headers
 check-headers: configure
 	@cmake --build --preset default --target glint_headers_alone -j $(JOBS)
+
+# The browser build (docs in README): build-web/site, served on 127.0.0.1, tested in Chromium.
+.PHONY: web web-serve web-test web-bench
+WEB_PORT ?= 8080
+
+web:
+	@JOBS=$(JOBS) scripts/build-web.sh
+
+web-serve: web
+	@python3 scripts/serve-web.py build-web/site $(WEB_PORT)
+
+web-test: web
+	@scripts/test-web.sh
+
+# The browser build's benchmark (docs/performance.md).
+web-bench: web
+	@cd tests/web && ([ -d node_modules/puppeteer-core ] || npm ci --no-audit --no-fund --ignore-scripts) && node bench.mjs --out ../../build-web/bench.json

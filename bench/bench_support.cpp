@@ -9,7 +9,7 @@
 #include "app/session.h"
 #include "level/scene_loader.h"
 #include "lighting/light2d.h"
-#include "lighting/light_ray_caster.h"
+#include "platform/physics/ray_fan.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/setup/platform_setup.h"
 #include "platform/physics/collider2d.h"
@@ -59,12 +59,12 @@ int posix_memalign(void** out, size_t a, size_t n) {
 }
 
 // --- ray counters: -Wl,--wrap on the two query entry points of the light ---------------------
-glint::RaycastHit2D __real__ZNK5glint14LightRayCaster4CastENS_4Vec2E(const glint::LightRayCaster*, glint::Vec2);
-glint::RaycastHit2D __wrap__ZNK5glint14LightRayCaster4CastENS_4Vec2E(const glint::LightRayCaster* self,
+glint::RaycastHit2D __real__ZNK5glint6RayFan4CastENS_4Vec2E(const glint::RayFan*, glint::Vec2);
+glint::RaycastHit2D __wrap__ZNK5glint6RayFan4CastENS_4Vec2E(const glint::RayFan* self,
                                                                        glint::Vec2 d) {
     gSingle.fetch_add(1, std::memory_order_relaxed);
     if (gDirections && gDirections->size() < gDirections->capacity()) gDirections->push_back(d);
-    return __real__ZNK5glint14LightRayCaster4CastENS_4Vec2E(self, d);
+    return __real__ZNK5glint6RayFan4CastENS_4Vec2E(self, d);
 }
 int __real__ZN5glint9Physics2D15RaycastNonAllocENS_4Vec2ES1_PNS_12RaycastHit2DEifNS_9LayerMaskE(
     glint::Vec2, glint::Vec2, glint::RaycastHit2D*, int, float, glint::LayerMask);

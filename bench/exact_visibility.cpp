@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <box2d/box2d.h>
-
 #include "platform/physics/collider2d.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/game_object.h"
@@ -14,14 +12,6 @@ namespace glint::bench {
 
 namespace {
 constexpr double kTwoPi = 6.283185307179586;
-
-struct Gather : b2QueryCallback {
-    std::vector<b2Fixture*>* out = nullptr;
-    bool ReportFixture(b2Fixture* f) override {
-        if (std::find(out->begin(), out->end(), f) == out->end()) out->push_back(f);
-        return true;
-    }
-};
 
 double Cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
 }  // namespace
@@ -81,7 +71,6 @@ ExactVisibility::Result ExactVisibility::Compute(Runtime& rt, Vec2 origin, float
     Result res;
     prims_.clear();
     events_.clear();
-    fixtures_.clear();
     inside_.clear();
     fixturePrims_.clear();
     range_ = range;
@@ -92,26 +81,20 @@ ExactVisibility::Result ExactVisibility::Compute(Runtime& rt, Vec2 origin, float
     if (!world || !(range > 0)) return res;
     world->Flush();
 
-    b2AABB box;
-    box.lowerBound = {origin.x - range, origin.y - range};
-    box.upperBound = {origin.x + range, origin.y + range};
-    Gather g;
-    g.out = &fixtures_;
-    world->world().QueryAABB(&g, box);
-    const b2Vec2 o(origin.x, origin.y);
-    auto colliderOf = [](b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); };
-    std::erase_if(fixtures_, [&](b2Fixture* f) {
-        Collider2D* c = colliderOf(f);
-        return !c || f->IsSensor() || !mask.Contains(c->gameObject()->layer());
-    });
-    for (b2Fixture* f : fixtures_)
-        if (f->TestPoint(o)) inside_.push_back(colliderOf(f));
-    std::erase_if(fixtures_, [&](b2Fixture* f) {
-        return std::find(inside_.begin(), inside_.end(), colliderOf(f)) != inside_.end();
-    });
+    // Gathering is linear in the shapes in reach: the physics module reports each fixture once.
+    world->QueryShapes({{origin.x - range, origin.y - range}, {origin.x + range, origin.y + range}}, mask, origin,
+                       shapes_);
+    std::erase_if(shapes_, [](const PhysicsWorld::WorldShape& w) { return w.trigger; });
+    for (const auto& w : shapes_)
+        if (w.holdsProbe) inside_.push_back(w.collider);
+    std::sort(inside_.begin(), inside_.end());
+    if (!inside_.empty())
+        std::erase_if(shapes_, [&](const PhysicsWorld::WorldShape& w) {
+            return std::binary_search(inside_.begin(), inside_.end(), static_cast<void*>(w.collider));
+        });
 
     const double R = range, R2 = R * R;
-    auto rel = [&](b2Vec2 w) { return DVec{static_cast<double>(w.x) - origin.x, static_cast<double>(w.y) - origin.y}; };
+    auto rel = [&](Vec2 w) { return DVec{static_cast<double>(w.x) - origin.x, static_cast<double>(w.y) - origin.y}; };
     auto segInReach = [&](DVec a, DVec b) {
         const double ex = b.x - a.x, ey = b.y - a.y, ll = ex * ex + ey * ey;
         double t = ll > 0 ? -(a.x * ex + a.y * ey) / ll : 0;
@@ -119,28 +102,24 @@ ExactVisibility::Result ExactVisibility::Compute(Runtime& rt, Vec2 origin, float
         const double px = a.x + ex * t, py = a.y + ey * t;
         return px * px + py * py < R2;
     };
-    for (int fi = 0; fi < static_cast<int>(fixtures_.size()); ++fi) {
-        b2Fixture* f = fixtures_[static_cast<size_t>(fi)];
-        const b2Transform& xf = f->GetBody()->GetTransform();
+    using Kind = PhysicsWorld::WorldShape::Kind;
+    for (int fi = 0; fi < static_cast<int>(shapes_.size()); ++fi) {
+        const PhysicsWorld::WorldShape& w = shapes_[static_cast<size_t>(fi)];
         const int first = static_cast<int>(prims_.size());
-        const b2Shape* s = f->GetShape();
-        if (s->GetType() == b2Shape::e_polygon) {
-            const auto* poly = static_cast<const b2PolygonShape*>(s);
-            for (int i = 0; i < poly->m_count; ++i) {
-                const DVec a = rel(b2Mul(xf, poly->m_vertices[i]));
-                const DVec b = rel(b2Mul(xf, poly->m_vertices[(i + 1) % poly->m_count]));
+        if (w.kind == Kind::Polygon) {
+            for (int i = 0; i < w.count; ++i) {
+                const DVec a = rel(w.points[i]);
+                const DVec b = rel(w.points[(i + 1) % w.count]);
                 // Counter-clockwise outline: a side facing away from the light is never the nearest.
                 if (Cross(b.x - a.x, b.y - a.y, -a.x, -a.y) <= 0) continue;
                 if (segInReach(a, b)) AddPrim({0, a, b, 0, fi});
             }
-        } else if (s->GetType() == b2Shape::e_edge) {
-            const auto* e = static_cast<const b2EdgeShape*>(s);
-            const DVec a = rel(b2Mul(xf, e->m_vertex1)), b = rel(b2Mul(xf, e->m_vertex2));
+        } else if (w.kind == Kind::Edge) {
+            const DVec a = rel(w.points[0]), b = rel(w.points[1]);
             if (segInReach(a, b)) AddPrim({0, a, b, 0, fi});
-        } else if (s->GetType() == b2Shape::e_circle) {
-            const auto* c = static_cast<const b2CircleShape*>(s);
-            const DVec p = rel(b2Mul(xf, c->m_p));
-            const double r = c->m_radius;
+        } else {
+            const DVec p = rel(w.center);
+            const double r = w.radius;
             if (std::hypot(p.x, p.y) - r < R) AddPrim({1, p, p, r, fi});
         }
         fixturePrims_.push_back({first, static_cast<int>(prims_.size()) - first});
@@ -190,15 +169,15 @@ ExactVisibility::Result ExactVisibility::Compute(Runtime& rt, Vec2 origin, float
     // Sort and sweep over the fixtures' boxes.
     std::vector<std::pair<float, int>>& order = order_;
     order.clear();
-    for (int fi = 0; fi < static_cast<int>(fixtures_.size()); ++fi)
+    for (int fi = 0; fi < static_cast<int>(shapes_.size()); ++fi)
         if (fixturePrims_[static_cast<size_t>(fi)].second > 0)
-            order.push_back({fixtures_[static_cast<size_t>(fi)]->GetAABB(0).lowerBound.x, fi});
+            order.push_back({shapes_[static_cast<size_t>(fi)].box.min.x, fi});
     std::sort(order.begin(), order.end());
     for (size_t i = 0; i < order.size(); ++i) {
-        const b2AABB bi = fixtures_[static_cast<size_t>(order[i].second)]->GetAABB(0);
-        for (size_t j = i + 1; j < order.size() && order[j].first <= bi.upperBound.x; ++j) {
-            const b2AABB bj = fixtures_[static_cast<size_t>(order[j].second)]->GetAABB(0);
-            if (bj.lowerBound.y > bi.upperBound.y || bj.upperBound.y < bi.lowerBound.y) continue;
+        const Aabb2D bi = shapes_[static_cast<size_t>(order[i].second)].box;
+        for (size_t j = i + 1; j < order.size() && order[j].first <= bi.max.x; ++j) {
+            const Aabb2D bj = shapes_[static_cast<size_t>(order[j].second)].box;
+            if (bj.min.y > bi.max.y || bj.max.y < bi.min.y) continue;
             auto [fa, na] = fixturePrims_[static_cast<size_t>(order[i].second)];
             auto [fb, nb] = fixturePrims_[static_cast<size_t>(order[j].second)];
             for (int x = fa; x < fa + na; ++x)

@@ -8,9 +8,8 @@
 // shadow, and a collider holding the light (its boundary included) lets the light through.
 #include <vector>
 
+#include "platform/physics/physics_world.h"
 #include "platform/scene/math.h"
-
-class b2Fixture;
 
 namespace glint {
 class Runtime;
@@ -47,7 +46,7 @@ private:
     void AddAngle(DVec p);
     double Distance(const Prim& p, DVec dir) const;
 
-    std::vector<b2Fixture*> fixtures_;
+    std::vector<PhysicsWorld::WorldShape> shapes_;
     std::vector<void*> inside_;
     std::vector<Prim> prims_;
     std::vector<std::pair<int, int>> fixturePrims_;  // first, count per fixture

@@ -8,6 +8,8 @@
 // sweep position) and exits, so two builds can be checked for the very same outlines with cmp.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -20,8 +22,11 @@
 #include "bench/exact_visibility.h"
 #include "bench/scenes.h"
 #include "lighting/light2d.h"
-#include "lighting/light_ray_caster.h"
+#include "platform/physics/ray_fan.h"
+#include "platform/physics/box_collider2d.h"
 #include "platform/physics/physics2d.h"
+#include "platform/physics/physics_world.h"
+#include "platform/scene/registry.h"
 #include "platform/scene/transform.h"
 
 namespace glint::bench {
@@ -194,7 +199,17 @@ SceneRun& Use(int index) {
     if (!gRun.rt) std::exit(1);
     gRun.lights = Lights(*gRun.rt);
     if (index == kSceneE) gRun.path = SweepPath(kSweepFrames);
-    if (!gReport.contains(kLabels[index])) ReportScene(gRun);
+    if (!gReport.contains(kLabels[index])) {
+        ReportScene(gRun);
+    } else {  // loaded again after another scene: only the directions of one frame's casts
+        gRun.directions.assign(gRun.lights.size(), {});
+        for (size_t i = 0; i < gRun.lights.size(); ++i) {
+            gRun.directions[i].reserve(20000);
+            RecordDirections(&gRun.directions[i]);
+            gRun.lights[i]->CastRays();
+            RecordDirections(nullptr);
+        }
+    }
     return gRun;
 }
 
@@ -240,7 +255,7 @@ void RayQuery(benchmark::State& state, int index) {
     SceneRun& run = Use(index);
     run.step = 0;
     MoveLight(run);
-    LightRayCaster rays;
+    RayFan rays;
     size_t casts = 0;
     for (auto& d : run.directions) casts += d.size();
     for (auto _ : state) {
@@ -270,6 +285,148 @@ void WorldRay(benchmark::State& state, int index) {
     }
     state.counters["per_ray"] = benchmark::Counter(static_cast<double>(casts),
                                                    benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// --- interleaved against the reference -----------------------------------------------------
+
+using Clock = std::chrono::steady_clock;
+double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+// What moves between frames.
+enum class Motion { None, OneBall, AllBodies, Light };
+const char* MotionName(Motion m) {
+    switch (m) {
+        case Motion::None: return "static";
+        case Motion::OneBall: return "one_ball";
+        case Motion::AllBodies: return "all_moving";
+        default: return "light_moving";
+    }
+}
+
+// Moves what the motion names by a small step back and forth and steps the physics once
+// (untimed), so the shapes the rays hit are where the colliders are.
+void Move(SceneRun& run, Motion m, int frame) {
+    if (m == Motion::None) return;
+    if (m == Motion::Light) return MoveLight(run);
+    const float step = (frame % 40 < 20 ? 0.03f : -0.03f);
+    std::vector<Collider2D*> all;
+    run.rt->FindAll(all);
+    for (Collider2D* c : all) {
+        if (m == Motion::OneBall && c->type().name() != "CircleCollider2D") continue;
+        Transform* t = c->transform();
+        const Vec3 p = t->position();
+        t->setPosition({p.x + step, p.y + 0.5f * step, p.z});
+        if (m == Motion::OneBall) break;
+    }
+    if (auto* w = run.rt->GetSystem<PhysicsWorld>()) w->FixedStep(0);
+}
+
+// Each iteration: the motion, every light's frame work (timed), then the exact reference of
+// every light (timed apart), so a noisy phase of the machine moves both sides of the ratio.
+// `update`: the frame's real work (OnUpdate, reusing what did not change); otherwise the full
+// pass (CastRays + DrawMesh).
+void Versus(benchmark::State& state, int index, Motion motion, bool update) {
+    SceneRun& run = Use(index);
+    run.step = 0;
+    double light = 0, exact = 0;
+    int frame = 0;
+    Light2D::SetReuse(true);
+    for (Light2D* l : run.lights) l->OnUpdate();  // a first pass to reuse from
+    for (auto _ : state) {
+        Move(run, motion, frame++);
+        const auto t0 = Clock::now();
+        for (Light2D* l : run.lights) {
+            if (update) {
+                l->OnUpdate();
+            } else {
+                l->CastRays();
+                l->DrawMesh();
+            }
+        }
+        const auto t1 = Clock::now();
+        for (Light2D* l : run.lights) benchmark::DoNotOptimize(Exact(run, *l).area);
+        const auto t2 = Clock::now();
+        light += Seconds(t0, t1);
+        exact += Seconds(t1, t2);
+        state.SetIterationTime(Seconds(t0, t1));
+    }
+    const double n = static_cast<double>(state.iterations()) * static_cast<double>(run.lights.size());
+    state.counters["light_us"] = light / n * 1e6;
+    state.counters["exact_us"] = exact / n * 1e6;
+    state.counters["ratio"] = exact > 0 ? light / exact : 0;
+    run.step = 0;
+}
+
+// --- scaling and far colliders --------------------------------------------------------------
+
+// A runtime of its own: L lights (range 6) and N boxes of 0.3 to 0.9 over a square sized so
+// that about 12 boxes fall within each light's range, plus `far` boxes 20 to 60 units away from
+// every light. Built from scene A's project (its light and its ten far boxes stay).
+struct Field {
+    std::unique_ptr<Runtime> rt;
+    std::vector<Light2D*> lights;
+};
+
+Field MakeField(int n, int lights, int far) {
+    Field f;
+    gRun.lights.clear();
+    gRun.rt.reset();
+    gRun = SceneRun{};
+    f.rt = LoadScene(BenchAssets(), kSceneA, 1);
+    if (!f.rt) std::exit(1);
+    uint64_t seed = 0x9E3779B97F4A7C15ull * static_cast<uint64_t>(n * 131 + lights * 7 + far + 1);
+    auto next = [&] {
+        seed ^= seed << 13, seed ^= seed >> 7, seed ^= seed << 17;
+        return static_cast<float>((seed >> 40) & 0xFFFFFF) / static_cast<float>(0x1000000);
+    };
+    const float side = std::sqrt(static_cast<float>(n) * 3.14159f * 36.0f / 12.0f);
+    auto box = [&](Vec2 at) {
+        GameObject* go = f.rt->CreateObject("Box");
+        go->transform()->setPosition({at.x, at.y, 0});
+        go->transform()->setLocalEulerAngles({0, 0, next() * 360});
+        go->AddComponent<BoxCollider2D>()->size = {0.3f + 0.6f * next(), 0.3f + 0.6f * next()};
+    };
+    for (int i = 0; i < n; ++i) box({(next() - 0.5f) * side, (next() - 0.5f) * side});
+    for (int i = 0; i < far; ++i) {
+        const float a = next() * 6.2831853f, d = side * 0.5f + 20 + 40 * next();
+        box({std::cos(a) * d, std::sin(a) * d});
+    }
+    for (int i = 0; i < lights; ++i) {
+        GameObject* go = f.rt->CreateObject("Light");
+        go->transform()->setPosition({(next() - 0.5f) * side, (next() - 0.5f) * side, 0});
+        go->AddComponent<Light2D>()->Range = 6;
+    }
+    f.rt->RunFrames(2);
+    f.lights = Lights(*f.rt);
+    std::erase_if(f.lights, [](Light2D* l) { return l->gameObject()->name() != "Light"; });  // scene A's own is out
+    return f;
+}
+
+void Scaling(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0)), lights = static_cast<int>(state.range(1)),
+              far = static_cast<int>(state.range(2));
+    Field f = MakeField(n, lights, far);
+    ExactVisibility exact;
+    double light = 0, ref = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        for (Light2D* l : f.lights) l->CastRays(), l->DrawMesh();
+        const auto t1 = Clock::now();
+        for (Light2D* l : f.lights) {
+            const Transform* t = l->transform();
+            benchmark::DoNotOptimize(exact.Compute(*f.rt, t->position().xy(), l->Range, l->ShadowMask, 0, 7).area);
+        }
+        const auto t2 = Clock::now();
+        light += Seconds(t0, t1);
+        ref += Seconds(t1, t2);
+        state.SetIterationTime(Seconds(t0, t1));
+    }
+    const double k = static_cast<double>(state.iterations()) * static_cast<double>(f.lights.size());
+    state.counters["light_us"] = light / k * 1e6;
+    state.counters["exact_us"] = ref / k * 1e6;
+    state.counters["ratio"] = ref > 0 ? light / ref : 0;
+    f.lights.clear();
+    f.rt.reset();
 }
 
 void Register(const std::string& name, void (*fn)(benchmark::State&, int), int index) {
@@ -326,6 +483,28 @@ int main(int argc, char** argv) {
     }
     int n = static_cast<int>(args.size());
     benchmark::Initialize(&n, args.data());
+    auto stats = [](benchmark::internal::Benchmark* b) {
+        b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+            ->ComputeStatistics("p99", [](const std::vector<double>& v) { return Percentile(v, 0.99); })
+            ->ReportAggregatesOnly(true);
+    };
+    struct VersusCase {
+        int scene;
+        Motion motion;
+    };
+    for (VersusCase c : {VersusCase{kSceneA, Motion::None}, VersusCase{kSceneB, Motion::None},
+                         VersusCase{kSceneC, Motion::None}, VersusCase{kSceneD, Motion::None},
+                         VersusCase{kSceneC, Motion::OneBall}, VersusCase{kSceneC, Motion::AllBodies},
+                         VersusCase{kSceneE, Motion::Light}})
+        for (bool update : {true, false}) {
+            const std::string name = std::string("Versus/") + kLabels[c.scene] + "/" + MotionName(c.motion) + "/" +
+                                     (update ? "update" : "full");
+            stats(benchmark::RegisterBenchmark(name.c_str(), Versus, c.scene, c.motion, update)
+                      ->Repetitions(kRepetitions)
+                      ->MinTime(0.02)
+                      ->UseManualTime()
+                      ->Unit(benchmark::kMicrosecond));
+        }
     for (int s : {kSceneA, kSceneB, kSceneC, kSceneD, kSceneE}) {
         Register("CastRays", CastRays, s);
         Register("DrawMesh", DrawMesh, s);
@@ -333,6 +512,22 @@ int main(int argc, char** argv) {
         Register("RayQuery", RayQuery, s);
         Register("WorldRay", WorldRay, s);
     }
+    // Last: these build runtimes of their own, and the scene runs above keep per-scene state.
+    for (int far : {0, 500, 5000})
+        stats(benchmark::RegisterBenchmark("Far", Scaling)
+                  ->Args({50, 1, far})
+                  ->Repetitions(10)
+                  ->MinTime(0.01)
+                  ->UseManualTime()
+                  ->Unit(benchmark::kMicrosecond));
+    for (int lights : {1, 8, 32})
+        for (int n : {10, 50, 200, 1000, 5000})
+            stats(benchmark::RegisterBenchmark("Scaling", Scaling)
+                      ->Args({n, lights, 0})
+                      ->Repetitions(5)
+                      ->MinTime(0.01)
+                      ->UseManualTime()
+                      ->Unit(benchmark::kMicrosecond));
     benchmark::RunSpecifiedBenchmarks();
     Use(kSceneF);  // accuracy only
     gRun.lights.clear();

@@ -72,6 +72,58 @@ def main():
         for name, p in zip(names, f["perLight"]):
             print(f"| {name} | {p['rays']:.0f} | {p['entries']:.0f} | {p['areaDiffPct']:+.2f} % |")
 
+    # Interleaved: the light and the reference timed in the same loop.
+    print("\n| scene | what moves | update: light / exact (us, median) | update ratio (min / median) "
+          "| full pass: light / exact (us, median) | full ratio (min / median) |")
+    print("|---|---|---|---|---|---|")
+    for name in ["A/static", "B/static", "C/static", "D/static", "C/one_ball", "C/all_moving", "E/light_moving"]:
+        def v(mode, a, key):
+            run = agg.get((f"Versus/{name}/{mode}", a))
+            return run[key] if run else float("nan")
+        scene, moving = name.split("/")
+        print(f"| {scene} | {moving.replace('_', ' ')} | {v('update', 'median', 'light_us'):.2f} / "
+              f"{v('update', 'median', 'exact_us'):.2f} | {v('update', 'min', 'ratio'):.3f} / {v('update', 'median', 'ratio'):.3f} "
+              f"| {v('full', 'median', 'light_us'):.2f} / {v('full', 'median', 'exact_us'):.2f} "
+              f"| {v('full', 'min', 'ratio'):.2f} / {v('full', 'median', 'ratio'):.2f} |")
+
+    def scaling(prefix, args):
+        run = agg.get((f"{prefix}/{args}", "median"))
+        return (run["light_us"], run["exact_us"], run["ratio"]) if run else (float("nan"),) * 3
+    print("\n| far colliders (50 near, one light) | full pass (us) | exact (us) | ratio |")
+    print("|---|---|---|---|")
+    for far in [0, 500, 5000]:
+        l, e, r = scaling("Far", f"50/1/{far}")
+        print(f"| {far} | {l:.1f} | {e:.1f} | {r:.2f} |")
+    import math
+    ns = [10, 50, 200, 1000, 5000]
+    print("\n| lights \\ colliders | " + " | ".join(str(n) for n in ns) + " | growth exponent light / exact |")
+    print("|---|" + "---|" * len(ns) + "---|")
+    for lights in [1, 8, 32]:
+        cells, xs, yl, ye = [], [], [], []
+        for n in ns:
+            l, e, r = scaling("Scaling", f"{n}/{lights}/0")
+            cells.append(f"{l:.1f} / {e:.1f}")
+            if l == l and e == e and l > 0 and e > 0:
+                xs.append(math.log(n)), yl.append(math.log(l)), ye.append(math.log(e))
+        def slope(x, y):
+            if len(x) < 2:
+                return float("nan")
+            mx, my = sum(x) / len(x), sum(y) / len(y)
+            return sum((a - mx) * (b - my) for a, b in zip(x, y)) / sum((a - mx) ** 2 for a in x)
+        print(f"| {lights} | " + " | ".join(cells) + f" | {slope(xs, yl):.2f} / {slope(xs, ye):.2f} |")
+
+    scene_file = folder / "scene.json"
+    if scene_file.exists():
+        sagg = aggregates(load(scene_file))
+        print("\n| scene module | size | median (ms) |")
+        print("|---|---|---|")
+        for (name, a), run in sorted(sagg.items()):
+            if a != "median":
+                continue
+            parts = name.split("/")
+            size = parts[1] if len(parts) > 1 else ""
+            print(f"| {parts[0]} | {size} | {run['real_time']:.2f} |")
+
     print("\n| frame | median (us) | p99 (us) | real-time factor | physics | scripts | lighting | culling | draw list "
           "| allocs per frame |")
     print("|---|---|---|---|---|---|---|---|---|---|")

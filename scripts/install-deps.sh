@@ -10,7 +10,14 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libimgui-dev
 )
-[ $# -gt 0 ] && packages=("$@")
+# --web: what the browser build and its tests need (make web, make web-test).
+web_packages=(emscripten dpkg-dev tcl nodejs chromium imagemagick fonts-dejavu-core python3)
+if [ "${1:-}" = "--web" ]; then
+  packages=("${web_packages[@]}")
+  command -v npm >/dev/null || packages+=(npm)  # a node from elsewhere brings its own
+elif [ $# -gt 0 ]; then
+  packages=("$@")
+fi
 
 missing=()
 for p in "${packages[@]}"; do

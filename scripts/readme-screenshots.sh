@@ -16,14 +16,20 @@ shot() {  # NAME SCENE FRAME [glint play options...]
     convert "$tmp/$name.png" -resize 540x960 -dither FloydSteinberg -colors 256 "$root/docs/$name.png"
     echo "docs/$name.png"
 }
+# A player who has seen every first-time card, so none covers the picture.
+seen='"INTRO_AIM_SEEN": 1, "INTRO_BARRIER_SEEN": 1, "INTRO_BREAKABLE_SEEN": 1, "INTRO_FILTER_SEEN": 1,
+ "INTRO_HOPPER_SEEN": 1, "INTRO_MIRROR_SPOT_SEEN": 1, "INTRO_PORTAL_SEEN": 1, "INTRO_PULL_SEEN": 1,
+ "INTRO_PUSHER_SEEN": 1, "INTRO_ROTATE_DRAG_SEEN": 1, "INTRO_ROTATE_GIZMO_SEEN": 1, "INTRO_ROTATE_HOLD_SEEN": 1,
+ "INTRO_ROTATE_TAP_SEEN": 1, "INTRO_TAPPABLE_SEEN": 1, "INTRO_TRACK_SEEN": 1'
+echo "{$seen}" >"$tmp/seen.json"
 # Level 11's solution press, held: the preview shows the path and its first bounce.
 echo '{"events": [{"frame": 20, "type": "down", "x": 2.1213, "y": -3.8787, "space": "world"}]}' >"$tmp/aim.json"
-shot screenshot-aiming 11 35 --input "$tmp/aim.json"
+shot screenshot-aiming 11 35 --prefs-in "$tmp/seen.json" --input "$tmp/aim.json"
 # The same shot released, as it takes the magenta filter's colour (and symbol).
 shot screenshot-colour 11 80 --input "$root/assets/solutions/011.json"
 # The level select with the first seven levels done and a few bonuses.
-cat >"$tmp/prefs.json" <<'JSON'
-{"HIGHEST_LEVEL_COMPLETED": 7, "LEVEL_001_COMPLETE": 1, "LEVEL_002_COMPLETE": 1, "LEVEL_003_COMPLETE": 1,
+cat >"$tmp/prefs.json" <<JSON
+{$seen, "HIGHEST_LEVEL_COMPLETED": 7, "LEVEL_001_COMPLETE": 1, "LEVEL_002_COMPLETE": 1, "LEVEL_003_COMPLETE": 1,
  "LEVEL_004_COMPLETE": 1, "LEVEL_005_COMPLETE": 1, "LEVEL_006_COMPLETE": 1, "LEVEL_007_COMPLETE": 1,
  "LEVEL_001_BONUS_1": 1, "LEVEL_001_BONUS_2": 1, "LEVEL_002_BONUS_1": 1, "LEVEL_003_BONUS_1": 1, "LEVEL_003_BONUS_2": 1}
 JSON

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "app/loop.h"
 #include "app/session.h"
 #include "app/trace.h"
 #include "platform/data/level_data.h"
@@ -114,14 +115,16 @@ HeadlessResult RunHeadless(const HeadlessOptions& o) {
             if (frame == f || (frame == -1 && f == frames)) return &file;
         return nullptr;
     };
-    for (int f = 1; f <= frames; ++f) {
+    int f = 0;
+    RunFrames(LoopMode::Blocking, [&] {
+        if (++f > frames) return false;
         const std::string* shot = shotAt(f);
         render->drawFrames = shot != nullptr;  // software drawing is slow: only what is kept
         session.Frame();
         if (shot && !render->WritePNG(*shot))
             std::fprintf(stderr, "glint: cannot write the screenshot '%s'\n", shot->c_str());
-        if (session.runtime().scenes().loadCount() > 0 && Application::QuitRequested()) break;
-    }
+        return !(session.runtime().scenes().loadCount() > 0 && Application::QuitRequested());
+    });
     result.trace = trace.Finish();
     if (!o.trace.empty()) {
         std::ofstream out(o.trace);

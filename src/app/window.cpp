@@ -1,18 +1,30 @@
 #include "app/window.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
+#include "app/loop.h"
+#include "app/page.h"
 #include "app/session.h"
+#include "app/trace.h"
+#include "platform/render/camera.h"
+#include "platform/scene/time.h"
 #include "platform/input/input_system.h"
 #include "platform/input/sdl_input_source.h"
 #include "platform/render/screen.h"
 #include "platform/scene/log.h"
 #include "platform/services/application.h"
+#include "platform/services/preferences.h"
 
 namespace glint {
 
@@ -25,84 +37,185 @@ void FitToDisplay(int& width, int& height) {
     width = static_cast<int>(width * scale);
     height = static_cast<int>(height * scale);
 }
+
+// Everything a running window owns; on the heap, since in a browser the frames run after
+// RunWindow has returned.
+struct WindowGame {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<Session> session;
+    std::shared_ptr<SdlInputSource> source;
+    std::unique_ptr<TraceRecorder> trace;
+    size_t traceSent = 0;
+    Uint64 last = 0;
+    double freq = 1;
+    bool hidden = false;
+    bool firstFrame = true;
+    int prefsObserver = -1;
+    int code = 0;
+
+    ~WindowGame() {
+        if (prefsObserver >= 0) Preferences::RemoveObserver(prefsObserver);
+        if (session) session->runtime().Quit();
+        session.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+
+    // In a page the canvas follows the page's size; the game keeps its logical size, letterboxed.
+    void FollowPage() {
+        int w = 0, h = 0;
+        if (!page::CanvasPixels(w, h)) return;
+        int cw = 0, ch = 0;
+        SDL_GetWindowSize(window, &cw, &ch);
+        if (cw != w || ch != h) SDL_SetWindowSize(window, w, h);
+    }
+
+    // While the page is hidden the clock and the sound stop; the frame after is a normal one.
+    bool PausedForPage() {
+        bool nowHidden = page::Hidden();
+        if (nowHidden != hidden) {
+            hidden = nowHidden;
+            if (SDL_WasInit(SDL_INIT_AUDIO)) {
+                if (hidden) {
+                    Mix_Pause(-1);
+                    Mix_PauseMusic();
+                } else {
+                    Mix_Resume(-1);
+                    Mix_ResumeMusic();
+                }
+            }
+            if (hidden) page::SyncStorage();
+        }
+        if (hidden) last = SDL_GetPerformanceCounter();
+        return hidden;
+    }
+
+    bool Frame() {
+        if (page::InBrowser()) {
+            if (PausedForPage()) return true;
+            FollowPage();
+        }
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) return false;
+            source->Feed(e);
+        }
+        if (Application::QuitRequested()) return false;
+        Uint64 now = SDL_GetPerformanceCounter();
+        double dt = static_cast<double>(now - last) / freq;
+        if (!HostOwnsLoop()) {  // the browser paces frames itself
+            int fps = Application::TargetFrameRate() > 0 ? Application::TargetFrameRate() : 60;
+            double budget = 1.0 / fps;
+            if (dt < budget) {
+                SDL_Delay(static_cast<Uint32>((budget - dt) * 1000.0));
+                now = SDL_GetPerformanceCounter();
+                dt = static_cast<double>(now - last) / freq;
+            }
+        }
+        last = now;
+        session->Frame(static_cast<float>(dt > 0.1 ? 0.1 : dt));  // a long stall is not a jump
+        double workMs = static_cast<double>(SDL_GetPerformanceCounter() - now) * 1000.0 / freq;
+        if (firstFrame) {
+            firstFrame = false;
+            page::FirstFrameShown();
+        }
+        if (trace) {
+            const auto& events = trace->events();
+            nlohmann::json fresh = nlohmann::json::array();
+            for (; traceSent < events.size(); ++traceSent) fresh.push_back(events[traceSent]);
+            nlohmann::json prefs = nlohmann::json::object();
+            for (auto& [k, v] : Preferences::Store().All()) prefs[k] = v;
+            page::SendTrace(fresh.dump(), prefs.dump(), Time::frameCount, workMs);
+        }
+        return true;
+    }
+};
 }  // namespace
 
 int RunWindow(const std::string& assets, const std::string& dataDir, bool analytics) {
+    const bool browser = page::InBrowser();
     // Without a display server there is nothing to open (and probing would only print noise).
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return -1;
+    if (!browser && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return -1;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return -1;
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver || !std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy")) {
         SDL_Quit();
         return -1;
     }
+    auto game = std::make_unique<WindowGame>();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    int width = 720, height = 1280;
-    FitToDisplay(width, height);
-    SDL_Window* window = SDL_CreateWindow("Glint", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window) {
-        SDL_Quit();
-        return -1;
-    }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer) {
+    int w = 720, h = 1280;
+    if (!page::CanvasPixels(w, h)) FitToDisplay(w, h);
+    // In a page the window is sized in drawing-buffer pixels (page::CanvasPixels), so no high-DPI flag.
+    game->window = SDL_CreateWindow("Glint", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                    browser ? 0 : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!game->window) return -1;
+    game->renderer = SDL_CreateRenderer(game->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!game->renderer) game->renderer = SDL_CreateRenderer(game->window, -1, SDL_RENDERER_SOFTWARE);
+    if (!game->renderer) {
         std::fprintf(stderr, "glint: cannot create a renderer: %s\n", SDL_GetError());
-        SDL_DestroyWindow(window);
-        SDL_Quit();
         return 1;
     }
     Screen::Set(720, 1280);
-    SDL_RenderSetLogicalSize(renderer, Screen::width, Screen::height);  // letterboxed portrait
+    SDL_RenderSetLogicalSize(game->renderer, Screen::width, Screen::height);  // letterboxed portrait
 
-    int code = 0;
-    {
-        SessionOptions so;
-        so.assets = assets;
-        so.render = RenderOptions::Window(renderer);
-        so.audioDevice = true;
-        so.persistentPrefs = true;
-        so.dataDir = dataDir;
-        so.analyticsToFile = analytics;
-        so.analytics = analytics;
-        so.headless = false;
-        Session session(so);
-        if (!session.ok() || !session.Start(0)) {
-            std::fprintf(stderr, "glint: the game cannot start (see the errors above)\n");
-            code = 1;
-        } else {
-            auto source = std::make_shared<SdlInputSource>();
-            source->SetWindowSize(Screen::width, Screen::height);
-            session.platform().input->SetSource(source);
-            Uint64 last = SDL_GetPerformanceCounter();
-            const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-            bool running = true;
-            while (running && !Application::QuitRequested()) {
-                SDL_Event e;
-                while (SDL_PollEvent(&e)) {
-                    if (e.type == SDL_QUIT) running = false;
-                    source->Feed(e);
-                }
-                int fps = Application::TargetFrameRate() > 0 ? Application::TargetFrameRate() : 60;
-                Uint64 now = SDL_GetPerformanceCounter();
-                double dt = static_cast<double>(now - last) / freq;
-                double budget = 1.0 / fps;
-                if (dt < budget) {
-                    SDL_Delay(static_cast<Uint32>((budget - dt) * 1000.0));
-                    now = SDL_GetPerformanceCounter();
-                    dt = static_cast<double>(now - last) / freq;
-                }
-                last = now;
-                session.Frame(static_cast<float>(dt > 0.1 ? 0.1 : dt));  // a long stall is not a jump
-            }
-            session.runtime().Quit();
+    SessionOptions so;
+    so.assets = assets;
+    so.render = RenderOptions::Window(game->renderer);
+    so.render.presentAtEndOfFrame = browser;
+    so.audioDevice = true;
+    so.persistentPrefs = true;
+    so.dataDir = dataDir;
+    so.analyticsToFile = analytics;
+    so.analytics = analytics;
+    so.headless = false;
+    if (browser && dataDir.empty()) {
+        so.dataDir = page::StorageFolder();
+        if (so.dataDir.empty()) {
+            // A private window may refuse storage: play on, and say that nothing is kept.
+            so.persistentPrefs = false;
+            so.analyticsToFile = false;
+            page::Notice("This browser window does not allow saving: progress lasts until the page is closed.");
         }
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
+    game->session = std::make_unique<Session>(so);
+    int first = page::StartScene();  // a page's link may open one level directly
+    if (!game->session->ok() || !game->session->Start(first >= 0 ? first : 0)) {
+        std::fprintf(stderr, "glint: the game cannot start (see the errors above)\n");
+        return 1;
+    }
+    if (browser && so.persistentPrefs)  // every committed write goes through to the browser's storage
+        game->prefsObserver = Preferences::AddObserver([](const PrefChange&) { page::SyncStorage(); });
+    if (page::WantsTrace()) game->trace = std::make_unique<TraceRecorder>(game->session->runtime());
+    game->source = std::make_shared<SdlInputSource>();
+    game->source->SetWindowSize(Screen::width, Screen::height);
+    game->session->platform().input->SetSource(game->source);
+    game->last = SDL_GetPerformanceCounter();
+    game->freq = static_cast<double>(SDL_GetPerformanceFrequency());
+
+    WindowGame* running = game.release();
+    int code = 0;
+    RunFrames(LoopMode::Host, [running] { return running->Frame(); },
+              [running, &code] {
+                  if (!HostOwnsLoop()) code = running->code;
+                  delete running;
+              });
     return code;
 }
 
 }  // namespace glint
+
+#ifdef __EMSCRIPTEN__
+// For the page's tests: where a world point is on the game's screen (720 x 1280, origin at the
+// bottom-left), written to out[0..1]; false without a main camera.
+extern "C" EMSCRIPTEN_KEEPALIVE int glint_world_to_screen(float x, float y, float* out) {
+    glint::Camera* cam = glint::Camera::main();
+    if (!cam) return 0;
+    glint::Vec3 s = cam->WorldToScreenPoint({x, y, 0});
+    out[0] = s.x;
+    out[1] = s.y;
+    return 1;
+}
+#endif

@@ -385,17 +385,8 @@ bool EditorScene::Reparent(int node, int parent, std::string& error) {
     if (!model_.Reparent(nodes_[static_cast<size_t>(node)], p, static_cast<float>(Round(local.x, 0.001)),
                          static_cast<float>(Round(local.y, 0.001)), error))
         return false;
-    std::string key = SelectionKey(node);
-    if (!Rebuild(error)) {
-        TakeBack();
-        std::string again;
-        Rebuild(again);
-        selected = FromKey(key);
-        return false;
-    }
     // The entry moved, so it is found again by its id (or as the last one added).
-    selected = FromKey(key);
-    return true;
+    return Commit(error, node);
 }
 
 void EditorScene::Suspend() {

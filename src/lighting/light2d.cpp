@@ -3,14 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <typeinfo>
 
-#include "platform/physics/box_collider2d.h"
-#include "platform/physics/circle_collider2d.h"
-#include "platform/physics/edge_collider2d.h"
+#include "platform/physics/collider2d.h"
 #include "platform/physics/physics2d.h"
 #include "platform/physics/physics_world.h"
-#include "platform/physics/polygon_collider2d.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/log.h"
 #include "platform/scene/runtime.h"
@@ -127,28 +123,8 @@ void Light2D::DeregisterColliderInternal(Collider2D* collider) {
 
 std::optional<std::vector<Vec2>> Light2D::GetPoints(const Collider2D* collider) {
     if (!collider) return std::nullopt;
-    const std::type_info& kind = typeid(*collider);
-    const Vec2 off = collider->offset;
     std::vector<Vec2> out;
-    if (kind == typeid(PolygonCollider2D)) {
-        for (const auto& path : static_cast<const PolygonCollider2D*>(collider)->paths)
-            for (Vec2 p : path) out.push_back(p + off);
-    } else if (kind == typeid(BoxCollider2D)) {
-        Vec2 s = static_cast<const BoxCollider2D*>(collider)->size;
-        float w = s.x / 2, h = s.y / 2;
-        out = {off + Vec2{-w, h}, off + Vec2{w, h}, off + Vec2{-w, -h}, off + Vec2{w, -h}};
-    } else if (kind == typeid(EdgeCollider2D)) {
-        for (Vec2 p : static_cast<const EdgeCollider2D*>(collider)->points) out.push_back(p + off);
-    } else if (kind == typeid(CircleCollider2D)) {
-        float r = static_cast<const CircleCollider2D*>(collider)->radius;
-        out.reserve(16);
-        for (int i = 0; i < 16; ++i) {
-            float a = ((static_cast<float>(i) * 0.0625f) * mathf::kPi) * 2.0f;
-            out.push_back(off + Vec2{std::cos(a) * r, std::sin(a) * r});
-        }
-    } else {
-        return std::nullopt;
-    }
+    if (!collider->GetOutlinePoints(out)) return std::nullopt;
     return out;
 }
 

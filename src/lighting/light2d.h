@@ -11,8 +11,8 @@
 #include <span>
 #include <vector>
 
-#include "lighting/light_ray_caster.h"
 #include "lighting/sorting_layer_attribute.h"
+#include "platform/physics/ray_fan.h"
 #include "platform/physics/raycast_hit2d.h"
 #include "platform/scene/component.h"
 #include "platform/scene/describe.h"
@@ -193,7 +193,7 @@ private:
     int _prevSortLayer = 0;
     int _prevSortOrder = 0;
     const Less _compare{};  // the sort comparison, made once
-    LightRayCaster _rays;   // rays from the light's position, gathered once per frame
+    RayFan _rays;           // rays from the light's position, gathered once per frame
     LocalFrame _frame;
     ReuseKey _reuse;
     uint64_t _setVersion = 0;             // bumped by every change to the collider set

@@ -297,9 +297,8 @@ private:
         }
         if (o.contains("tag")) {
             auto& tag = o["tag"];
-            auto& tags = rt_.project().tags;
             if (!tag.is_string()) Error(file, Pointer(path, "tag"), "expected a tag name");
-            else if (std::find(tags.begin(), tags.end(), tag.get<std::string>()) == tags.end())
+            else if (!rt_.project().HasTag(tag.get<std::string>()))
                 Error(file, Pointer(path, "tag"), "unknown tag '" + tag.get<std::string>() + "' (not in the project's tags)");
             else go->setTag(tag.get<std::string>());
         }

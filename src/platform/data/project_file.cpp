@@ -228,8 +228,7 @@ bool LoadProjectFile(const std::string& file, ProjectSettings& out, std::vector<
         } else {
             for (size_t i = 0; i < t.size(); ++i) {
                 if (!t[i].is_string()) err(Pointer("/tags", i), "expected a tag name");
-                else if (std::find(p.tags.begin(), p.tags.end(), t[i].get<std::string>()) == p.tags.end())
-                    p.tags.push_back(t[i].get<std::string>());
+                else p.AddTag(t[i].get<std::string>());
             }
         }
     }

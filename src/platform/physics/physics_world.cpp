@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <box2d/box2d.h>
 #include <box2d/b2_distance.h>
@@ -744,6 +745,8 @@ void PhysicsWorld::DeliverTo(GameObject* go, const Event& e, bool sideA) {
 
 // --- queries -----------------------------------------------------------------------------
 
+bool TieBefore(const Collider2D* a, const Collider2D* b) { return a->instanceId() < b->instanceId(); }
+
 bool PhysicsWorld::OriginInside(Collider2D* c, Vec2 origin) {
     for (b2Fixture* f : c->fixtures_)
         if (f->TestPoint({origin.x, origin.y})) return true;
@@ -775,8 +778,12 @@ struct PhysicsWorld::RayQuery : b2RayCastCallback {
         h.fraction = fraction;
         h.distance = fraction * length;
         if (!all) {
-            first = h;
-            return fraction;
+            // Two colliders hit at the same point: the older one (lower instance id) holds it,
+            // whatever order the tree reports them in. A hit at the origin does not end the walk
+            // (0 would), so a tie there is settled the same way.
+            if (!first.collider || fraction < first.fraction || (fraction == first.fraction && TieBefore(c, first.collider)))
+                first = h;
+            return first.fraction > 0 ? first.fraction : std::numeric_limits<float>::denorm_min();
         }
         for (auto& e : *hits)
             if (e.collider == c) {
@@ -815,8 +822,9 @@ int PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, RaycastHit2D* results,
     q.hits = &hitScratch_;
     b2Vec2 p1(origin.x, origin.y), p2(origin.x + d.x * q.length, origin.y + d.y * q.length);
     world_->RayCast(&q, p1, p2);
-    std::sort(hitScratch_.begin(), hitScratch_.end(),
-              [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.fraction < b.fraction; });
+    std::sort(hitScratch_.begin(), hitScratch_.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
+        return a.fraction < b.fraction || (a.fraction == b.fraction && TieBefore(a.collider, b.collider));
+    });
     int n = std::min(capacity, static_cast<int>(hitScratch_.size()));
     for (int i = 0; i < n; ++i) results[i] = hitScratch_[static_cast<size_t>(i)];
     return n;
@@ -906,6 +914,82 @@ struct PointCallback : b2QueryCallback {
     }
 };
 }  // namespace
+
+namespace {
+struct ShapeCallback : b2QueryCallback {
+    std::vector<PhysicsWorld::WorldShape>* out = nullptr;
+    std::vector<b2Fixture*> multi;  // fixtures of several children: reported once per child
+    LayerMask mask;
+    b2Vec2 probe;
+    bool ReportFixture(b2Fixture* f) override {
+        Collider2D* c = ColliderOf(f);
+        if (!c || !mask.Contains(c->gameObject()->layer())) return true;
+        const b2Shape* shape = f->GetShape();
+        if (shape->GetChildCount() > 1) {
+            if (std::find(multi.begin(), multi.end(), f) != multi.end()) return true;
+            multi.push_back(f);
+        }
+        const b2Transform& xf = f->GetBody()->GetTransform();
+        for (int child = 0; child < shape->GetChildCount(); ++child) {
+            PhysicsWorld::WorldShape w;
+            w.collider = c;
+            w.trigger = f->IsSensor();
+            w.holdsProbe = f->TestPoint(probe);
+            w.radius = shape->m_radius;
+            b2AABB b;
+            shape->ComputeAABB(&b, xf, child);
+            w.box = {{b.lowerBound.x, b.lowerBound.y}, {b.upperBound.x, b.upperBound.y}};
+            auto put = [&](const b2Vec2& v) {
+                const b2Vec2 p = b2Mul(xf, v);
+                w.points[w.count++] = {p.x, p.y};
+            };
+            switch (shape->GetType()) {
+                case b2Shape::e_circle: {
+                    const b2Vec2 p = b2Mul(xf, static_cast<const b2CircleShape*>(shape)->m_p);
+                    w.center = {p.x, p.y};
+                    break;
+                }
+                case b2Shape::e_polygon: {
+                    const auto* poly = static_cast<const b2PolygonShape*>(shape);
+                    w.kind = PhysicsWorld::WorldShape::Kind::Polygon;
+                    for (int i = 0; i < poly->m_count; ++i) put(poly->m_vertices[i]);
+                    break;
+                }
+                case b2Shape::e_edge: {
+                    const auto* e = static_cast<const b2EdgeShape*>(shape);
+                    w.kind = PhysicsWorld::WorldShape::Kind::Edge;
+                    put(e->m_vertex1);
+                    put(e->m_vertex2);
+                    break;
+                }
+                default: {  // a chain's child is an edge
+                    b2EdgeShape e;
+                    static_cast<const b2ChainShape*>(shape)->GetChildEdge(&e, child);
+                    w.kind = PhysicsWorld::WorldShape::Kind::Edge;
+                    put(e.m_vertex1);
+                    put(e.m_vertex2);
+                    break;
+                }
+            }
+            out->push_back(w);
+        }
+        return true;
+    }
+};
+}  // namespace
+
+void PhysicsWorld::QueryShapes(Aabb2D box, LayerMask mask, Vec2 probe, std::vector<WorldShape>& out) {
+    out.clear();
+    Flush();
+    ShapeCallback cb;
+    cb.out = &out;
+    cb.mask = mask;
+    cb.probe = {probe.x, probe.y};
+    b2AABB b;
+    b.lowerBound = {box.min.x, box.min.y};
+    b.upperBound = {box.max.x, box.max.y};
+    world_->QueryAABB(&cb, b);
+}
 
 Collider2D* PhysicsWorld::OverlapPoint(Vec2 point, LayerMask mask) {
     Collider2D* found = nullptr;

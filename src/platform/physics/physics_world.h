@@ -3,6 +3,7 @@
 // transforms that code moved into their bodies, steps, writes moved bodies back to their
 // transforms, then hands out the contact and trigger begins and ends collected during the step
 // (one per pair of colliders, however many fixtures touch).
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -24,7 +25,6 @@ public:
     ~PhysicsWorld() override;
 
     Runtime& runtime() const { return rt_; }
-    b2World& world() { return *world_; }
     Vec2 gravity() const;
 
     void FixedStep(float dt) override;
@@ -39,6 +39,22 @@ public:
     // Whether any change after version `since` touched `box` (the shapes' bounds before and
     // after the change); true as well when the changes are too many to have been kept.
     bool ChangedWithin(Aabb2D box, uint64_t since) const;
+
+    // A fixture's shape in world space, as the queries see it.
+    struct WorldShape {
+        enum class Kind { Circle, Polygon, Edge };
+        Kind kind = Kind::Circle;
+        Collider2D* collider = nullptr;
+        bool trigger = false;
+        bool holdsProbe = false;  // the probe point of the query lies in it (boundary included)
+        int count = 0;            // polygon corners (counter-clockwise) or the edge's 2 ends
+        Vec2 points[8];
+        Vec2 center;              // circle
+        float radius = 0;         // circle radius, or the polygon's and edge's skin
+        Aabb2D box;               // tight bounds
+    };
+    // Every fixture whose box overlaps `box`, once each, on `mask`'s layers (triggers too).
+    void QueryShapes(Aabb2D box, LayerMask mask, Vec2 probe, std::vector<WorldShape>& out);
 
     // Queries (see Physics2D for the rules).
     RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask);
@@ -74,6 +90,7 @@ private:
     void DeliverTo(GameObject* go, const Event& e, bool sideA);
     static bool OriginInside(Collider2D* c, Vec2 origin);
     struct RayQuery;
+    friend class RayFan;  // gathers straight from the world's tree
 
     Runtime& rt_;
     std::unique_ptr<b2World> world_;
@@ -103,5 +120,8 @@ private:
 };
 
 PhysicsWorld* InstallPhysics(Runtime& rt);
+
+// The rule every ray cast applies when two colliders are hit at the same fraction.
+bool TieBefore(const Collider2D* a, const Collider2D* b);
 
 }  // namespace glint

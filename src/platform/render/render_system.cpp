@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 #include <SDL.h>
 #include <stb/stb_image_write.h>
@@ -68,7 +69,14 @@ RenderSystem::RenderSystem(Runtime& rt, RenderOptions options) : rt_(rt), option
         if (!options_.renderer) Log::Error("window rendering asked for without a renderer; drawing nothing");
         else device_ = std::make_unique<RenderDevice>(options_.renderer, false);
     }
-    if (device_) text_ = std::make_unique<TextCache>(*device_, options_.fontPath);
+    if (device_) {
+        text_ = std::make_unique<TextCache>(*device_, options_.fontPath);
+        // Only SDL's software rasteriser covers shared edges twice; a GPU's fill rule covers each
+        // pixel once, and the scratch pass would cost a target switch (and a stall in WebGL) per mesh.
+        SDL_RendererInfo info{};
+        softwareRaster_ = SDL_GetRendererInfo(device_->renderer(), &info) != 0 ||
+                          (info.flags & SDL_RENDERER_SOFTWARE) || (info.name && !std::strcmp(info.name, "software"));
+    }
     // Renderers and cameras enabled before the system existed.
     std::vector<Renderer*> rs;
     rt_.FindAll(rs);
@@ -178,6 +186,7 @@ void RenderSystem::EndFrame() {
     DrawOverlay();
     overlayCount_ = 0;
     text_->EndFrame();
+    if (options_.presentAtEndOfFrame && pendingPresent_) Present();
 }
 
 void RenderSystem::UpdateVisibility() {
@@ -324,7 +333,8 @@ void RenderSystem::DrawItems(const std::vector<int>& picked, const Affine2D& m) 
             }
             level = &level->AtResolution(TexelsAcross(m, v[t[best]], v[t[best + 1]], v[t[best + 2]]));
         }
-        if (!batchIndices_.empty() && (level != tex || it.blend != blend || it.oneSurface)) Flush(tex, blend);
+        const bool oneSurface = it.oneSurface && softwareRaster_;
+        if (!batchIndices_.empty() && (level != tex || it.blend != blend || oneSurface)) Flush(tex, blend);
         tex = level;
         blend = it.blend;
         int base = static_cast<int>(batchVertices_.size());
@@ -339,7 +349,7 @@ void RenderSystem::DrawItems(const std::vector<int>& picked, const Affine2D& m) 
             batchVertices_.push_back({{px.x, px.y}, ToSDL(v.color), {mathf::Clamp01(v.uv.x), mathf::Clamp01(v.uv.y)}});
         }
         for (int i = 0; i < it.indexCount; ++i) batchIndices_.push_back(base + idx[static_cast<size_t>(it.firstIndex + i)]);
-        if (it.oneSurface) FlushOneSurface(tex, blend);
+        if (oneSurface) FlushOneSurface(tex, blend);
     }
     if (!batchIndices_.empty()) Flush(tex, blend);
 }

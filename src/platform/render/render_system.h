@@ -31,6 +31,9 @@ struct RenderOptions {
     int width = 720, height = 1280;  // offscreen image size; becomes the screen size
     SDL_Renderer* renderer = nullptr;  // Window: the app's renderer, not owned
     std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    // A page shows the canvas as it is when the frame's callback returns: present then, not at
+    // the next frame's start.
+    bool presentAtEndOfFrame = false;
 
     static RenderOptions Headless() { return {}; }
     static RenderOptions Offscreen(int w, int h) {
@@ -129,6 +132,7 @@ private:
     int targetWidth_ = 0, targetHeight_ = 0;
     struct PixelRect { int x = 0, y = 0, w = 0, h = 0; } clip_;  // the camera's, in target pixels
     std::unique_ptr<RenderTexture> surfaceScratch_;  // one-surface items are drawn here first
+    bool softwareRaster_ = true;  // SDL's software renderer: one-surface items need the scratch pass
     std::vector<SDL_Vertex> batchVertices_;
     std::vector<SDL_Vertex> clipVertices_;
     std::vector<int> clipIndices_;

@@ -41,4 +41,21 @@ int ProjectSettings::SortingLayerOrderById(int id) const {
     return 0;
 }
 
+bool ProjectSettings::HasTag(const std::string& name) const {
+    if (indexedTags_ > tags.size()) {  // shrunk or replaced: index again
+        tagIndex_.clear();
+        indexedTags_ = 0;
+    }
+    for (; indexedTags_ < tags.size(); ++indexedTags_) tagIndex_.insert(tags[indexedTags_]);
+    return tagIndex_.count(name) != 0;
+}
+
+void ProjectSettings::AddTag(const std::string& name) {
+    if (!HasTag(name)) {
+        tags.push_back(name);
+        tagIndex_.insert(name);
+        ++indexedTags_;
+    }
+}
+
 }  // namespace glint

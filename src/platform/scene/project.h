@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/scene/math.h"
@@ -40,6 +41,14 @@ struct ProjectSettings {
     void SetLayersCollide(int a, int b, bool collide);
     int SortingLayerIndex(const std::string& name) const;  // position in the list, -1 unknown
     int SortingLayerOrderById(int id) const;               // position of the layer with that id
+    // Tag lookups through a hash index, so projects with very many tags load in linear time.
+    // The index follows `tags` as long as it only grows (AddTag, or push_back).
+    bool HasTag(const std::string& name) const;
+    void AddTag(const std::string& name);  // once: a name already listed is not repeated
+
+private:
+    mutable std::unordered_set<std::string> tagIndex_;
+    mutable size_t indexedTags_ = 0;
 };
 
 }  // namespace glint

@@ -59,6 +59,7 @@ ComponentType* ComponentRegistry::Insert(std::string name, std::type_index t, bo
     auto type = std::make_unique<ComponentType>();
     type->name_ = name;
     type->typeIndex_ = t;
+    type->index_ = static_cast<int>(byType_.size());
     ComponentType* raw = type.get();
     byName_.emplace(std::move(name), std::move(type));
     byType_.emplace(t, raw);

@@ -73,6 +73,9 @@ public:
     const MethodInfo* FindMethod(MessageId id) const;
     const std::vector<MethodInfo>& methods() const { return methods_; }
     std::unique_ptr<Component> Create() const { return factory_(); }
+    // A small number of its own, from 0 in registration order: systems index tables with it to
+    // know what a component is without casting it every frame.
+    int index() const { return index_; }
 
 private:
     friend class ComponentRegistry;
@@ -84,6 +87,7 @@ private:
     HookMask hooks_ = 0;
     int order_ = 0;
     bool editMode_ = false;
+    int index_ = -1;
     std::vector<SettingInfo> settings_;
     std::vector<MethodInfo> methods_;
 };

@@ -6,9 +6,10 @@
 // A routine belongs to the component that starts it (Component::StartRoutine), runs its first
 // step inside that call, and stops when the component's object is deactivated or destroyed.
 // A routine may co_await another Routine, which then runs to its end before the caller goes on.
-#include <coroutine>
 #include <exception>
 #include <utility>
+
+#include "platform/scene/coroutine.h"
 
 namespace glint {
 
@@ -20,26 +21,30 @@ public:
         WaitKind wait = WaitKind::None;
         float resumeAt = 0;  // scaled game time, for WaitKind::Seconds
         std::exception_ptr exception;
-        std::coroutine_handle<promise_type> parent;  // the routine waiting for this one
-        std::coroutine_handle<promise_type> child;   // the routine this one waits for
+        co::coroutine_handle<promise_type> parent;  // the routine waiting for this one
+        co::coroutine_handle<promise_type> child;   // the routine this one waits for
 
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(co::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        co::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+#if GLINT_ROUTINE_HANDOVER
+            co::coroutine_handle<> await_suspend(co::coroutine_handle<promise_type> h) noexcept {
                 if (auto p = h.promise().parent) return p;
-                return std::noop_coroutine();
+                return co::noop_coroutine();
             }
+#else
+            void await_suspend(co::coroutine_handle<promise_type>) noexcept {}  // Resume() goes on
+#endif
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { exception = std::current_exception(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = co::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : h_(h) {}
@@ -57,6 +62,17 @@ public:
     }
 
     bool valid() const { return bool(h_); }
+    // Resumes a routine waiting at its innermost step; when that finishes, its parents go on
+    // (directly where the compiler can hand over, here otherwise).
+    static void Resume(Handle inner) {
+        inner.resume();
+#if !GLINT_ROUTINE_HANDOVER
+        while (inner.done() && inner.promise().parent) {
+            inner = inner.promise().parent;
+            inner.resume();
+        }
+#endif
+    }
     Handle Release() { return std::exchange(h_, {}); }
 
     // Awaiting a routine runs it as a child: its waits become the caller's.
@@ -64,12 +80,22 @@ public:
         Handle child;
         Handle parent;
         bool await_ready() { return !child; }
-        std::coroutine_handle<> await_suspend(Handle p) {
+#if GLINT_ROUTINE_HANDOVER
+        co::coroutine_handle<> await_suspend(Handle p) {
             parent = p;
             parent.promise().child = child;
             child.promise().parent = parent;
             return child;
         }
+#else
+        bool await_suspend(Handle p) {
+            parent = p;
+            parent.promise().child = child;
+            child.promise().parent = parent;
+            child.resume();
+            return !child.done();  // finished at once: the caller goes on now
+        }
+#endif
         void await_resume() {
             if (!child) return;
             auto ex = child.promise().exception;

@@ -51,12 +51,16 @@ Runtime::~Runtime() {
     // few rounds whatever is still being made is dropped without hooks.
     for (int round = 0; !objects_.empty(); ++round) {
         if (round == 8) hooksOff_ = true;
+        sweepLater_ = true;
         for (GameObject* go : std::vector<GameObject*>(objects_))
             if (!go->dead_ && !go->transform()->parent()) DestroyNow(go);
+        sweepLater_ = false;
         Compact();
     }
+    sweepLater_ = true;
     for (GameObject* go : prototypes_)
         if (!go->dead_ && !go->transform()->parent()) DestroyNow(go);
+    sweepLater_ = false;
     prototypes_.clear();
     Compact();
     for (auto& e : routines_)
@@ -366,7 +370,7 @@ void Runtime::StepRoutine(RoutineEntry& entry) {
     entry.running = true;
     entry.lastStepFrame = Time::frameCount;
     entry.lastStepAtEndOfFrame = false;
-    inner.resume();
+    Routine::Resume(inner);
     RoutineEntry& e = routines_[index];
     e.running = false;
     if (e.dead) {
@@ -463,7 +467,8 @@ void Runtime::DestroyNow(GameObject* go) {
         g->transform_->children_.clear();
         graveyard_.emplace_back(g);
     }
-    std::erase_if(objects_, [](GameObject* g) { return g->dead_; });
+    // In a batch of destructions the list is swept once at the end, not once per object.
+    if (!sweepLater_) std::erase_if(objects_, [](GameObject* g) { return g->dead_; });
     needsCompact_ = true;
 }
 
@@ -481,8 +486,11 @@ void Runtime::FinishDestruction() {
             }
     }
     pendingComponentDestroy_.clear();
+    sweepLater_ = true;
     for (size_t i = 0; i < pendingDestroy_.size(); ++i)
         if (!pendingDestroy_[i]->dead_) DestroyNow(pendingDestroy_[i]);
+    sweepLater_ = false;
+    std::erase_if(objects_, [](GameObject* g) { return g->dead_; });
     pendingDestroy_.clear();
 }
 
@@ -560,8 +568,11 @@ void Runtime::RunFrames(int n, float dt) {
 
 void Runtime::Quit() {
     DispatchHook(Hook::ApplicationQuit, [](Component& c) { c.OnApplicationQuit(); });
+    sweepLater_ = true;
     for (GameObject* go : std::vector<GameObject*>(objects_))
         if (!go->dead_ && !go->transform()->parent()) DestroyNow(go);
+    sweepLater_ = false;
+    needsCompact_ = true;
     Compact();
 }
 

@@ -157,6 +157,7 @@ private:
     bool inFrame_ = false;
     bool hooksOff_ = false;  // the last rounds of a teardown
     bool needsCompact_ = false;
+    bool sweepLater_ = false;  // DestroyNow leaves dead objects in objects_ for one sweep
 };
 
 template <class T>

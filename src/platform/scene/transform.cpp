@@ -69,7 +69,9 @@ void Transform::RotateAround(Vec3 point, Vec3 axis, float degrees) {
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
-    if (newParent && newParent->IsChildOf(this)) return;  // would make a cycle
+    // Would make a cycle. Without children only itself can be below it: a new object joining a
+    // deep chain costs nothing here.
+    if (newParent && (newParent == this || (!children_.empty() && newParent->IsChildOf(this)))) return;
     Vec3 wp = position();
     Quat wr = rotation();
     Vec3 ws = lossyScale();

@@ -21,6 +21,44 @@ namespace glint {
 
 namespace {
 
+// What a component is to the UI, found once per component type rather than cast every frame.
+enum Role : uint16_t {
+    kKnown = 1,
+    kRect = 1 << 1,
+    kGroup = 1 << 2,
+    kGraphic = 1 << 3,
+    kImage = 1 << 4,
+    kText = 1 << 5,
+    kSelectable = 1 << 6,
+    kToggle = 1 << 7,
+    kPointer = 1 << 8,
+};
+
+uint16_t RoleOf(const Component* c) {
+    static std::vector<uint16_t> roles;  // by ComponentType::index(); types are process-wide
+    const int i = c->type().index();
+    if (i < 0) return kKnown;
+    if (static_cast<size_t>(i) >= roles.size()) roles.resize(static_cast<size_t>(i) + 1, 0);
+    uint16_t& r = roles[static_cast<size_t>(i)];
+    if (r == 0) {
+        r = kKnown;
+        if (dynamic_cast<const UIRect*>(c)) r |= kRect;
+        if (dynamic_cast<const CanvasGroup*>(c)) r |= kGroup;
+        if (dynamic_cast<const Graphic*>(c)) r |= kGraphic;
+        if (dynamic_cast<const Image*>(c)) r |= kImage;
+        if (dynamic_cast<const Text*>(c)) r |= kText;
+        if (dynamic_cast<const Selectable*>(c)) r |= kSelectable;
+        if (dynamic_cast<const Toggle*>(c)) r |= kToggle;
+        if (dynamic_cast<const PointerEvents*>(c)) r |= kPointer;
+    }
+    return r;
+}
+
+template <class T>
+T* As(Component* c, Role role) {
+    return (RoleOf(c) & role) ? static_cast<T*>(c) : nullptr;
+}
+
 // What a UI object inherits from above: its parent's rect and the canvas groups' effect.
 struct WalkState {
     Rect rect;
@@ -36,9 +74,11 @@ void Walk(GameObject* go, const WalkState& parent, bool root, F& visit) {
     if (!go->activeInHierarchy()) return;
     WalkState s = parent;
     for (auto& c : go->components()) {
-        if (auto* r = dynamic_cast<UIRect*>(c.get())) {
+        const uint16_t role = RoleOf(c.get());
+        if (!(role & (kRect | kGroup))) continue;
+        if (auto* r = (role & kRect) ? static_cast<UIRect*>(c.get()) : nullptr) {
             if (!root) s.rect = r->Layout(parent.rect, parent.scale);
-        } else if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->enabled()) {
+        } else if (auto* g = static_cast<CanvasGroup*>(c.get()); g->enabled()) {
             if (g->ignoreParentGroups) {
                 s.alpha = g->alpha;
                 s.blocksRaycasts = g->blocksRaycasts;
@@ -69,7 +109,7 @@ bool IsRootCanvas(const Canvas* c) {
 }
 
 bool IsControl(const Component* c) {
-    return c->enabled() && (dynamic_cast<const Selectable*>(c) || dynamic_cast<const PointerEvents*>(c));
+    return c->enabled() && (RoleOf(c) & (kSelectable | kPointer));
 }
 
 // The object itself or its nearest ancestor that reacts to presses.
@@ -130,7 +170,7 @@ void UiSystem::RaycastAll(Vec2 p, std::vector<RaycastResult>& out) {
             ++depth;
             if (!s.blocksRaycasts || !s.rect.Contains(p)) return;
             for (auto& c : go->components()) {
-                auto* g = dynamic_cast<Graphic*>(c.get());
+                auto* g = As<Graphic>(c.get(), kGraphic);
                 if (!g || !g->enabled() || !g->raycastTarget) continue;
                 canvasHits_.push_back({go, canvas->sortingOrder, depth, 0, p, {}, true});
                 break;
@@ -283,13 +323,13 @@ void UiSystem::TrackColliderPress(const Pointer& p) {
 void UiSystem::UpdateVisuals() {
     auto visit = [](GameObject* go, const WalkState& s) {
         for (auto& c : go->components()) {
-            auto* sel = dynamic_cast<Selectable*>(c.get());
+            auto* sel = As<Selectable>(c.get(), kSelectable);
             if (!sel || !sel->enabled()) continue;
             if (Graphic* g = sel->tintTarget())
                 g->tint = !(sel->interactable && s.interactable) ? sel->disabledColor
                           : sel->pressed_                         ? sel->pressedColor
                                                                   : sel->normalColor;
-            if (auto* t = dynamic_cast<Toggle*>(sel); t && t->graphic)
+            if (auto* t = As<Toggle>(c.get(), kToggle); t && t->graphic)
                 t->graphic->fade = t->isOn ? 1.0f : 0.0f;
         }
     };
@@ -306,11 +346,11 @@ void UiSystem::Render() {
         const float scale = canvas->scaleFactor();
         auto visit = [&](GameObject* go, const WalkState& s) {
             for (auto& c : go->components()) {
-                auto* g = dynamic_cast<Graphic*>(c.get());
+                auto* g = As<Graphic>(c.get(), kGraphic);
                 if (!g || !g->enabled()) continue;
                 Color color = g->drawColor(s.alpha);
                 if (color.a <= 0) continue;
-                if (auto* img = dynamic_cast<Image*>(g)) {
+                if (auto* img = As<Image>(c.get(), kImage)) {
                     OverlayQuad q;
                     q.rect = s.rect;
                     q.color = color;
@@ -318,7 +358,7 @@ void UiSystem::Render() {
                     q.sliceScale = img->type == ImageType::Sliced ? scale : 0;
                     q.order = order++;
                     Overlay::Quad(q);
-                } else if (auto* txt = dynamic_cast<Text*>(g); txt && !txt->text.empty()) {
+                } else if (auto* txt = As<Text>(c.get(), kText); txt && !txt->text.empty()) {
                     OverlayText t;
                     t.rect = s.rect;
                     t.text = txt->text;

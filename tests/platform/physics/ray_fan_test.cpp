@@ -1,9 +1,9 @@
-// The light's ray caster must answer exactly as the physics world's own ray cast.
+// The ray fan must answer exactly as the physics world's own ray cast.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "lighting/light_ray_caster.h"
+#include "platform/physics/ray_fan.h"
 #include "platform/physics/box_collider2d.h"
 #include "platform/physics/circle_collider2d.h"
 #include "platform/physics/edge_collider2d.h"
@@ -14,27 +14,29 @@
 #include "platform/scene/registry.h"
 #include "platform/scene/runtime.h"
 #include "platform/scene/transform.h"
-#include "platform/services/random.h"
+#include <random>
 
 using namespace glint;
 
 namespace {
+
+std::mt19937 gen(7);
+float Range(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(gen); }
 
 class RayCasterTest : public ::testing::Test {
 protected:
     RayCasterTest() {
         RegisterPhysicsModule();
         InstallPhysics(rt);
-        Random::Seed(7);
         for (int i = 0; i < 60; ++i) {
             GameObject* go = rt.CreateObject("c" + std::to_string(i));
-            go->transform()->setPosition({Random::Range(-8.f, 8.f), Random::Range(-8.f, 8.f), 0});
-            go->transform()->setLocalEulerAngles({0, 0, Random::Range(0.f, 360.f)});
-            float s = Random::Range(0.5f, 1.5f);
-            go->transform()->setLocalScale({s, Random::Range(0.5f, 1.5f), 1});
+            go->transform()->setPosition({Range(-8.f, 8.f), Range(-8.f, 8.f), 0});
+            go->transform()->setLocalEulerAngles({0, 0, Range(0.f, 360.f)});
+            float s = Range(0.5f, 1.5f);
+            go->transform()->setLocalScale({s, Range(0.5f, 1.5f), 1});
             switch (i % 5) {
-                case 0: go->AddComponent<CircleCollider2D>()->radius = Random::Range(0.2f, 0.8f); break;
-                case 1: go->AddComponent<BoxCollider2D>()->size = {Random::Range(0.2f, 2.f), Random::Range(0.2f, 2.f)}; break;
+                case 0: go->AddComponent<CircleCollider2D>()->radius = Range(0.2f, 0.8f); break;
+                case 1: go->AddComponent<BoxCollider2D>()->size = {Range(0.2f, 2.f), Range(0.2f, 2.f)}; break;
                 case 2: go->AddComponent<PolygonCollider2D>()->paths = {{{0, 0}, {1, 0}, {1, 1}, {0.5f, 0.3f}, {0, 1}}}; break;
                 case 3: go->AddComponent<EdgeCollider2D>()->points = {{-1, 0}, {0, 0.5f}, {1, 0}, {1.5f, 1}}; break;
                 case 4: {
@@ -56,14 +58,14 @@ TEST_F(RayCasterTest, HitsTheSameColliderAtTheSamePointAsThePhysicsWorld) {
     int hits = 0, compared = 0;
     for (int o = 0; o < 12; ++o) {
         // Some origins sit inside colliders: those rays pass through them.
-        Vec2 origin = o < 6 ? Vec2{Random::Range(-8.f, 8.f), Random::Range(-8.f, 8.f)}
+        Vec2 origin = o < 6 ? Vec2{Range(-8.f, 8.f), Range(-8.f, 8.f)}
                             : rt.objects()[static_cast<size_t>(o * 3)]->transform()->position().xy();
-        float length = Random::Range(1.f, 9.f);
+        float length = Range(1.f, 9.f);
         for (LayerMask mask : masks) {
-            LightRayCaster caster;
+            RayFan caster;
             ASSERT_TRUE(caster.Begin(rt, origin, length, mask));
             for (int k = 0; k < 400; ++k) {
-                float a = Random::Range(0.f, 6.2831853f);
+                float a = Range(0.f, 6.2831853f);
                 Vec2 dir{std::cos(a) * 0.9999999f, std::sin(a)};  // not quite unit, as the side rays
                 RaycastHit2D want = Physics2D::Raycast(origin, dir, length, mask);
                 RaycastHit2D got = caster.Cast(dir);
@@ -80,9 +82,48 @@ TEST_F(RayCasterTest, HitsTheSameColliderAtTheSamePointAsThePhysicsWorld) {
 
 TEST_F(RayCasterTest, WithoutPhysicsEveryRayMisses) {
     Runtime bare;
-    LightRayCaster caster;
+    RayFan caster;
     EXPECT_FALSE(caster.Begin(bare, {0, 0}, 5, LayerMask()));
     EXPECT_EQ(caster.Cast({1, 0}).collider, nullptr);
 }
 
 }  // namespace
+
+// Boxes resting on a floor and on each other share corners and sides: a ray through a shared
+// corner hits two colliders at the same point, and both casts must name the same one.
+TEST(RayFanTies, SharedCornersNameTheSameColliderAsThePhysicsWorld) {
+    RegisterPhysicsModule();
+    Runtime rt;
+    InstallPhysics(rt);
+    auto box = [&](Vec2 c, Vec2 size) {
+        GameObject* go = rt.CreateObject("box");
+        go->transform()->setPosition({c.x, c.y, 0});
+        go->AddComponent<BoxCollider2D>()->size = size;
+    };
+    box({0, -0.5f}, {20, 1});  // the floor, top at 0
+    std::vector<Vec2> corners;
+    for (int i = 0; i < 8; ++i) {
+        const float x = -7.0f + 2.0f * static_cast<float>(i);
+        box({x, 0.5f}, {1, 1});              // resting on the floor
+        box({x + 1.0f, 0.5f}, {1, 1});       // beside it, sharing a side
+        box({x + 0.5f, 1.5f}, {1, 1});       // on top of both
+        for (Vec2 c : {Vec2{x - 0.5f, 0}, Vec2{x + 0.5f, 0}, Vec2{x + 0.5f, 1}, Vec2{x + 1.5f, 1}, Vec2{x, 2}})
+            corners.push_back(c);
+    }
+    rt.RunFrames(2);
+    int compared = 0;
+    for (Vec2 origin : {Vec2{0, 4}, Vec2{-3.3f, 6}, Vec2{5, 2.5f}, Vec2{-9, 3}, Vec2{9.5f, 0.7f}}) {
+        RayFan fan;
+        ASSERT_TRUE(fan.Begin(rt, origin, 30, LayerMask()));
+        for (Vec2 c : corners) {
+            const Vec2 d = c - origin;
+            const RaycastHit2D want = Physics2D::Raycast(origin, d, 30, LayerMask());
+            const RaycastHit2D got = fan.Cast(d);
+            ++compared;
+            ASSERT_EQ(got.collider, want.collider) << "from " << origin.x << "," << origin.y << " to " << c.x << "," << c.y;
+            ASSERT_EQ(got.point, want.point);
+            ASSERT_EQ(got.fraction, want.fraction);
+        }
+    }
+    EXPECT_EQ(compared, 200);
+}

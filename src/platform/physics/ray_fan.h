@@ -1,8 +1,8 @@
 #pragma once
 // Many rays from one origin, answered as Physics2D::Raycast answers them (the same hits, the same
-// points), but cheaper: what the rays can reach is gathered once, so each ray tests a short list
-// instead of walking the whole physics world. A light casts a few hundred rays a frame from its
-// own position, which makes this its hot path.
+// points, the same collider where two are hit at the same point), but cheaper: what the rays can
+// reach is gathered once, so each ray tests a short list instead of walking the whole physics
+// world. Lights cast a few hundred rays a frame from their own position through it.
 #include <array>
 #include <vector>
 
@@ -16,7 +16,7 @@ namespace glint {
 class Collider2D;
 class Runtime;
 
-class LightRayCaster {
+class RayFan {
 public:
     // Gathers every shape a ray from `origin` of length `distance` can hit on `mask`'s layers.
     // False (and every Cast reads no hit) when the runtime has no physics.

@@ -1,4 +1,4 @@
-#include "lighting/light_ray_caster.h"
+#include "platform/physics/ray_fan.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +18,9 @@ Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->G
 struct Gather : b2QueryCallback {
     std::vector<b2Fixture*>* out = nullptr;
     bool ReportFixture(b2Fixture* f) override {
-        if (std::find(out->begin(), out->end(), f) == out->end()) out->push_back(f);  // once per child proxy
+        // Once per fixture: only shapes of several children (chains) have several proxies.
+        if (f->GetShape()->GetChildCount() == 1 || std::find(out->begin(), out->end(), f) == out->end())
+            out->push_back(f);
         return true;
     }
 };
@@ -32,14 +34,14 @@ float PseudoAngle(float x, float y) {
 }
 }  // namespace
 
-void LightRayCaster::Reserve(size_t shapes) {
+void RayFan::Reserve(size_t shapes) {
     fixtures_.reserve(shapes);
     shapes_.reserve(shapes);
     inside_.reserve(8);
     sectorShapes_.reserve(shapes * 8);  // a shape near the light spans many sectors
 }
 
-bool LightRayCaster::Begin(Runtime& rt, Vec2 origin, float distance, LayerMask mask) {
+bool RayFan::Begin(Runtime& rt, Vec2 origin, float distance, LayerMask mask) {
     shapes_.clear();
     inside_.clear();
     fixtures_.clear();
@@ -55,7 +57,7 @@ bool LightRayCaster::Begin(Runtime& rt, Vec2 origin, float distance, LayerMask m
     box.upperBound = {origin.x + length_, origin.y + length_};
     Gather g;
     g.out = &fixtures_;
-    world->world().QueryAABB(&g, box);
+    world->world_->QueryAABB(&g, box);
 
     const b2Vec2 o(origin.x, origin.y);
     for (b2Fixture* f : fixtures_) {
@@ -117,7 +119,7 @@ bool LightRayCaster::Begin(Runtime& rt, Vec2 origin, float distance, LayerMask m
     return true;
 }
 
-RaycastHit2D LightRayCaster::Cast(Vec2 direction) const {
+RaycastHit2D RayFan::Cast(Vec2 direction) const {
     RaycastHit2D best;
     Vec2 d = direction.normalized();
     if (!active_ || d.sqrMagnitude() == 0) return best;
@@ -140,8 +142,10 @@ RaycastHit2D LightRayCaster::Cast(Vec2 direction) const {
         if (side > s.radius || side < -s.radius) continue;
         b2RayCastOutput out;
         if (!s.fixture->RayCast(&out, input, s.child)) continue;
-        // As the physics world reports a hit: the point from the fraction, and the nearest kept.
+        // As the physics world reports a hit: the point from the fraction, the nearest kept, and
+        // at the same fraction the collider the tie rule puts first.
         const float fraction = out.fraction;
+        if (best.collider && fraction == best.fraction && !TieBefore(s.collider, best.collider)) continue;
         const b2Vec2 point = (1.0f - fraction) * input.p1 + fraction * input.p2;
         best.collider = s.collider;
         best.point = {point.x, point.y};
@@ -150,7 +154,6 @@ RaycastHit2D LightRayCaster::Cast(Vec2 direction) const {
         best.distance = fraction * length_;
         input.maxFraction = fraction;
         reach = length_ * fraction * 1.0001f + 1e-4f;  // kept a hair long: shapes in a tie are still tried
-        if (fraction == 0) break;  // the world's cast stops at once on a hit at the origin
     }
     return best;
 }

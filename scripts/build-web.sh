@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# `make web`: the browser build into build-web/site (and build-web/node/glint.js for headless
+# replays under node), with Debian's emscripten and the libraries from build-web-deps.sh.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh --web
+source scripts/web-env.sh
+BUILD=${WEB_BUILD:-build-web}
+JOBS=${JOBS:-4}
+start=$(date +%s)
+PREFIX=$(scripts/build-web-deps.sh | tail -1)
+
+if [ ! -f "$BUILD/build.ninja" ] || [ "$(cat "$BUILD/.deps" 2>/dev/null)" != "$PREFIX" ]; then
+  rm -rf "$BUILD/CMakeCache.txt" "$BUILD/CMakeFiles"
+  PKG_CONFIG_LIBDIR="$PREFIX/lib/pkgconfig" emcmake cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DGLINT_BUILD_TESTS=OFF -DGLINT_BUILD_BENCH=OFF \
+    -DCMAKE_FIND_ROOT_PATH="$PREFIX" -DCMAKE_PREFIX_PATH="$PREFIX" \
+    -DCMAKE_C_FLAGS="-fwasm-exceptions" -DCMAKE_CXX_FLAGS="-fwasm-exceptions -Wno-deprecated-experimental-coroutine" \
+    -DCMAKE_EXE_LINKER_FLAGS="-fwasm-exceptions" >"$BUILD.configure.log" 2>&1 \
+    || { tail -40 "$BUILD.configure.log"; exit 1; }
+  mv "$BUILD.configure.log" "$BUILD/configure.log"
+  echo "$PREFIX" >"$BUILD/.deps"
+fi
+cmake --build "$BUILD" -j "$JOBS"
+
+# The page's own files, and the offline cache's list and version.
+site="$BUILD/site"
+cp web/glint-page.js web/manifest.webmanifest "$site/"
+mkdir -p "$site/icons" && cp web/icons/*.png "$site/icons/"
+files=(index.html index.js index.wasm index.data glint-page.js manifest.webmanifest icons/icon-192.png icons/icon-512.png)
+version=$(cd "$site" && cat "${files[@]}" | sha256sum | cut -c1-12)
+list=$(printf "'./', "; printf "'%s', " "${files[@]}")
+sed -e "s|@VERSION@|$version|" -e "s|/\*@FILES@\*/|${list%, }|" web/sw.js >"$site/sw.js"
+echo "web: $site ready (version $version) in $(( $(date +%s) - start )) s"

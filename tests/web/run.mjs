@@ -1,0 +1,267 @@
+// Browser tests of the web build: the system's chromium, headless, over the DevTools protocol.
+//   node run.mjs [--site build-web/site] [--native-shot level1.png] [--only NAME]
+// Serves the site on 127.0.0.1, then plays it by touch in a phone-sized page.
+import { spawn, execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+const args = process.argv.slice(2);
+const opt = (name, def) => { const i = args.indexOf(name); return i >= 0 ? args[i + 1] : def; };
+const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
+const site = path.resolve(opt('--site', path.join(root, 'build-web/site')));
+const nativeShot = opt('--native-shot', '');
+const only = opt('--only', '');
+const solution = JSON.parse(fs.readFileSync(path.join(root, 'assets/solutions/001.json'), 'utf8'));
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    for (const dir of (process.env.PATH || '').split(':')) {
+      const p = path.join(dir, name);
+      if (fs.existsSync(p)) return p;
+    }
+  }
+  throw new Error('no chromium on PATH (set CHROMIUM to its path)');
+}
+
+async function serve() {
+  const server = spawn('python3', [path.join(root, 'scripts/serve-web.py'), site, '0', '-q'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const url = await new Promise((resolve, reject) => {
+    let out = '';
+    server.stdout.on('data', (d) => {
+      out += d;
+      const m = out.match(/http:\/\/127\.0\.0\.1:\d+\//);
+      if (m) resolve(m[0]);
+    });
+    server.on('exit', (code) => reject(new Error('the server stopped: ' + code)));
+  });
+  return { url, stop: () => server.kill() };
+}
+
+const profiles = [];
+function freshProfile() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'glint-web-profile-'));
+  profiles.push(dir);
+  return dir;
+}
+
+async function launch(profile) {
+  const flags = ['--headless', '--disable-gpu', '--enable-unsafe-swiftshader', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync', '--mute-audio',
+    `--user-data-dir=${profile}`];
+  if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
+  return puppeteer.launch({ executablePath: findChromium(), headless: true, args: flags, ignoreDefaultArgs: ['--user-data-dir'], userDataDir: profile });
+}
+
+// A phone: 390 x 844 CSS pixels at 3x, touch only.
+const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+async function open(browser, url, viewport = PHONE) {
+  const page = await browser.newPage();
+  const problems = [];
+  page.on('pageerror', (e) => problems.push('page error: ' + e.message));
+  page.on('console', (m) => {
+    if (m.type() === 'error') problems.push('console error: ' + m.text());
+    else if (process.env.GLINT_WEB_VERBOSE) console.log('    console: ' + m.text());
+  });
+  page.on('requestfailed', (r) => problems.push('request failed: ' + r.url() + ' ' + (r.failure() || {}).errorText));
+  await page.setViewport(viewport);
+  const t0 = Date.now();
+  await page.goto(url + 'index.html?trace', { waitUntil: 'load' });
+  await page.waitForFunction(() => window.glintFirstFrameAt > 0, { timeout: 30000 });
+  return { page, problems, loadMs: Date.now() - t0 };
+}
+
+const frame = (page) => page.evaluate(() => window.glintFrame);
+async function waitFrames(page, n) {
+  const target = (await frame(page)) + n;
+  await page.waitForFunction((t) => window.glintFrame >= t, { timeout: 20000, polling: 'raf' }, target);
+}
+async function waitForScene(page, index) {
+  await page.waitForFunction((i) => window.glintEvents.some((e) => e.type === 'sceneLoaded' && e.index === i),
+    { timeout: 20000 }, index);
+  return page.evaluate((i) => window.glintEvents.find((e) => e.type === 'sceneLoaded' && e.index === i).frame, index);
+}
+async function toPage(page, x, y) {
+  const p = await page.evaluate((a, b) => window.glintWorldToPage(a, b), x, y);
+  if (!p) throw new Error('no main camera to aim with');
+  return p;
+}
+
+// CDP touches, one finger.
+async function touch(cdp, type, p) {
+  await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: p ? [{ x: p.x, y: p.y, id: 0 }] : [] });
+}
+
+// Plays a solution timeline (frames counted from the scene's load) as touches.
+async function playSolution(page, cdp, loadFrame) {
+  let last = null;
+  for (const e of solution.events) {
+    await page.waitForFunction((t) => window.glintFrame >= t, { timeout: 20000, polling: 'raf' }, loadFrame + e.frame);
+    if (e.type === 'down' || e.type === 'move') {
+      last = e.space === 'world' ? await toPage(page, e.x, e.y) : { x: e.x, y: e.y };
+      await touch(cdp, e.type === 'down' ? 'touchStart' : 'touchMove', last);
+    } else if (e.type === 'up') {
+      await touch(cdp, 'touchEnd', null);
+    }
+  }
+}
+
+const tests = [];
+const test = (name, fn) => tests.push({ name, fn });
+let url, browserA, profileA;
+
+test('first frame with no page or console errors', async () => {
+  const { page, problems, loadMs } = await open(browserA, url);
+  const firstFrame = await page.evaluate(() => window.glintFirstFrameAt);
+  await waitFrames(page, 10);
+  if (problems.length) throw new Error(problems.join('\n'));
+  console.log(`    first frame ${firstFrame.toFixed(0)} ms after navigation start (load ${loadMs} ms)`);
+  await page.close();
+});
+
+test('a touch drag and release on level 1 fires the shot, and the page never scrolls or zooms', async () => {
+  const { page, problems } = await open(browserA, url);
+  await waitForScene(page, 1);
+  await waitFrames(page, 30);
+  const cdp = await page.createCDPSession();
+  const down = solution.events.find((e) => e.type === 'down');
+  const p = await toPage(page, down.x, down.y);
+  const view = () => page.evaluate(() => ({ x: scrollX, y: scrollY, s: visualViewport.scale, ox: visualViewport.offsetLeft, oy: visualViewport.offsetTop }));
+  const before = await view();
+  await touch(cdp, 'touchStart', p);
+  // Out and back to the solution's aim, as a player adjusts before letting go.
+  for (const i of [1, 2, 3, 4, 5, 6, 5, 4, 3, 2, 1, 0]) {
+    await touch(cdp, 'touchMove', { x: p.x + i * 4, y: p.y - i * 6 });
+    await waitFrames(page, 1);
+    const now = await view();
+    if (JSON.stringify(now) !== JSON.stringify(before)) throw new Error('the page moved during the drag: ' + JSON.stringify(now));
+  }
+  const analyticsBefore = await page.evaluate(() => window.glintEvents.length);
+  await touch(cdp, 'touchEnd', null);
+  await waitFrames(page, 20);
+  const shot = await page.evaluate((n) => window.glintEvents.slice(n).filter((e) => e.type === 'analytics').map((e) => e.name), analyticsBefore);
+  if (!shot.some((n) => /launch/i.test(n))) throw new Error('no shot after the release; analytics: ' + JSON.stringify(shot));
+  const sel = await page.evaluate(() => String(getSelection()));
+  if (sel) throw new Error('text got selected: ' + sel);
+  if (problems.length) throw new Error(problems.join('\n'));
+  await page.close();
+});
+
+test('the shipped solution, sent as touches, completes level 1', async () => {
+  const { page, problems } = await open(browserA, url);
+  const loaded = await waitForScene(page, 1);
+  const cdp = await page.createCDPSession();
+  await playSolution(page, cdp, loaded);
+  await page.waitForFunction(() => window.glintPrefs.LEVEL_001_COMPLETE === 1, { timeout: 30000 });
+  // Give the write-through a moment to reach IndexedDB.
+  await new Promise((r) => setTimeout(r, 500));
+  if (problems.length) throw new Error(problems.join('\n'));
+  await page.close();
+});
+
+test('progress is there after a reload', async () => {
+  const { page } = await open(browserA, url);
+  await waitFrames(page, 2);
+  const prefs = await page.evaluate(() => window.glintPrefs);
+  if (prefs.LEVEL_001_COMPLETE !== 1) throw new Error('level 1 is not complete after the reload: ' + JSON.stringify(prefs));
+  await page.close();
+});
+
+test('progress is there in a new browser process on the same profile', async () => {
+  await browserA.close();
+  browserA = await launch(profileA);
+  const { page } = await open(browserA, url);
+  await waitFrames(page, 2);
+  const prefs = await page.evaluate(() => window.glintPrefs);
+  if (prefs.LEVEL_001_COMPLETE !== 1) throw new Error('level 1 is not complete in the new process: ' + JSON.stringify(prefs));
+  await page.close();
+});
+
+test('after one visit the game starts with no network (offline cache)', async () => {
+  const page = await browserA.newPage();
+  await page.setViewport(PHONE);
+  await page.goto(url + 'index.html', { waitUntil: 'load' });
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.waitForFunction(() => navigator.serviceWorker.controller || true);
+  await page.setOfflineMode(true);
+  await page.reload({ waitUntil: 'load' });
+  await page.waitForFunction(() => window.glintFirstFrameAt > 0, { timeout: 30000 });
+  await page.setOfflineMode(false);
+  await page.close();
+});
+
+test('a second profile starts fresh', async () => {
+  const b = await launch(freshProfile());
+  try {
+    const { page } = await open(b, url);
+    await waitForScene(page, 1);
+    const prefs = await page.evaluate(() => window.glintPrefs);
+    if (prefs.LEVEL_001_COMPLETE) throw new Error('a fresh profile has progress: ' + JSON.stringify(prefs));
+  } finally { await b.close(); }
+});
+
+test('storage refused: the game says so and runs in memory', async () => {
+  const b = await launch(freshProfile());
+  try {
+    const page = await b.newPage();
+    await page.setViewport(PHONE);
+    await page.goto(url + 'index.html?trace&nostorage', { waitUntil: 'load' });
+    await page.waitForFunction(() => window.glintFirstFrameAt > 0, { timeout: 30000 });
+    const notice = await page.evaluate(() => document.getElementById('notice').textContent);
+    if (!/saving/i.test(notice)) throw new Error('no notice about storage: "' + notice + '"');
+    await waitForScene(page, 1);
+  } finally { await b.close(); }
+});
+
+test('level 1 in the page looks like the native headless screenshot', async () => {
+  if (!nativeShot) { console.log('    (skipped: no --native-shot)'); return; }
+  const b = await launch(freshProfile());
+  try {
+    // 360 x 640 at 2x: the canvas holds exactly the game's 720 x 1280.
+    const { page } = await open(b, url, { width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+    const loaded = await waitForScene(page, 1);
+    await page.waitForFunction((t) => window.glintFrame >= t, { timeout: 20000 }, loaded + 20);
+    const out = path.join(os.tmpdir(), `glint-web-level1-${process.pid}.png`);
+    await page.screenshot({ path: out });
+    let metric;
+    try {
+      execFileSync('compare', ['-metric', 'RMSE', out, nativeShot, 'null:'], { stdio: ['ignore', 'ignore', 'pipe'] });
+      metric = '0 (0)';
+    } catch (e) { metric = String(e.stderr); }
+    const m = metric.match(/\(([\d.e-]+)\)/);
+    const rmse = m ? Number(m[1]) : NaN;
+    console.log(`    RMSE page vs native: ${(rmse * 100).toFixed(2)}% (${out})`);
+    if (!(rmse < 0.06)) throw new Error(`the page differs from the native screenshot: RMSE ${metric.trim()}`);
+  } finally { await b.close(); }
+});
+
+async function main() {
+  if (!fs.existsSync(path.join(site, 'index.html'))) throw new Error(`no site in ${site} (make web)`);
+  const server = await serve();
+  url = server.url;
+  profileA = freshProfile();
+  browserA = await launch(profileA);
+  let failed = 0;
+  const t0 = Date.now();
+  for (const t of tests) {
+    if (only && !t.name.includes(only)) continue;
+    const s = Date.now();
+    try {
+      await t.fn();
+      console.log(`ok   ${t.name} (${Date.now() - s} ms)`);
+    } catch (e) {
+      failed++;
+      console.log(`FAIL ${t.name} (${Date.now() - s} ms)\n    ${String(e && e.stack || e).split('\n').join('\n    ')}`);
+    }
+  }
+  await browserA.close().catch(() => {});
+  server.stop();
+  for (const p of profiles) fs.rmSync(p, { recursive: true, force: true });
+  console.log(`${failed ? 'FAILED' : 'passed'}: ${tests.length - failed}/${tests.length} browser tests in ${((Date.now() - t0) / 1000).toFixed(1)} s`);
+  process.exit(failed ? 1 : 0);
+}
+
+main().catch((e) => { console.error(e); process.exit(1); });
