@@ -7,6 +7,7 @@
 #include "core/module.h"
 #include "level/module.h"
 #include "platform/scene/registry.h"
+#include "platform/scene/setting_codec.h"
 
 namespace glint {
 

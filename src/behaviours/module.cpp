@@ -24,6 +24,7 @@
 #include "platform/physics/rigidbody2d.h"
 #include "platform/render/sprite.h"
 #include "platform/scene/registry.h"
+#include "platform/scene/setting_codec.h"
 
 namespace glint {
 

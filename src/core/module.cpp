@@ -11,6 +11,7 @@
 #include "core/miss_cue.h"
 #include "core/snap_transform2d.h"
 #include "platform/scene/registry.h"
+#include "platform/scene/setting_codec.h"
 
 namespace glint {
 

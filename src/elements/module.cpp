@@ -29,6 +29,7 @@
 #include "platform/physics/circle_collider2d.h"
 #include "platform/render/animator.h"
 #include "platform/scene/registry.h"
+#include "platform/scene/setting_codec.h"
 
 namespace glint {
 

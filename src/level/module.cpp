@@ -26,6 +26,7 @@
 #include "platform/render/sprite.h"
 #include "platform/scene/registry.h"
 #include "platform/ui/image.h"
+#include "platform/scene/setting_codec.h"
 
 namespace glint {
 

@@ -12,6 +12,7 @@
 #include "platform/render/render_texture.h"
 #include "platform/scene/registry.h"
 #include "platform/ui/module.h"
+#include "platform/scene/setting_codec.h"
 
 namespace glint {
 

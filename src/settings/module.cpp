@@ -8,6 +8,7 @@
 #include "settings/quit_game.h"
 #include "settings/rate_game_behavior.h"
 #include "settings/set_target_framerate.h"
+#include "platform/scene/setting_codec.h"
 
 namespace glint {
 

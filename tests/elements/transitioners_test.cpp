@@ -20,6 +20,7 @@
 #include "platform/scene/time.h"
 #include "platform/scene/transform.h"
 #include "support/temp_project.h"
+#include "platform/scene/setting_codec.h"
 
 using namespace glint;
 

@@ -7,6 +7,7 @@
 #include "level/load_first_level.h"
 #include "level/load_level.h"
 #include "level_fixture.h"
+#include "platform/scene/setting_codec.h"
 
 using namespace glint;
 using glint::test::LevelTest;

@@ -5,6 +5,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/registry.h"
+#include "platform/scene/setting_codec.h"
 
 namespace glint {
 

@@ -6,6 +6,7 @@
 #include "platform/physics/polygon_collider2d.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/registry.h"
+#include "platform/scene/setting_codec.h"
 
 namespace glint {
 void RegisterPhysicsModule() {

@@ -14,6 +14,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/registry.h"
+#include "platform/scene/setting_codec.h"
 
 namespace glint {
 

@@ -7,6 +7,7 @@
 
 #include "platform/scene/runtime.h"
 #include "platform/scene/time.h"
+#include "platform/scene/setting_codec.h"
 
 namespace glint {
 namespace {

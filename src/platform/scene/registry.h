@@ -290,4 +290,3 @@ T* GameObject::AddComponent() {
 
 }  // namespace glint
 
-#include "platform/scene/setting_codec.h"

@@ -6,6 +6,7 @@
 #include "platform/scene/log.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/time.h"
+#include "platform/scene/setting_codec.h"
 
 namespace glint {
 namespace {

@@ -15,6 +15,7 @@
 #include "platform/ui/toggle.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_system.h"
+#include "platform/scene/setting_codec.h"
 
 namespace glint {
 

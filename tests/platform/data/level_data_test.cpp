@@ -8,6 +8,7 @@
 #include "platform/scene/log.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/time.h"
+#include "platform/scene/setting_codec.h"
 
 using namespace glint;
 namespace fs = std::filesystem;

@@ -4,6 +4,7 @@
 #include "platform/scene/describe.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/runtime.h"
+#include "platform/scene/setting_codec.h"
 
 using namespace glint;
 

@@ -9,6 +9,7 @@
 #include "platform/scene/registry.h"
 #include "platform/scene/runtime.h"
 #include "platform/scene/time.h"
+#include "platform/scene/setting_codec.h"
 
 using namespace glint;
 
