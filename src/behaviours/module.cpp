@@ -49,9 +49,8 @@ void RegisterBehavioursModule() {
                  DisableOnTriggerExit2D,
                  DisableOtherOnCollide,
                  DestroyOtherOnCollide,
-                 TriggerOnce>();
-    // 200: after the slots' own first frames (the summary's hide at 100).
-    reg.Add<CentreActiveChildren>("CentreActiveChildren").setting("spacing", &CentreActiveChildren::spacing).order(200);
+                 TriggerOnce,
+                 CentreActiveChildren>();
 
     reg.Register<DetachChildOnDisable,
                  DetachChildOnHit,

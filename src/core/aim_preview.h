@@ -11,11 +11,14 @@
 #include "platform/physics/rigidbody2d.h"  // complete: a reference setting
 #include "platform/scene/game_object.h"
 #include "platform/scene/math.h"
+#include "platform/scene/describe.h"
 
 namespace glint {
 
 class AimPreview : public Component {
 public:
+    GLINT_COMPONENT(AimPreview);
+    GLINT_SETTINGS(projectile, line, tip, bounce, lineStart, plainLength, maxDistance, bounceLength)
     static constexpr const char* kSettingKey = "SETTINGS_AIM_PREVIEW";
 
     // What a trigger the shot enters does to its path: kEndsPath (the goal; a portal, which sends

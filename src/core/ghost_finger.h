@@ -6,11 +6,14 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/math.h"
 #include "platform/scene/object.h"
+#include "platform/scene/describe.h"
 
 namespace glint {
 
 class GhostFinger : public Component {
 public:
+    GLINT_COMPONENT(GhostFinger);
+    GLINT_SETTINGS(level, finger, from, to, period)
     static constexpr const char* kSeenKey = "INTRO_AIM_SEEN";
 
     int level = 1;

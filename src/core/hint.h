@@ -10,6 +10,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/math.h"
 #include "platform/scene/object.h"
+#include "platform/scene/describe.h"
 
 namespace glint {
 
@@ -27,6 +28,8 @@ bool ReadSolutionHint(const std::string& projectRoot, int level, SolutionHint& o
 
 class HintDisplay : public Component {
 public:
+    GLINT_COMPONENT(HintDisplay);
+    GLINT_SETTINGS(launcher, markers, line, lineLength)
     Ref<LauncherBehavior> launcher;
     std::vector<Ref<Transform>> markers;  // hidden until shown; extra moves go unmarked
     Ref<Transform> line;                  // a box sprite along its +y
@@ -42,6 +45,9 @@ private:
 
 class HintControl : public Component {
 public:
+    GLINT_COMPONENT(HintControl);
+    GLINT_SETTINGS(lossesBeforeHint)
+    GLINT_OPERATIONS(Go)
     int lossesBeforeHint = 3;
 
     void OnFirstFrame() override;

@@ -5,11 +5,14 @@
 // hint control read it.
 #include "platform/scene/game_object.h"
 #include "platform/scene/object.h"
+#include "platform/scene/describe.h"
 
 namespace glint {
 
 class MissCue : public Component {
 public:
+    GLINT_COMPONENT(MissCue);
+    GLINT_SETTINGS(cue, margin)
     Ref<Transform> cue;    // hidden until a loss; drawn above the loss overlay
     float margin = 40;     // screen pixels inside the edge
 
@@ -27,6 +30,7 @@ private:
 // On a HUD text: "TRY n", n being this level's attempt: one more than the shots lost in it.
 class AttemptNumber : public Component {
 public:
+    GLINT_COMPONENT(AttemptNumber);
     void OnFirstFrame() override;
 };
 

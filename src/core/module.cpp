@@ -22,35 +22,16 @@ void RegisterCoreModule() {
 
     reg.Register<LauncherBehavior,
                  DisableColliderOnLaunch,
-                 DisableSpriteRendererOnLaunch>();
-    reg.Add<AimPreview>("AimPreview")
-        .setting("projectile", &AimPreview::projectile)
-        .setting("line", &AimPreview::line)
-        .setting("tip", &AimPreview::tip)
-        .setting("bounce", &AimPreview::bounce)
-        .setting("lineStart", &AimPreview::lineStart)
-        .setting("plainLength", &AimPreview::plainLength)
-        .setting("maxDistance", &AimPreview::maxDistance)
-        .setting("bounceLength", &AimPreview::bounceLength);
+                 DisableSpriteRendererOnLaunch,
+                 AimPreview>();
 
     reg.Register<BulletBehavior,
-                 GameAreaBehavior>();
-    reg.Add<MissCue>("MissCue").setting("cue", &MissCue::cue).setting("margin", &MissCue::margin);
-    reg.Add<AttemptNumber>("AttemptNumber");
-    reg.Add<GhostFinger>("GhostFinger")
-        .setting("level", &GhostFinger::level)
-        .setting("finger", &GhostFinger::finger)
-        .setting("from", &GhostFinger::from)
-        .setting("to", &GhostFinger::to)
-        .setting("period", &GhostFinger::period);
-    reg.Add<HintDisplay>("HintDisplay")
-        .setting("launcher", &HintDisplay::launcher)
-        .setting("markers", &HintDisplay::markers)
-        .setting("line", &HintDisplay::line)
-        .setting("lineLength", &HintDisplay::lineLength);
-    reg.Add<HintControl>("HintControl")
-        .setting("lossesBeforeHint", &HintControl::lossesBeforeHint)
-        .operation("Go", &HintControl::Go);
+                 GameAreaBehavior,
+                 MissCue,
+                 AttemptNumber,
+                 GhostFinger,
+                 HintDisplay,
+                 HintControl>();
 }
 
 }  // namespace glint

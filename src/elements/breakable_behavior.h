@@ -25,6 +25,9 @@ public:
 // how many more bounces it takes.
 class BreakablePips : public Renderer {
 public:
+    GLINT_COMPONENT(BreakablePips);
+    GLINT_SETTINGS(pipSize, gap, color, sortingLayerName, sortingLayerID, sortingOrder)
+    static constexpr bool kRunsInEditMode = true;
     float pipSize = 0.14f;  // world units
     float gap = 0.08f;
     Color color{1, 1, 1, 0.9f};

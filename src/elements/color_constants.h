@@ -6,7 +6,7 @@
 #include "platform/scene/describe.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/math.h"
-#include "platform/scene/setting_codec.h"
+#include "platform/scene/enum_names.h"
 
 namespace glint {
 

@@ -10,6 +10,7 @@
 
 #include "elements/color_constants.h"
 #include "platform/render/renderer.h"
+#include "platform/scene/describe.h"
 
 namespace glint {
 
@@ -18,6 +19,10 @@ class Sprite;
 
 class ColorSymbol : public Renderer {
 public:
+    GLINT_COMPONENT(ColorSymbol);
+    GLINT_SETTINGS(symbolSize, spacing, ink, outline, tintSprites, sortingLayerName, sortingLayerID, sortingOrder)
+    // Drawn in the level editor too, so authors see the rules as players do.
+    static constexpr bool kRunsInEditMode = true;
     // Settings
     float symbolSize = 0.32f;  // world units
     float spacing = 0;         // > 0: one symbol per `spacing` along the sibling sprite's long side

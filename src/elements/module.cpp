@@ -65,18 +65,8 @@ void RegisterElementsModule() {
     // Colour filters
     reg.Register<ColorConstants,
                  FilterBehavior,
-                 ProjectileColor>();
-    // Drawn in the level editor too, so authors see the rules as players do.
-    reg.Add<ColorSymbol>("ColorSymbol")
-        .editMode()
-        .setting("symbolSize", &ColorSymbol::symbolSize)
-        .setting("spacing", &ColorSymbol::spacing)
-        .setting("ink", &ColorSymbol::ink)
-        .setting("outline", &ColorSymbol::outline)
-        .setting("tintSprites", &ColorSymbol::tintSprites)
-        .setting("sortingLayerName", &ColorSymbol::sortingLayerName)
-        .setting("sortingLayerID", &ColorSymbol::sortingLayerID)
-        .setting("sortingOrder", &ColorSymbol::sortingOrder);
+                 ProjectileColor,
+                 ColorSymbol>();
 
     // Portals
     reg.Register<PortalBehavior>();
@@ -93,15 +83,8 @@ void RegisterElementsModule() {
     reg.Register<BreakableBehavior,
                  TappableBehavior,
                  AnimateOnTap,
-                 EnableDisableTargetOnDrag>();
-    reg.Add<BreakablePips>("BreakablePips")
-        .editMode()
-        .setting("pipSize", &BreakablePips::pipSize)
-        .setting("gap", &BreakablePips::gap)
-        .setting("color", &BreakablePips::color)
-        .setting("sortingLayerName", &BreakablePips::sortingLayerName)
-        .setting("sortingLayerID", &BreakablePips::sortingLayerID)
-        .setting("sortingOrder", &BreakablePips::sortingOrder);
+                 EnableDisableTargetOnDrag,
+                 BreakablePips>();
 }
 
 }  // namespace glint

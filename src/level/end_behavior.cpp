@@ -8,6 +8,7 @@
 #include "platform/physics/collider2d.h"
 #include "platform/physics/rigidbody2d.h"
 #include "platform/scene/log.h"
+#include "platform/scene/registry.h"
 #include "platform/scene/runtime.h"
 #include "platform/services/preferences.h"
 

@@ -4,11 +4,14 @@
 #include <string>
 
 #include "platform/scene/game_object.h"
+#include "platform/scene/describe.h"
 
 namespace glint {
 
 class EndOfGameText : public Component {
 public:
+    GLINT_COMPONENT(EndOfGameText);
+    GLINT_SETTINGS(heading)
     std::string heading = "ALL LEVELS DONE";
 
     void OnEnable() override;

@@ -14,6 +14,7 @@
 #include "platform/scene/object.h"
 #include "platform/ui/image.h"  // complete: reference settings
 #include "platform/ui/text.h"
+#include "platform/scene/describe.h"
 
 namespace glint {
 
@@ -21,6 +22,8 @@ class Sprite;
 
 class IntroCard : public Component {
 public:
+    GLINT_COMPONENT(IntroCard);
+    GLINT_SETTINGS(key, text, picture, pictureColor)
     std::string key;  // the preference set once the card was dismissed
     std::string text;
     std::shared_ptr<Sprite> picture;
@@ -31,6 +34,11 @@ public:
 
 class IntroCardPage : public Component {
 public:
+    GLINT_COMPONENT(IntroCardPage);
+    GLINT_SETTINGS(card, text, picture)
+    GLINT_OPERATIONS(Dismiss)
+    // 300: after every IntroCard of the scene has asked at its own first frame.
+    static constexpr int kExecutionOrder = 300;
     Ref<GameObject> card;  // shown while a card is up; its full-screen button calls Dismiss
     Ref<Text> text;
     Ref<Image> picture;

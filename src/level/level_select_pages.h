@@ -11,11 +11,17 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/object.h"
 #include "platform/ui/text.h"  // complete: reference settings
+#include "platform/scene/describe.h"
 
 namespace glint {
 
 class LevelSelectPages : public Component {
 public:
+    GLINT_COMPONENT(LevelSelectPages);
+    GLINT_SETTINGS(slots, packTitles, title, collected, previous, next, levelsPerPage, iconSpacing)
+    GLINT_OPERATIONS(NextPage, PreviousPage)
+    // -20: renames its level buttons before their first frames judge the names.
+    static constexpr int kExecutionOrder = -20;
     std::vector<Ref<GameObject>> slots;  // level buttons, in reading order
     std::vector<std::string> packTitles;  // one per page; pages past the list are numbered
     Ref<Text> title;

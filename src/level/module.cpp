@@ -46,11 +46,8 @@ void RegisterLevelModule() {
 
     reg.Register<MenuBehavior>();
 
-    reg.Register<EndBehavior>();
-    reg.Add<PauseOnMenu>("PauseOnMenu")
-        .setting("pausedStates", &PauseOnMenu::pausedStates)
-        .setting("openState", &PauseOnMenu::openState)
-        .receiver("OnMenuChange", &PauseOnMenu::OnMenuChange);
+    reg.Register<EndBehavior,
+                 PauseOnMenu>();
 
     reg.Register<CollectibleBehavior,
                  CollectibleCompleteBehavior>();
@@ -59,33 +56,11 @@ void RegisterLevelModule() {
 
     reg.Register<LevelSelectButtonBehavior,
                  LevelSelectCollectibleBehavior,
-                 SetLevelNumber>();
-    // -20: renames its level buttons before their first frames judge the names.
-    reg.Add<LevelSelectPages>("LevelSelectPages")
-        .setting("slots", &LevelSelectPages::slots)
-        .setting("packTitles", &LevelSelectPages::packTitles)
-        .setting("title", &LevelSelectPages::title)
-        .setting("collected", &LevelSelectPages::collected)
-        .setting("previous", &LevelSelectPages::previous)
-        .setting("next", &LevelSelectPages::next)
-        .setting("levelsPerPage", &LevelSelectPages::levelsPerPage)
-        .setting("iconSpacing", &LevelSelectPages::iconSpacing)
-        .operation("NextPage", &LevelSelectPages::NextPage)
-        .operation("PreviousPage", &LevelSelectPages::PreviousPage)
-        .order(-20);
-    reg.Add<IntroCard>("IntroCard")
-        .setting("key", &IntroCard::key)
-        .setting("text", &IntroCard::text)
-        .setting("picture", &IntroCard::picture)
-        .setting("pictureColor", &IntroCard::pictureColor);
-    // 300: after every IntroCard of the scene has asked at its own first frame.
-    reg.Add<IntroCardPage>("IntroCardPage")
-        .setting("card", &IntroCardPage::card)
-        .setting("text", &IntroCardPage::text)
-        .setting("picture", &IntroCardPage::picture)
-        .operation("Dismiss", &IntroCardPage::Dismiss)
-        .order(300);
-    reg.Add<EndOfGameText>("EndOfGameText").setting("heading", &EndOfGameText::heading);
+                 SetLevelNumber,
+                 LevelSelectPages,
+                 IntroCard,
+                 IntroCardPage,
+                 EndOfGameText>();
 }
 
 }  // namespace glint

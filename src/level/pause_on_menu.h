@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/scene/game_object.h"
+#include "platform/scene/describe.h"
 
 namespace glint {
 
@@ -14,6 +15,9 @@ class MenuBehavior;
 
 class PauseOnMenu : public Component {
 public:
+    GLINT_COMPONENT(PauseOnMenu);
+    GLINT_SETTINGS(pausedStates, openState)
+    GLINT_RECEIVERS(OnMenuChange)
     std::vector<int> pausedStates{2, 3};
     int openState = 2;
 

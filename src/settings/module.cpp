@@ -21,12 +21,9 @@ void RegisterSettingsModule() {
 
     reg.Register<SetTargetFramerate,
                  FacebookLink,
-                 RateGameBehavior>();
-    reg.Add<PreferenceToggle>("PreferenceToggle")
-        .setting("playerPrefsKey", &PreferenceToggle::playerPrefsKey)
-        .setting("defaultValue", &PreferenceToggle::defaultValue)
-        .operation("OnToggle", &PreferenceToggle::OnToggle);
-    reg.Add<QuitGame>("QuitGame").operation("Go", &QuitGame::Go);
+                 RateGameBehavior,
+                 PreferenceToggle,
+                 QuitGame>();
 }
 
 }  // namespace glint

@@ -5,11 +5,15 @@
 #include <string>
 
 #include "platform/scene/game_object.h"
+#include "platform/scene/describe.h"
 
 namespace glint {
 
 class PreferenceToggle : public Component {
 public:
+    GLINT_COMPONENT(PreferenceToggle);
+    GLINT_SETTINGS(playerPrefsKey, defaultValue)
+    GLINT_OPERATIONS(OnToggle)
     std::string playerPrefsKey;
     int defaultValue = 1;  // what an absent key means
 

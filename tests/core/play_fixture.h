@@ -20,8 +20,7 @@
 #include "platform/scene/log.h"
 #include "platform/scene/runtime.h"
 #include "platform/scene/time.h"
-#include "support/temp_project.h"
-#include "support/scene_queries.h"
+#include "support/scene_fixture.h"
 
 namespace glint::test {
 
@@ -47,7 +46,7 @@ inline std::string PlayScene(const std::string& objects) {
     return std::string(R"({"objects": [)") + kPlayStage + (objects.empty() ? "" : ",\n") + objects + "]}";
 }
 
-class PlayFixture : public ::testing::Test {
+class PlayFixture : public SceneFixture {
 protected:
     void SetUp() override {
         Screen::Set(1024, 1024);
@@ -63,31 +62,8 @@ protected:
         Screen::Set(720, 1280);
     }
 
-    // Writes the scenes, installs the platform with them and loads scene 0; its first frame is
-    // the script's frame 1.
-    void Open(const std::vector<std::string>& scenes) {
-        project.WriteScenes(scenes, kPlayProject);
-        platform = InstallPlatform(rt, PlatformOptions{project.root(), RenderOptions::Headless()});
-        ASSERT_NE(platform.data, nullptr);
-        platform.input->SetSource(script);
-        rt.scenes().Load(0);
-        ASSERT_EQ(rt.scenes().activeIndex(), 0) << (log.lines().empty() ? "" : log.lines().back().message);
-    }
-    void Step(int frames = 1) { rt.RunFrames(frames, 1 / 60.0f); }
-
-    // Also finds inactive objects.
-    GameObject* Object(const std::string& name) const { return FindObject(rt, name); }
-    template <class T>
-    T* Get(const std::string& objectName) const {
-        return FindComponent<T>(rt, objectName);
-    }
-    std::string Errors() const { return ErrorLines(log); }
-
-    LogCapture log;
-    TempProject project;
-    Runtime rt;
-    Platform platform;
-    std::shared_ptr<ScriptedInput> script = std::make_shared<ScriptedInput>();
+    // Writes the scenes and loads scene 0; its first frame is the script's frame 1.
+    void Open(const std::vector<std::string>& scenes) { OpenProject(scenes, kPlayProject); }
 };
 
 }  // namespace glint::test

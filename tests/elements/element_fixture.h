@@ -21,8 +21,7 @@
 #include "platform/scene/runtime.h"
 #include "platform/scene/time.h"
 #include "platform/scene/transform.h"
-#include "support/temp_project.h"
-#include "support/scene_queries.h"
+#include "support/scene_fixture.h"
 
 namespace glint::test {
 
@@ -56,7 +55,7 @@ inline void RegisterForElementTests() {
     reg.Add<ElementProbe>("ElementProbe").receiver("OnTap", &ElementProbe::OnTap);
 }
 
-class ElementFixture : public ::testing::Test {
+class ElementFixture : public SceneFixture {
 protected:
     void SetUp() override {
         Screen::Set(720, 1280);
@@ -67,41 +66,16 @@ protected:
     // Writes the stage plus `objects` (a JSON list body) as scene 0 and loads it; the first
     // frame stepped afterwards is the script's frame 1.
     void Open(const std::string& objects, bool editMode = false) {
-        project.WriteScenes({std::string(R"({"objects": [)") + kElementStage + ",\n" + objects + "]}"},
-                            kElementProject);
-        platform = InstallPlatform(rt, PlatformOptions{project.root(), RenderOptions::Headless()});
-        ASSERT_NE(platform.data, nullptr);
-        platform.input->SetSource(script);
-        rt.editMode = editMode;
-        rt.scenes().Load(0);
-        ASSERT_EQ(rt.scenes().activeIndex(), 0) << Errors();
+        OpenProject({std::string(R"({"objects": [)") + kElementStage + ",\n" + objects + "]}"}, kElementProject, 0,
+                    editMode);
     }
-    void Step(int frames = 1, float dt = 1 / 60.0f) { rt.RunFrames(frames, dt); }
 
-    // Also finds inactive objects.
-    GameObject* Object(const std::string& name) const { return FindObject(rt, name); }
-    template <class T>
-    T* Get(const std::string& objectName) const {
-        return FindComponent<T>(rt, objectName);
-    }
     Transform* At(const std::string& name) const {
         GameObject* go = Object(name);
         EXPECT_NE(go, nullptr) << name;
         return go ? go->transform() : nullptr;
     }
-    std::string Errors() const {
-        std::string all;
-        for (auto& l : log.lines())
-            if (l.level == LogLevel::Error) all += l.message + " [" + l.context + "]\n";
-        return all;
-    }
     int Layer(const char* name) { return rt.project().LayerIndex(name); }
-
-    LogCapture log;
-    TempProject project;
-    Runtime rt;
-    Platform platform;
-    std::shared_ptr<ScriptedInput> script = std::make_shared<ScriptedInput>();
 };
 
 // Angles compared on the circle, since transforms read back in 0..360.

@@ -63,49 +63,44 @@ struct ColourCase {
     Color colour;
 };
 
-TEST_F(FilterTest, PassingOneFilterTakesItsColourAsLayerMessageAndEffect) {
-    const ColourCase cases[] = {{"Cyan", {0, 1, 1, 1}},
-                                {"Magenta", {1, 0, 1, 1}},
-                                {"Yellow", {1, 235.0f / 255.0f, 4.0f / 255.0f, 1}},
-                                {"White", {1, 1, 1, 1}}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Runtime local;
-        TempProject files;
-        files.WriteTemplate("spark", R"({"id": "spark", "components": [{"type": "ParticleSystem"}]})");
-        // Only the first filter is in the path: the second sits far above.
-        std::string scene = FilterScene(c.name, "White", R"(, {"type": "ProjectileColor"})");
-        scene.replace(scene.find(R"("position": [5, 0])"), 18, R"("position": [5, 50])");
-        files.WriteScenes({std::string(R"({"objects": [)") + kElementStage + "," + scene + "]}"}, kElementProject);
-        Platform p = InstallPlatform(local, PlatformOptions{files.root(), RenderOptions::Headless()});
-        ASSERT_NE(p.data, nullptr);
-        local.scenes().Load(0);
-        local.Frame(1 / 60.0f);
-        GameObject* ball = nullptr;
-        for (GameObject* go : local.objects())
-            if (go->name() == "ball") ball = go;
-        ASSERT_NE(ball, nullptr);
-        if (std::string(c.name) == "White") ball->setLayer(local.project().LayerIndex("Projectile Cyan"));
-        ball->GetComponent<Rigidbody2D>()->setVelocity({10, 0});
-        local.RunFrames(60, 1 / 60.0f);
+class FilterColourTest : public FilterTest, public ::testing::WithParamInterface<ColourCase> {};
 
-        EXPECT_EQ(Physics2D::LayerToName(ball->layer()), std::string("Projectile ") + c.name);
-        EXPECT_EQ(ball->GetComponent<SpriteRenderer>()->color, c.colour);
-        EXPECT_EQ(ball->GetComponent<ParticleSystem>()->startColor, c.colour);
-        Color glow = ball->transform()->GetChild(0)->gameObject()->GetComponent<SpriteRenderer>()->color;
-        EXPECT_EQ(glow, Color(c.colour.r, c.colour.g, c.colour.b, 0.5f));  // the glow stays faint
-        int effects = 0;
-        std::vector<ParticleSystem*> all;
-        local.FindAll(all);
-        for (auto* ps : all)
-            if (ps->gameObject() != ball) {
-                ++effects;
-                EXPECT_EQ(ps->startColor, c.colour);
-                EXPECT_TRUE(Near(ps->transform()->position(), {2, 0, 0}));
-            }
-        EXPECT_EQ(effects, 1);
-    }
+TEST_P(FilterColourTest, PassingOneFilterTakesItsColourAsLayerMessageAndEffect) {
+    const ColourCase& c = GetParam();
+    project.WriteTemplate("spark", R"({"id": "spark", "components": [{"type": "ParticleSystem"}]})");
+    // Only the first filter is in the path: the second sits far above.
+    std::string scene = FilterScene(c.name, "White", R"(, {"type": "ProjectileColor"})");
+    scene.replace(scene.find(R"("position": [5, 0])"), 18, R"("position": [5, 50])");
+    Open(scene);
+    Step();
+    GameObject* ball = Object("ball");
+    ASSERT_NE(ball, nullptr);
+    if (std::string(c.name) == "White") ball->setLayer(Layer("Projectile Cyan"));
+    ball->GetComponent<Rigidbody2D>()->setVelocity({10, 0});
+    Step(60);
+
+    EXPECT_EQ(Physics2D::LayerToName(ball->layer()), std::string("Projectile ") + c.name);
+    EXPECT_EQ(ball->GetComponent<SpriteRenderer>()->color, c.colour);
+    EXPECT_EQ(ball->GetComponent<ParticleSystem>()->startColor, c.colour);
+    Color glow = ball->transform()->GetChild(0)->gameObject()->GetComponent<SpriteRenderer>()->color;
+    EXPECT_EQ(glow, Color(c.colour.r, c.colour.g, c.colour.b, 0.5f));  // the glow stays faint
+    int effects = 0;
+    std::vector<ParticleSystem*> all;
+    rt.FindAll(all);
+    for (auto* ps : all)
+        if (ps->gameObject() != ball) {
+            ++effects;
+            EXPECT_EQ(ps->startColor, c.colour);
+            EXPECT_TRUE(Near(ps->transform()->position(), {2, 0, 0}));
+        }
+    EXPECT_EQ(effects, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Colours, FilterColourTest,
+                         ::testing::Values(ColourCase{"Cyan", {0, 1, 1, 1}}, ColourCase{"Magenta", {1, 0, 1, 1}},
+                                           ColourCase{"Yellow", {1, 235.0f / 255.0f, 4.0f / 255.0f, 1}},
+                                           ColourCase{"White", {1, 1, 1, 1}}),
+                         [](const ::testing::TestParamInfo<ColourCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FilterTest, TheLastFilterEnteredWins) {
     OpenFilters("Cyan", "Magenta");

@@ -288,12 +288,64 @@ TEST_F(ShadowTest, ShadowMaskSkipsOtherLayersButKeepsThemInTheSet) {
 }
 
 TEST_F(ShadowTest, BoundaryCrossingsThatAreLitJoinTheOutline) {
-    MakeBox({0, 5}, {10, 1});  // a wall across the top of the light's circle
+    MakeBox({0, 5}, {10, 1});  // a wall across the top of the light's circle, corners out of range
     Light2D* light = MakeLight({0, 0});
     light->CastRays();
     int onWall = 0;
     for (auto& e : light->raycastHits()) onWall += std::fabs(e.point.y - 4.5f) < 1e-3f;
-    EXPECT_GE(onWall, 2 + 2);  // the two crossings, and cone rays stopped by the wall
+    // The two crossings of the range's edge (its ten-sided outline, x = +-1.5388), and the ray
+    // straight up with the copy that closes the fan; the wall's corners lie out of range.
+    EXPECT_EQ(onWall, 2 + 2);
+    EXPECT_EQ(light->raycastHits().size(), 12u + 2);
+    EXPECT_EQ(Near(light, {1.5388f, 4.5f}), 1);
+    EXPECT_EQ(Near(light, {-1.5388f, 4.5f}), 1);
+}
+
+// A spot light among colliders: only what lies inside its cone and in its light may join.
+TEST_F(ShadowTest, SpotLightIgnoresCornersAndCrossingsOutsideItsCone) {
+    Light2D* light = MakeLight({0, 0}, 90);  // lights from 45 degrees left of up to 45 right
+    light->CastRays();
+    auto bare = light->raycastHits();
+    MakeBox({3, 0}, {1, 1}, "right");      // every corner in range, all below the cone
+    MakeBox({-4, -3}, {2, 2}, "lowLeft");  // a corner in range, crossings of the range's edge
+    MakeBox({4.6f, 2.4f}, {1, 1}, "edge");  // straddles the range right of the cone
+    light->Refresh();
+    ASSERT_EQ(light->colliders().size(), 3u);
+    light->CastRays();
+    ASSERT_EQ(light->raycastHits().size(), bare.size());
+    for (size_t i = 0; i < bare.size(); ++i) {
+        EXPECT_EQ(light->raycastHits()[i].angle, bare[i].angle) << i;
+        EXPECT_EQ(light->raycastHits()[i].point, bare[i].point) << i;
+    }
+}
+
+TEST_F(ShadowTest, SpotLightTakesTheCornersAndCrossingsInsideItsCone) {
+    MakeBox({0, 5}, {10, 1});  // the wall again, now across the spot's cone
+    Light2D* light = MakeLight({0, 0}, 90);
+    light->CastRays();
+    int onWall = 0;
+    for (auto& e : light->raycastHits()) onWall += std::fabs(e.point.y - 4.5f) < 1e-3f;
+    // Both crossings, and the six cone rays the wall stops (the first ray and its closing copy
+    // among them); nothing else changes.
+    EXPECT_EQ(onWall, 2 + 6);
+    EXPECT_EQ(light->raycastHits().size(), 12u + 2);
+    EXPECT_EQ(Near(light, {1.5388f, 4.5f}), 1);
+    EXPECT_EQ(Near(light, {-1.5388f, 4.5f}), 1);
+}
+
+TEST_F(ShadowTest, BoundaryCrossingsInShadowAddNothing) {
+    MakeBox({2, 0}, {1, 2}, "blocker");
+    Light2D* light = MakeLight({0, 0});
+    light->CastRays();
+    auto before = light->raycastHits();
+    // Spans x 4.5..5.5: its top and bottom cross the range's edge at (4.97, +-0.5), behind the blocker.
+    Light2D::RegisterCollider(MakeBox({5, 0}, {1, 1}, "behind"));
+    light->CastRays();
+    ASSERT_EQ(light->raycastHits().size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(light->raycastHits()[i].angle, before[i].angle) << i;
+        EXPECT_EQ(light->raycastHits()[i].point, before[i].point) << i;
+    }
 }
 
 TEST_F(ShadowTest, ScaledParentsBringFarOutlinesIntoRange) {

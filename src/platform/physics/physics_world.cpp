@@ -9,6 +9,7 @@
 
 #include "platform/physics/polygon_decomposition.h"
 #include "platform/scene/log.h"
+#include "platform/scene/registry.h"
 #include "platform/scene/transform.h"
 
 namespace glint {

@@ -5,7 +5,7 @@
 #include "platform/scene/game_object.h"  // component.h alone does not compile on its own
 #include "platform/scene/describe.h"
 #include "platform/scene/math.h"
-#include "platform/scene/setting_codec.h"
+#include "platform/scene/enum_names.h"
 
 struct b2Body;
 

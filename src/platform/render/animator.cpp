@@ -5,7 +5,6 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/log.h"
-#include "platform/scene/registry.h"
 #include "platform/scene/time.h"
 #include "platform/scene/transform.h"
 
@@ -178,19 +177,6 @@ void Animator::Apply() {
             }
         }
     }
-}
-
-void RegisterAnimator() {
-    auto& r = ComponentRegistry::Global();
-    if (r.Has<Animator>()) return;
-    // Runs after the game's own updates so the animated pose is what gets drawn.
-    r.Add<Animator>("Animator")
-        .setting("states", &Animator::states)
-        .setting("defaultState", &Animator::defaultState)
-        .setting("speed", &Animator::speed)
-        .receiver("Play", &Animator::Play)
-        .operation("Play", &Animator::Play)
-        .order(1000);
 }
 
 }  // namespace glint

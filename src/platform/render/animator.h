@@ -9,6 +9,7 @@
 
 #include "platform/scene/component.h"
 #include "platform/scene/setting_codec.h"
+#include "platform/scene/describe.h"
 
 namespace glint {
 
@@ -37,6 +38,12 @@ struct AnimatorState {
 
 class Animator : public Component {
 public:
+    GLINT_COMPONENT(Animator);
+    GLINT_SETTINGS(states, defaultState, speed)
+    GLINT_RECEIVERS(Play)
+    GLINT_OPERATIONS(Play)
+    // Runs after the game's own updates so the animated pose is what gets drawn.
+    static constexpr int kExecutionOrder = 1000;
     // Settings
     std::vector<AnimatorState> states;
     std::string defaultState;
@@ -60,8 +67,6 @@ private:
     float time_ = 0;
     bool playing_ = false;
 };
-
-void RegisterAnimator();
 
 template <>
 struct SettingCodec<AnimatorState> {

@@ -6,7 +6,6 @@
 #include "platform/render/render_system.h"
 #include "platform/render/render_texture.h"
 #include "platform/render/screen.h"
-#include "platform/scene/registry.h"
 #include "platform/scene/runtime.h"
 
 namespace glint {
@@ -107,20 +106,6 @@ void Camera::OnEnable() {
 
 void Camera::OnDisable() {
     if (auto* rs = runtime().GetSystem<RenderSystem>()) rs->RemoveCamera(this);
-}
-
-void RegisterCamera() {
-    auto& r = ComponentRegistry::Global();
-    if (r.Has<Camera>()) return;
-    r.Add<Camera>("Camera")
-        .editMode()  // the level editor draws through the scene's cameras
-        .setting("orthographicSize", &Camera::orthographicSize)
-        .setting("backgroundColor", &Camera::backgroundColor)
-        .setting("clearFlags", &Camera::clearFlags)
-        .setting("rect", &Camera::rect)
-        .setting("depth", &Camera::depth)
-        .setting("cullingMask", &Camera::cullingMask)
-        .setting("targetTexture", &Camera::targetTexture);
 }
 
 }  // namespace glint

@@ -6,6 +6,7 @@
 #include "platform/scene/component.h"
 #include "platform/scene/math.h"
 #include "platform/scene/setting_codec.h"
+#include "platform/scene/describe.h"
 
 namespace glint {
 
@@ -43,6 +44,9 @@ struct EnumNames<CameraClearFlags> {
 
 class Camera : public Component {
 public:
+    GLINT_COMPONENT(Camera);
+    GLINT_SETTINGS(orthographicSize, backgroundColor, clearFlags, rect, depth, cullingMask, targetTexture)
+    static constexpr bool kRunsInEditMode = true;  // the level editor draws through the scene's cameras
     // Settings
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;  // Nothing: draw over what is there
     float orthographicSize = 5;  // half the view height in world units
@@ -85,7 +89,5 @@ struct SettingCodec<Rect> {
     }
     static void Copy(const Rect& a, Rect& b, const RefRemap&) { b = a; }
 };
-
-void RegisterCamera();
 
 }  // namespace glint

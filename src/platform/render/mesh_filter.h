@@ -5,14 +5,15 @@
 
 #include "platform/render/mesh.h"
 #include "platform/scene/component.h"
+#include "platform/scene/describe.h"
 
 namespace glint {
 
 class MeshFilter : public Component {
 public:
+    GLINT_COMPONENT(MeshFilter);
+    static constexpr bool kRunsInEditMode = true;  // drawn in the level editor too
     std::shared_ptr<Mesh> mesh;
 };
-
-void RegisterMeshFilter();
 
 }  // namespace glint

@@ -7,7 +7,6 @@
 #include "platform/render/mesh_filter.h"
 #include "platform/render/sprite.h"
 #include "platform/scene/game_object.h"
-#include "platform/scene/registry.h"
 
 namespace glint {
 
@@ -48,18 +47,6 @@ void MeshRenderer::Build(DrawList& out) {
         if (a != b && b != c && a != c) out.AddTriangle(a, b, c);
     }
     out.End();
-}
-
-void RegisterMeshRenderer() {
-    auto& r = ComponentRegistry::Global();
-    if (r.Has<MeshRenderer>()) return;
-    // Drawn in the level editor too.
-    r.Add<MeshRenderer>("MeshRenderer")
-        .editMode()
-        .setting("material", &MeshRenderer::material)
-        .setting("sortingLayerName", &MeshRenderer::sortingLayerName)
-        .setting("sortingLayerID", &MeshRenderer::sortingLayerID)
-        .setting("sortingOrder", &MeshRenderer::sortingOrder);
 }
 
 }  // namespace glint

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/render/renderer.h"
+#include "platform/scene/describe.h"
 
 namespace glint {
 
@@ -12,6 +13,9 @@ class MeshFilter;
 
 class MeshRenderer : public Renderer {
 public:
+    GLINT_COMPONENT(MeshRenderer);
+    GLINT_SETTINGS(material, sortingLayerName, sortingLayerID, sortingOrder)
+    static constexpr bool kRunsInEditMode = true;  // drawn in the level editor too
     // Settings
     std::shared_ptr<Material> material;
 
@@ -21,7 +25,5 @@ public:
 private:
     MeshFilter* filter_ = nullptr;
 };
-
-void RegisterMeshRenderer();
 
 }  // namespace glint

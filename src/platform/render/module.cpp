@@ -31,14 +31,15 @@ std::shared_ptr<RenderTexture> LoadRenderTexture(const std::string& name, std::s
 }  // namespace
 
 void RegisterRenderModule() {
-    RegisterCamera();
-    if (ComponentRegistry::Global().Has<SpriteRenderer>()) return;
-    RegisterSpriteRenderer();
-    RegisterMeshFilter();
-    RegisterMeshRenderer();
-    RegisterParticleSystem();
-    RegisterAnimator();
-    RegisterEditorMarker();
+    auto& reg = ComponentRegistry::Global();
+    reg.Register<Camera>();
+    if (reg.Has<SpriteRenderer>()) return;
+    reg.Register<SpriteRenderer,
+                 MeshFilter,
+                 MeshRenderer,
+                 ParticleSystem,
+                 Animator,
+                 EditorMarker>();
     Assets::RegisterLoader<Sprite>("sprite", LoadSpriteAsset);
     Assets::RegisterLoader<Material>("material", LoadMaterialAsset);
     Assets::RegisterLoader<RenderTexture>("render texture", LoadRenderTexture);

@@ -7,7 +7,6 @@
 #include "platform/render/sprite.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/game_object.h"
-#include "platform/scene/registry.h"
 #include "platform/scene/runtime.h"
 #include "platform/scene/time.h"
 
@@ -97,31 +96,6 @@ void ParticleSystem::Build(DrawList& out) {
         out.AddQuad(q, uv, c);
     }
     out.End();
-}
-
-void RegisterParticleSystem() {
-    auto& r = ComponentRegistry::Global();
-    if (r.Has<ParticleSystem>()) return;
-    r.Add<ParticleSystem>("ParticleSystem")
-        .setting("duration", &ParticleSystem::duration)
-        .setting("loop", &ParticleSystem::loop)
-        .setting("playOnAwake", &ParticleSystem::playOnAwake)
-        .setting("burstCount", &ParticleSystem::burstCount)
-        .setting("rateOverTime", &ParticleSystem::rateOverTime)
-        .setting("startLifetime", &ParticleSystem::startLifetime)
-        .setting("startSpeed", &ParticleSystem::startSpeed)
-        .setting("startSize", &ParticleSystem::startSize)
-        .setting("startColor", &ParticleSystem::startColor)
-        .setting("gravityModifier", &ParticleSystem::gravityModifier)
-        .setting("maxParticles", &ParticleSystem::maxParticles)
-        .setting("seed", &ParticleSystem::seed)
-        .setting("sprite", &ParticleSystem::sprite)
-        .setting("sortingLayerName", &ParticleSystem::sortingLayerName)
-        .setting("sortingLayerID", &ParticleSystem::sortingLayerID)
-        .setting("sortingOrder", &ParticleSystem::sortingOrder)
-        .operation("Play", &ParticleSystem::Play)
-        .operation("Stop", &ParticleSystem::Stop)
-        .operation("Clear", &ParticleSystem::Clear);
 }
 
 }  // namespace glint

@@ -10,6 +10,7 @@
 
 #include "platform/render/renderer.h"
 #include "platform/scene/math.h"
+#include "platform/scene/describe.h"
 
 namespace glint {
 
@@ -17,6 +18,11 @@ class Sprite;
 
 class ParticleSystem : public Renderer {
 public:
+    GLINT_COMPONENT(ParticleSystem);
+    GLINT_SETTINGS(duration, loop, playOnAwake, burstCount, rateOverTime, startLifetime, startSpeed, startSize,
+                   startColor, gravityModifier, maxParticles, seed, sprite, sortingLayerName, sortingLayerID,
+                   sortingOrder)
+    GLINT_OPERATIONS(Play, Stop, Clear)
     // Settings
     float duration = 1;
     bool loop = false;
@@ -63,7 +69,5 @@ private:
     float rateCarry_ = 0;
     uint64_t rng_ = 0;
 };
-
-void RegisterParticleSystem();
 
 }  // namespace glint

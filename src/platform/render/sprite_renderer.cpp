@@ -3,7 +3,6 @@
 #include "platform/render/draw_list.h"
 #include "platform/render/sprite.h"
 #include "platform/scene/game_object.h"
-#include "platform/scene/registry.h"
 
 namespace glint {
 
@@ -21,22 +20,6 @@ void SpriteRenderer::Build(DrawList& out) {
               gameObject()->layer());
     out.AddQuad(p, uv, color);
     out.End();
-}
-
-void RegisterSpriteRenderer() {
-    auto& r = ComponentRegistry::Global();
-    if (r.Has<SpriteRenderer>()) return;
-    // Drawn in the level editor too.
-    r.Add<SpriteRenderer>("SpriteRenderer")
-        .editMode()
-        .setting("sprite", &SpriteRenderer::sprite)
-        .setting("color", &SpriteRenderer::color)
-        .setting("flipX", &SpriteRenderer::flipX)
-        .setting("flipY", &SpriteRenderer::flipY)
-        .setting("size", &SpriteRenderer::size)
-        .setting("sortingLayerName", &SpriteRenderer::sortingLayerName)
-        .setting("sortingLayerID", &SpriteRenderer::sortingLayerID)
-        .setting("sortingOrder", &SpriteRenderer::sortingOrder);
 }
 
 }  // namespace glint

@@ -7,6 +7,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/tinted.h"
 #include "platform/scene/math.h"
+#include "platform/scene/describe.h"
 
 namespace glint {
 
@@ -14,6 +15,9 @@ class Sprite;
 
 class SpriteRenderer : public Renderer, public Tinted {
 public:
+    GLINT_COMPONENT(SpriteRenderer);
+    GLINT_SETTINGS(sprite, color, flipX, flipY, size, sortingLayerName, sortingLayerID, sortingOrder)
+    static constexpr bool kRunsInEditMode = true;  // drawn in the level editor too
     Color& tintedColor() override { return color; }
     // Settings
     std::shared_ptr<Sprite> sprite;
@@ -24,7 +28,5 @@ public:
 
     void Build(DrawList& out) override;
 };
-
-void RegisterSpriteRenderer();
 
 }  // namespace glint

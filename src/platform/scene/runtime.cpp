@@ -35,7 +35,7 @@ void DestroyChain(Routine::Handle root) {
 
 void RegisterTransform() {
     auto& reg = ComponentRegistry::Global();
-    if (!reg.Has<Transform>()) reg.Add<Transform>("Transform");
+    reg.Register<Transform>();
 }
 }  // namespace
 

@@ -11,17 +11,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/scene/enum_names.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/math.h"
 #include "platform/scene/registry.h"  // declares SettingCodec; safe to include either first
 
 namespace glint {
-
-// Specialise to let level data name enumeration values: static constexpr names[] in order.
-template <class E>
-struct EnumNames {
-    static constexpr bool defined = false;
-};
 
 namespace detail {
 // False when the number is not finite as a float (1e39, 1e400 parsed as infinity).

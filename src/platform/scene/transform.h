@@ -4,12 +4,14 @@
 #include <vector>
 
 #include "platform/scene/component.h"
+#include "platform/scene/describe.h"
 #include "platform/scene/math.h"
 
 namespace glint {
 
 class Transform final : public Component {
 public:
+    GLINT_COMPONENT(Transform);  // no settings: the loader reads position, rotation and scale itself
     Vec3 localPosition() const { return localPosition_; }
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }

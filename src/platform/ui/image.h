@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "platform/scene/describe.h"
-#include "platform/scene/setting_codec.h"
+#include "platform/scene/enum_names.h"
 #include "platform/ui/graphic.h"
 
 namespace glint {

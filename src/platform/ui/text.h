@@ -4,7 +4,7 @@
 
 #include "platform/render/overlay.h"
 #include "platform/scene/describe.h"
-#include "platform/scene/setting_codec.h"
+#include "platform/scene/enum_names.h"
 #include "platform/ui/graphic.h"
 
 namespace glint {

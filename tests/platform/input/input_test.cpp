@@ -9,6 +9,7 @@
 #include "platform/input/input_system.h"
 #include "platform/input/scripted_input.h"
 #include "platform/render/camera.h"
+#include "platform/render/render_texture.h"  // complete for the camera's targetTexture setting
 #include "platform/render/screen.h"
 #include "platform/scene/log.h"
 #include "platform/scene/registry.h"
@@ -136,7 +137,7 @@ TEST_F(InputTest, KeyPressIsDownForExactlyOneFrame) {
 }
 
 TEST_F(InputTest, PointsAreResolvedInTheirSpaceWhenTheEventFires) {
-    RegisterCamera();
+    ComponentRegistry::Global().Register<Camera>();
     GameObject* camGo = rt.CreateObject("Camera");
     camGo->setTag("MainCamera");
     camGo->AddComponent<Camera>();  // orthographic size 5: 2.8125 x 5 half extents on 720x1280

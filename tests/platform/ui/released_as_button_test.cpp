@@ -4,6 +4,8 @@
 #include "platform/physics/box_collider2d.h"
 #include "platform/physics/module.h"
 #include "platform/render/camera.h"
+#include "platform/render/render_texture.h"  // complete for the camera's targetTexture setting
+#include "platform/scene/registry.h"
 #include "platform/ui/physics2d_raycaster.h"
 
 using namespace glint;
@@ -22,7 +24,7 @@ protected:
     void SetUp() override {
         UiFixture::SetUp();
         RegisterPhysicsModule();
-        RegisterCamera();
+        ComponentRegistry::Global().Register<Camera>();
         ComponentRegistry::Global().Add<TapCounter>("TapCounter");
         InstallPhysics(rt);
         cam = rt.CreateObject("Main Camera");
