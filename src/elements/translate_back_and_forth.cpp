@@ -5,14 +5,20 @@
 namespace glint {
 
 void TranslateBackAndForth::OnFirstFrame() {
-    details.relativePosition = destination;
-    details.duration = translationDuration;
+    // Both legs' messages are built once: a custom argument is boxed on the heap.
+    TranslationAnimationDetails d;
+    d.relativePosition = destination;
+    d.duration = translationDuration;
+    legs_[0] = MessageArg::Custom(d);
+    d.relativePosition = destination * -1.0f;
+    legs_[1] = MessageArg::Custom(d);
+    leg_ = 0;
     RequestLeg();
 }
 
 Routine TranslateBackAndForth::EndedTranslationTransition() {
     if (pauseDuration > 0) co_await WaitForSeconds(pauseDuration);
-    details.relativePosition = details.relativePosition * -1.0f;
+    leg_ ^= 1;
     RequestLeg();
 }
 
@@ -24,7 +30,7 @@ void TranslateBackAndForth::DrawSelectedGizmos() {
 
 void TranslateBackAndForth::RequestLeg() {
     static const MessageId translateBy = InternMessage("TranslateBy");
-    gameObject()->SendMessage(translateBy, MessageArg::Custom(details), true);
+    gameObject()->SendMessage(translateBy, legs_[leg_], true);
 }
 
 }  // namespace glint

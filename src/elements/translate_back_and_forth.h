@@ -27,7 +27,8 @@ public:
 private:
     void RequestLeg();
 
-    TranslationAnimationDetails details;
+    MessageArg legs_[2];  // out (destination) and back
+    int leg_ = 0;
 };
 
 }  // namespace glint

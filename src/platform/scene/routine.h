@@ -6,12 +6,20 @@
 // A routine belongs to the component that starts it (Component::StartRoutine), runs its first
 // step inside that call, and stops when the component's object is deactivated or destroyed.
 // A routine may co_await another Routine, which then runs to its end before the caller goes on.
+#include <cstddef>
 #include <exception>
 #include <utility>
 
 #include "platform/scene/coroutine.h"
 
 namespace glint {
+
+namespace detail {
+// Routine frames, from per-size free lists (routine.cpp): steady play starts routines without
+// touching the heap.
+void* RoutineFrameAlloc(std::size_t n);
+void RoutineFrameFree(void* p, std::size_t n) noexcept;
+}  // namespace detail
 
 enum class WaitKind { None, NextFrame, Seconds, EndOfFrame };
 
@@ -23,6 +31,9 @@ public:
         std::exception_ptr exception;
         co::coroutine_handle<promise_type> parent;  // the routine waiting for this one
         co::coroutine_handle<promise_type> child;   // the routine this one waits for
+
+        static void* operator new(std::size_t n) { return detail::RoutineFrameAlloc(n); }
+        static void operator delete(void* p, std::size_t n) noexcept { detail::RoutineFrameFree(p, n); }
 
         Routine get_return_object() {
             return Routine(co::coroutine_handle<promise_type>::from_promise(*this));

@@ -361,12 +361,14 @@ void UiSystem::Render() {
                 } else if (auto* txt = As<Text>(c.get(), kText); txt && !txt->text.empty()) {
                     OverlayText t;
                     t.rect = s.rect;
-                    t.text = txt->text;
+                    t.text.swap(textScratch_);
+                    t.text.assign(txt->text);  // no allocation in steady frames
                     t.fontSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(txt->fontSize) * scale)));
                     t.color = color;
                     t.align = txt->alignment;
                     t.order = order++;
                     Overlay::Text(t);
+                    textScratch_.swap(t.text);
                 }
             }
         };

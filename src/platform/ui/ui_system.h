@@ -79,6 +79,7 @@ private:
     std::vector<Ref<Component>> handlers_;
     std::vector<ColliderPress> colliderPresses_;
     std::vector<Collider2D*> overlap_;
+    std::string textScratch_;  // a label's text on its way to the overlay, capacity kept across frames
 };
 
 UiSystem* InstallUI(Runtime& rt);

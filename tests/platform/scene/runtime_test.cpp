@@ -1,6 +1,7 @@
 // The scene runtime driven frame by frame: moments, routines, destruction, messages, errors.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -384,3 +385,42 @@ TEST(RuntimeCurrent, NewestLiveRuntimeInEitherDestructionOrder) {
 }
 
 }  // namespace
+
+// Routine frames are recycled: a reused frame must start clean and a chain of legs, each started
+// from the end of the last (as moving tracks do), must keep its own state, whatever the frame size.
+class Shuttle : public Component {
+public:
+    std::vector<long> sums;
+    int legsLeft = 0;
+    template <int N>
+    Routine Leg(int id) {
+        std::array<int, N> state{};
+        for (int i = 0; i < N; ++i) state[static_cast<size_t>(i)] = id + i;
+        co_await NextFrame();
+        long sum = 0;
+        for (int v : state) sum += v;
+        sums.push_back(sum);
+        if (--legsLeft > 0) StartRoutine(legsLeft % 3 == 0 ? Leg<600>(id + 1) : Leg<4>(id + 1));
+    }
+};
+
+TEST_F(RuntimeTest, RoutineFramesRecycledAcrossLegsKeepTheirOwnState) {
+    if (!ComponentRegistry::Global().Has<Shuttle>()) ComponentRegistry::Global().Add<Shuttle>("Shuttle");
+    auto* go = rt.CreateObject("s");
+    auto* s = go->AddComponent<Shuttle>();
+    s->legsLeft = 30;
+    s->StartRoutine(s->Leg<4>(0));
+    // A routine dropped mid-wait gives its frame back; the chain goes on in fresh frames.
+    auto* other = rt.CreateObject("o")->AddComponent<Shuttle>();
+    other->legsLeft = 1;
+    other->StartRoutine(other->Leg<40>(7));
+    rt.Destroy(other->gameObject());
+    rt.RunFrames(40);
+    ASSERT_EQ(s->sums.size(), 30u);
+    for (int id = 0; id < 30; ++id) {
+        const int legsLeftAtStart = 30 - id;  // the value that chose this leg's size
+        const long n = (id == 0 || (legsLeftAtStart % 3) != 0) ? 4 : 600;
+        EXPECT_EQ(s->sums[static_cast<size_t>(id)], n * id + n * (n - 1) / 2) << "leg " << id;
+    }
+    EXPECT_EQ(rt.liveRoutineCount(), 0);
+}
