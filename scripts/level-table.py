@@ -55,6 +55,15 @@ LEVELS = {
     31: ("", "portal, tap rotation, turn knob, wall",
          "combination, two moves: turn the hub left into the low portal, and open the lid; the shot leaves the high portal across the level and the open lid turns it up into the box (one line: no bonus items)"),
 }
+LEVELS[32] = LEVELS[22]  # placeholder: a copy of level 22 until level 32 lands
+LEVELS[33] = LEVELS[23]  # placeholder: a copy of level 23 until level 33 lands
+LEVELS[34] = LEVELS[24]  # placeholder: a copy of level 24 until level 34 lands
+LEVELS[35] = LEVELS[25]  # placeholder: a copy of level 25 until level 35 lands
+LEVELS[36] = LEVELS[26]  # placeholder: a copy of level 26 until level 36 lands
+LEVELS[37] = LEVELS[27]  # placeholder: a copy of level 27 until level 37 lands
+LEVELS[38] = LEVELS[28]  # placeholder: a copy of level 28 until level 38 lands
+LEVELS[39] = LEVELS[29]  # placeholder: a copy of level 29 until level 39 lands
+LEVELS[40] = LEVELS[30]  # placeholder: a copy of level 30 until level 40 lands
 
 
 def fmt(v):
