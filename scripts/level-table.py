@@ -64,6 +64,20 @@ LEVELS[37] = LEVELS[27]  # placeholder: a copy of level 27 until level 37 lands
 LEVELS[38] = LEVELS[28]  # placeholder: a copy of level 28 until level 38 lands
 LEVELS[39] = LEVELS[29]  # placeholder: a copy of level 29 until level 39 lands
 LEVELS[40] = LEVELS[30]  # placeholder: a copy of level 30 until level 40 lands
+LEVELS[41] = LEVELS[21]  # placeholder: a copy of level 21 until level 41 lands
+LEVELS[42] = LEVELS[22]  # placeholder: a copy of level 22 until level 42 lands
+LEVELS[43] = LEVELS[23]  # placeholder: a copy of level 23 until level 43 lands
+LEVELS[44] = LEVELS[24]  # placeholder: a copy of level 24 until level 44 lands
+LEVELS[45] = LEVELS[25]  # placeholder: a copy of level 25 until level 45 lands
+LEVELS[46] = LEVELS[26]  # placeholder: a copy of level 26 until level 46 lands
+LEVELS[47] = LEVELS[27]  # placeholder: a copy of level 27 until level 47 lands
+LEVELS[48] = LEVELS[28]  # placeholder: a copy of level 28 until level 48 lands
+LEVELS[49] = LEVELS[29]  # placeholder: a copy of level 29 until level 49 lands
+LEVELS[50] = LEVELS[30]  # placeholder: a copy of level 30 until level 50 lands
+LEVELS[51] = LEVELS[31]  # placeholder: a copy of level 31 until level 51 lands
+LEVELS[52] = LEVELS[22]  # placeholder: a copy of level 22 until level 52 lands
+LEVELS[53] = LEVELS[24]  # placeholder: a copy of level 24 until level 53 lands
+LEVELS[54] = LEVELS[25]  # placeholder: a copy of level 25 until level 54 lands
 
 
 def fmt(v):
