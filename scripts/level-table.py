@@ -78,6 +78,8 @@ LEVELS[51] = LEVELS[31]  # placeholder: a copy of level 31 until level 51 lands
 LEVELS[52] = LEVELS[22]  # placeholder: a copy of level 22 until level 52 lands
 LEVELS[53] = LEVELS[24]  # placeholder: a copy of level 24 until level 53 lands
 LEVELS[54] = LEVELS[25]  # placeholder: a copy of level 25 until level 54 lands
+LEVELS[55] = ("", "colour, hopper, track, mirror, wall",
+              "combination, timing and colour: the cyan ring colours the 67.5-degree shot; caught at rest on its low stop the mover banks it to the floor door; caught late in its rest on the high stop it sends the shot into the hopper, which hops aside, and with the mover gone the shot comes back off the right wall through the gap and the side door past both stars")
 
 
 def fmt(v):
