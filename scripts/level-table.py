@@ -84,6 +84,8 @@ LEVELS[56] = ("", "pull, track, mirror, wall",
               "combination: a moon circles the goal on its pull; caught on its high stop the mover banks the 112.5-degree shot straight in from the side, caught on its low stop it sends the shot round the mirrors past both stars and down through the moon's path, which must be clear just then")
 LEVELS[57] = ("", "breakable, portal, mirror, wall",
               "combination: the seal under the goal takes two hits, the shot only one pass; its rebound falls into a portal whose exit and the floor mirror send it back at the seal, so the loop knocks again and the third pass goes through (one line: no bonus items)")
+LEVELS[58] = ("", "pusher, pull, mirror, wall",
+              "combination: strike the pusher; its comet flies off against the rebound, through the ring of three moons circling its well, and the well opens the gate mirror the rebound needs; shoot when a gap between the moons faces the pusher (one line: no bonus items)")
 
 
 def fmt(v):
