@@ -86,6 +86,8 @@ LEVELS[57] = ("", "breakable, portal, mirror, wall",
               "combination: the seal under the goal takes two hits, the shot only one pass; its rebound falls into a portal whose exit and the floor mirror send it back at the seal, so the loop knocks again and the third pass goes through (one line: no bonus items)")
 LEVELS[58] = ("", "pusher, pull, mirror, wall",
               "combination: strike the pusher; its comet flies off against the rebound, through the ring of three moons circling its well, and the well opens the gate mirror the rebound needs; shoot when a gap between the moons faces the pusher (one line: no bonus items)")
+LEVELS[59] = ("", "track, hopper, breakable, tap rotation, turn knob, wall",
+              "combination, two moves: turn the bank once and open the knob; the 135-degree shot banks up to the mover, which at rest sends it to the hopper; the hopper turns it up and hops ahead to its waypoint to turn it again, the seal turns it down as it breaks and the open blade turns it into the goal (one route: no bonus items)")
 
 
 def fmt(v):
