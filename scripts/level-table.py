@@ -56,6 +56,8 @@ LEVELS = {
          "combination, two moves: turn the hub left into the low portal, and open the lid; the shot leaves the high portal across the level and the open lid turns it up into the box (one line: no bonus items)"),
     32: ("", "colour, hold rotor, mirror, wall",
          "twist on the hold: how long you hold picks the filter; the short turn paints the shot cyan, the longest magenta, both lanes go round to a yellow door; only the five-step turn sends it steep through the yellow filter and off the side mirror into the box (one line: no bonus items)"),
+    33: ("", "portal, mirror pad, mirror, wall",
+         "twist on the pad: its mirror stands in the exit portal's way out; the shot leaves the exit the way it entered, so bank off the right mirror into the entry heading up-left, and the pad's mirror turns it into the box (one line: no bonus items)"),
 }
 
 
