@@ -60,6 +60,8 @@ LEVELS = {
          "twist on the pad: its mirror stands in the exit portal's way out; the shot leaves the exit the way it entered, so bank off the right mirror into the entry heading up-left, and the pad's mirror turns it into the box (one line: no bonus items)"),
     34: ("", "portal, wall",
          "twist on portals: two pairs; the amber exit sits right under the goal's box but throws the shot at its floor, the violet exit is far off on the right but on the box's mouth line, so the low 157.5-degree shot into the violet entry wins (one line: no bonus items)"),
+    35: ("", "colour, turning ring, mirror, wall",
+         "the last filter counts, on a loop: the ring sends the 67.5-degree shot round either way; the right way crosses the magenta filter first and arrives yellow, so turn the ring the long way left, yellow first and magenta last, into the magenta doors (one route: no bonus items)"),
 }
 
 
