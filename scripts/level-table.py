@@ -57,7 +57,7 @@ LEVELS = {
     32: ("", "colour, hold rotor, mirror, wall",
          "twist on the hold: how long you hold picks the filter; the short turn paints the shot cyan, the longest magenta, both lanes go round to a yellow door; only the five-step turn sends it steep through the yellow filter and off the side mirror into the box (one line: no bonus items)"),
     33: ("", "portal, mirror pad, mirror, wall",
-         "twist on the pad: its mirror stands in the exit portal's way out; the shot leaves the exit the way it entered, so bank off the right mirror into the entry heading up-left, and the pad's mirror turns it into the box (one line: no bonus items)"),
+         "twist on the pad: two pads stand on the exit portal's way out; the shot leaves the exit the way it entered, so bank off the right mirror into the entry heading up-left; tap only the far pad, whose mirror turns the shot into the box (the near pad's would throw it up past the box) (one line: no bonus items)"),
     34: ("", "portal, wall",
          "twist on portals: two pairs; the amber exit sits right under the goal's box but throws the shot at its floor, the violet exit is far off on the right but on the box's mouth line, so the low 157.5-degree shot into the violet entry wins (one line: no bonus items)"),
     35: ("", "colour, turning ring, mirror, wall",
