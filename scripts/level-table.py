@@ -61,7 +61,7 @@ LEVELS = {
     34: ("", "portal, wall",
          "twist on portals: two pairs; the amber exit sits right under the goal's box but throws the shot at its floor, the violet exit is far off on the right but on the box's mouth line, so the low 157.5-degree shot into the violet entry wins (one line: no bonus items)"),
     35: ("", "colour, turning ring, mirror, wall",
-         "the last filter counts, on a loop: the ring sends the 67.5-degree shot round either way; the right way crosses the magenta filter first and arrives yellow, so turn the ring the long way left, yellow first and magenta last, into the magenta doors (one route: no bonus items)"),
+         "the last filter counts, on a loop: the ring sends the 112.5-degree shot round either way; the short way left crosses the magenta filter first and arrives yellow, so turn the ring for the long way right, yellow first and magenta last, into the magenta doors (one route: no bonus items)"),
     36: ("", "colour, portal, movable mirror, mirror, wall",
          "combination, two moves: only cyan opens the goal's box, and the cyan filter lies on the exit portal's way out heading left; slide the first mirror onto the 67.5-degree line so the shot enters heading left, and the second onto the lane under the box; slid to the far spot instead it goes round the top past both stars into the cyan lid"),
 }
