@@ -60,7 +60,8 @@ LEVELS[33] = LEVELS[23]  # placeholder: a copy of level 23 until level 33 lands
 LEVELS[34] = LEVELS[24]  # placeholder: a copy of level 24 until level 34 lands
 LEVELS[35] = LEVELS[25]  # placeholder: a copy of level 25 until level 35 lands
 LEVELS[36] = LEVELS[26]  # placeholder: a copy of level 26 until level 36 lands
-LEVELS[37] = LEVELS[27]  # placeholder: a copy of level 27 until level 37 lands
+LEVELS[37] = ("", "hold rotor, portal, wall",
+              "combination: the rotor's angle picks the ring; the ring beside the goal's box is the exit, so hold long to send the shot left into the low ring, and it leaves the high one heading left into the box (one line: no bonus items)")
 LEVELS[38] = LEVELS[28]  # placeholder: a copy of level 28 until level 38 lands
 LEVELS[39] = LEVELS[29]  # placeholder: a copy of level 29 until level 39 lands
 LEVELS[40] = LEVELS[30]  # placeholder: a copy of level 30 until level 40 lands
