@@ -62,7 +62,8 @@ LEVELS[35] = LEVELS[25]  # placeholder: a copy of level 25 until level 35 lands
 LEVELS[36] = LEVELS[26]  # placeholder: a copy of level 26 until level 36 lands
 LEVELS[37] = ("", "hold rotor, portal, wall",
               "combination: the rotor's angle picks the ring; the ring beside the goal's box is the exit, so hold long to send the shot left into the low ring, and it leaves the high one heading left into the box (one line: no bonus items)")
-LEVELS[38] = LEVELS[28]  # placeholder: a copy of level 28 until level 38 lands
+LEVELS[38] = ("", "mirror pad, colour, mirror, wall",
+              "combination: only cyan opens the goal's side door, and the pad's mirror turns a shot falling onto it into the door; placed, it also cuts the straight climb to the filter, so bank round the right and down through the filter, or round the far side past both stars")
 LEVELS[39] = LEVELS[29]  # placeholder: a copy of level 29 until level 39 lands
 LEVELS[40] = LEVELS[30]  # placeholder: a copy of level 30 until level 40 lands
 LEVELS[41] = LEVELS[21]  # placeholder: a copy of level 21 until level 41 lands
