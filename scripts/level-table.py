@@ -64,7 +64,8 @@ LEVELS[37] = ("", "hold rotor, portal, wall",
               "combination: the rotor's angle picks the ring; the ring beside the goal's box is the exit, so hold long to send the shot left into the low ring, and it leaves the high one heading left into the box (one line: no bonus items)")
 LEVELS[38] = ("", "mirror pad, colour, mirror, wall",
               "combination: only cyan opens the goal's side door, and the pad's mirror turns a shot falling onto it into the door; placed, it also cuts the straight climb to the filter, so bank round the right and down through the filter, or round the far side past both stars")
-LEVELS[39] = LEVELS[29]  # placeholder: a copy of level 29 until level 39 lands
+LEVELS[39] = ("", "turning ring, tap rotation, colour, portal, wall",
+              "combination, two moves: turn the ring so the 67.5-degree shot goes left through the cyan filter and the cyan gate into the low ring; it leaves the high ring still heading down-left, and one tap on the elbow turns it up through the yellow filter into the yellow lid (one line: no bonus items)")
 LEVELS[40] = LEVELS[30]  # placeholder: a copy of level 30 until level 40 lands
 LEVELS[41] = LEVELS[21]  # placeholder: a copy of level 21 until level 41 lands
 LEVELS[42] = LEVELS[22]  # placeholder: a copy of level 22 until level 42 lands
