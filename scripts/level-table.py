@@ -66,7 +66,8 @@ LEVELS[38] = ("", "mirror pad, colour, mirror, wall",
               "combination: only cyan opens the goal's side door, and the pad's mirror turns a shot falling onto it into the door; placed, it also cuts the straight climb to the filter, so bank round the right and down through the filter, or round the far side past both stars")
 LEVELS[39] = ("", "turning ring, tap rotation, colour, portal, wall",
               "combination, two moves: turn the ring so the 67.5-degree shot goes left through the cyan filter and the cyan gate into the low ring; it leaves the high ring still heading down-left, and one tap on the elbow turns it up through the yellow filter into the yellow lid (one line: no bonus items)")
-LEVELS[40] = LEVELS[30]  # placeholder: a copy of level 30 until level 40 lands
+LEVELS[40] = ("", "tap rotation, turn knob, colour, portal, mirror, wall",
+              "finale: only magenta passes either door of the goal's box, and either ring is an entry; one tap sends the shot up into the left ring, out of the right one through its filter, and the opened knob turns it into the right door; two taps send it the other way round past both stars, out of the left ring through its filter into the left door")
 LEVELS[41] = LEVELS[21]  # placeholder: a copy of level 21 until level 41 lands
 LEVELS[42] = LEVELS[22]  # placeholder: a copy of level 22 until level 42 lands
 LEVELS[43] = LEVELS[23]  # placeholder: a copy of level 23 until level 43 lands
