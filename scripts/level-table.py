@@ -64,6 +64,14 @@ LEVELS = {
          "the last filter counts, on a loop: the ring sends the 112.5-degree shot round either way; the short way left crosses the magenta filter first and arrives yellow, so turn the ring for the long way right, yellow first and magenta last, into the magenta doors (one route: no bonus items)"),
     36: ("", "colour, portal, movable mirror, mirror, wall",
          "combination, two moves: only cyan opens the goal's box, and the cyan filter lies on the exit portal's way out heading left; slide the first mirror onto the 67.5-degree line so the shot enters heading left, and the second onto the lane under the box; slid to the far spot instead it goes round the top past both stars into the cyan lid"),
+    37: ("", "hold rotor, portal, wall",
+              "combination: the rotor's angle picks the ring; the ring beside the goal's box is the exit, so hold long to send the shot left into the low ring, and it leaves the high one heading left into the box (one line: no bonus items)"),
+    38: ("", "mirror pad, colour, mirror, wall",
+              "combination: only cyan opens the goal's side door, and the pad's mirror turns a shot falling onto it into the door; placed, it also cuts the straight climb to the filter, so bank round the right and down through the filter, or round the far side past both stars"),
+    39: ("", "turning ring, tap rotation, colour, portal, wall",
+              "combination, two moves: turn the ring so the 67.5-degree shot goes left through the cyan filter and the cyan gate into the low ring; it leaves the high ring still heading down-left, and one tap on the elbow turns it up through the yellow filter into the yellow lid (one line: no bonus items)"),
+    40: ("", "tap rotation, turn knob, colour, portal, mirror, wall",
+              "finale: only magenta passes either door of the goal's box, and either ring is an entry; one tap sends the shot up into the left ring, out of the right one through its filter, and the opened knob turns it into the right door; two taps send it the other way round past both stars, out of the left ring through its filter into the left door"),
 }
 
 
