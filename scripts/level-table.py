@@ -54,12 +54,17 @@ LEVELS = {
          "twist on the knob: its blade is the lid of the goal's box, a barrier the tap opens; swung open it is the bank that turns the shot from the right wall's mirror up into the box (one line: no bonus items)"),
     31: ("", "portal, tap rotation, turn knob, wall",
          "combination, two moves: turn the hub left into the low portal, and open the lid; the shot leaves the high portal across the level and the open lid turns it up into the box (one line: no bonus items)"),
+    32: ("", "colour, hold rotor, mirror, wall",
+         "twist on the hold: how long you hold picks the filter; the short turn paints the shot cyan, the longest magenta, both lanes go round to a yellow door; only the five-step turn sends it steep through the yellow filter and off the side mirror into the box (one line: no bonus items)"),
+    33: ("", "portal, mirror pad, mirror, wall",
+         "twist on the pad: two pads stand on the exit portal's way out; the shot leaves the exit the way it entered, so bank off the right mirror into the entry heading up-left; tap only the far pad, whose mirror turns the shot into the box (the near pad's would throw it up past the box) (one line: no bonus items)"),
+    34: ("", "portal, wall",
+         "twist on portals: two pairs; the amber exit sits right under the goal's box but throws the shot at its floor, the violet exit is far off on the right but on the box's mouth line, so the low 157.5-degree shot into the violet entry wins (one line: no bonus items)"),
+    35: ("", "colour, turning ring, mirror, wall",
+         "the last filter counts, on a loop: the ring sends the 112.5-degree shot round either way; the short way left crosses the magenta filter first and arrives yellow, so turn the ring for the long way right, yellow first and magenta last, into the magenta doors (one route: no bonus items)"),
+    36: ("", "colour, portal, movable mirror, mirror, wall",
+         "combination, two moves: only cyan opens the goal's box, and the cyan filter lies on the exit portal's way out heading left; slide the first mirror onto the 67.5-degree line so the shot enters heading left, and the second onto the lane under the box; slid to the far spot instead it goes round the top past both stars into the cyan lid"),
 }
-LEVELS[32] = LEVELS[22]  # placeholder: a copy of level 22 until level 32 lands
-LEVELS[33] = LEVELS[23]  # placeholder: a copy of level 23 until level 33 lands
-LEVELS[34] = LEVELS[24]  # placeholder: a copy of level 24 until level 34 lands
-LEVELS[35] = LEVELS[25]  # placeholder: a copy of level 25 until level 35 lands
-LEVELS[36] = LEVELS[26]  # placeholder: a copy of level 26 until level 36 lands
 LEVELS[37] = LEVELS[27]  # placeholder: a copy of level 27 until level 37 lands
 LEVELS[38] = LEVELS[28]  # placeholder: a copy of level 28 until level 38 lands
 LEVELS[39] = LEVELS[29]  # placeholder: a copy of level 29 until level 39 lands
