@@ -72,6 +72,13 @@ LEVELS = {
               "combination, two moves: turn the ring so the 67.5-degree shot goes left through the cyan filter and the cyan gate into the low ring; it leaves the high ring still heading down-left, and one tap on the elbow turns it up through the yellow filter into the yellow lid (one line: no bonus items)"),
     40: ("", "tap rotation, turn knob, colour, portal, mirror, wall",
               "finale: only magenta passes either door of the goal's box, and either ring is an entry; one tap sends the shot up into the left ring, out of the right one through its filter, and the opened knob turns it into the right door; two taps send it the other way round past both stars, out of the left ring through its filter into the left door"),
+    41: ("", "track, mirror, wall", "the mover is a mirror and each stop sends the shot its own way: the high stop straight into the goal, the low stop round the corner mirror past the star"),
+    42: ("", "hopper, mirror, wall", "twist on the hopper: its next spot is a bank on the shot's own way; hit it, and the loop round the mirrors comes back to it where it landed and is turned into the goal (one line: no bonus items)"),
+    43: ("", "breakable, mirror, wall", "twist on the breakable: the lid is the bank and the door; hit it slantwise and the mirror below that faces back sends the shot through the gap the hit made; the other mirror faces away, the straight shot only breaks it (one line: no bonus items)"),
+    44: ("pull", "pull, mirror, wall", "two bodies are pulled round the anchor and cross the launcher's upward lines; watch the orbit and shoot when the way is clear: up the right mirror, or straight up past the star to the top mirror"),
+    45: ("", "track, wall", "twist on tracks: two movers, the gate twice as quick as the bank; shoot when the bank rests at its near stop (its shadow shows it) and the gate will be out of the lane as the shot passes (one line: no bonus items)"),
+    46: ("", "hopper, mirror, wall", "twist on the hopper, two of them: a hop can close a line as well as open one; the bank hopper turns the shot to the side door and lands in it first, so hit the bottom door's hopper instead and come back up through it off the low mirror (one line: no bonus items)"),
+    47: ("", "breakable, tap rotation, mirror, wall", "twist on the breakable: the seal takes two hits, as its pips show; turn the low mirror twice to face it, so the shot comes back for the second, breaking hit, runs down the launch line to the mirror under the launcher and up through the gap (either way round the one loop: no bonus items)"),
 }
 
 
