@@ -95,8 +95,8 @@ LEVELS[57] = ("", "breakable, portal, mirror, wall",
               "combination: the seal under the goal takes two hits, the shot only one pass; its rebound falls into a portal whose exit and the floor mirror send it back at the seal, so the loop knocks again and the third pass goes through (one line: no bonus items)")
 LEVELS[58] = ("", "pusher, pull, mirror, wall",
               "combination: strike the pusher; its comet flies off against the rebound, through the ring of three moons circling its well, and the well opens the gate mirror the rebound needs; shoot when a gap between the moons faces the pusher (one line: no bonus items)")
-LEVELS[59] = ("", "track, hopper, breakable, tap rotation, turn knob, wall",
-              "combination, two moves: turn the bank once and open the knob; the 135-degree shot banks up to the mover, which at rest sends it to the hopper; the hopper turns it up and hops ahead to its waypoint to turn it again, the seal turns it down as it breaks and the open blade turns it into the goal (one route: no bonus items)")
+LEVELS[59] = ("", "track, hopper, breakable, tap rotation, turn knob, mirror, wall",
+              "combination, two moves: turn the bank once and open the knob; the 135-degree shot banks up the mover's rail; from its high stop it goes round the left mirrors, from its low stop to the hopper, which turns it up and hops ahead to its waypoint to turn it again, past both stars; either way the seal turns it down as it breaks and the open blade turns it into the goal")
 LEVELS[60] = ("", "colour, portal, track, pull, tap rotation, mirror, wall",
               "finale: only magenta enters the goal; one turn of the bank sends the 22.5-degree shot up through the right filter to the mover, which at rest turns it in by the right door; a second turn sends it left into the portal, out along the top through the other filter past both stars and down round the moon's orbit to the left door, which the moon must leave clear")
 
