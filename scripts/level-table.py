@@ -71,7 +71,8 @@ LEVELS[44] = LEVELS[24]  # placeholder: a copy of level 24 until level 44 lands
 LEVELS[45] = LEVELS[25]  # placeholder: a copy of level 25 until level 45 lands
 LEVELS[46] = LEVELS[26]  # placeholder: a copy of level 26 until level 46 lands
 LEVELS[47] = LEVELS[27]  # placeholder: a copy of level 27 until level 47 lands
-LEVELS[48] = LEVELS[28]  # placeholder: a copy of level 28 until level 48 lands
+LEVELS[48] = ("", "pusher, breakable, mirror, wall",
+              "twist on the pusher: the comet leaves opposite to the shot's rebound; the straight shot breaks the goal's seal but bounces back, so strike the pusher so its comet breaks the seal while the shot goes the long way round (one line: no bonus items)")
 LEVELS[49] = LEVELS[29]  # placeholder: a copy of level 29 until level 49 lands
 LEVELS[50] = LEVELS[30]  # placeholder: a copy of level 30 until level 50 lands
 LEVELS[51] = LEVELS[31]  # placeholder: a copy of level 31 until level 51 lands
