@@ -73,7 +73,8 @@ LEVELS[46] = LEVELS[26]  # placeholder: a copy of level 26 until level 46 lands
 LEVELS[47] = LEVELS[27]  # placeholder: a copy of level 27 until level 47 lands
 LEVELS[48] = ("", "pusher, breakable, mirror, wall",
               "twist on the pusher: the comet leaves opposite to the shot's rebound; the straight shot breaks the goal's seal but bounces back, so strike the pusher so its comet breaks the seal while the shot goes the long way round (one line: no bonus items)")
-LEVELS[49] = LEVELS[29]  # placeholder: a copy of level 29 until level 49 lands
+LEVELS[49] = ("", "pull, hopper, mirror, wall",
+              "twist on the pull: the satellite is pulled to an anchor that rides on the hopper and blocks the goal's lane; hit the hopper, it hops away and the satellite follows, and the shot comes back off the far mirror through the cleared lane (one line: no bonus items)")
 LEVELS[50] = LEVELS[30]  # placeholder: a copy of level 30 until level 50 lands
 LEVELS[51] = LEVELS[31]  # placeholder: a copy of level 31 until level 51 lands
 LEVELS[52] = LEVELS[22]  # placeholder: a copy of level 22 until level 52 lands
