@@ -79,7 +79,8 @@ LEVELS[50] = ("", "track, mirror, wall",
               "light as information: the only light is in the goal's housing, and the beam out of its slot falls on the one mirror that turns the shot into it; the track's mover cuts the beam only while it rests across it, so the shot must cross while the beam runs whole (one line: no bonus items)")
 LEVELS[51] = ("", "turn knob, hopper, mirror, wall",
               "the knob in a machine: the hopper plugs the goal's mouth; hit it away and the corner mirror sends the shot back low, where the knob's blade, once turned, lifts it up through the emptied mouth (one line: no bonus items)")
-LEVELS[52] = LEVELS[22]  # placeholder: a copy of level 22 until level 52 lands
+LEVELS[52] = ("", "mirror pad, track",
+              "combination: the straight shot off the resting mover needs the left pad's mirror to turn it up into the box; placing both mirrors brings the steep shot across the track while the mover is away, past the star")
 LEVELS[53] = LEVELS[24]  # placeholder: a copy of level 24 until level 53 lands
 LEVELS[54] = LEVELS[25]  # placeholder: a copy of level 25 until level 54 lands
 
