@@ -81,7 +81,8 @@ LEVELS[51] = ("", "turn knob, hopper, mirror, wall",
               "the knob in a machine: the hopper plugs the goal's mouth; hit it away and the corner mirror sends the shot back low, where the knob's blade, once turned, lifts it up through the emptied mouth (one line: no bonus items)")
 LEVELS[52] = ("", "mirror pad, track",
               "combination: the straight shot off the resting mover needs the left pad's mirror to turn it up into the box; placing both mirrors brings the steep shot across the track while the mover is away, past the star")
-LEVELS[53] = LEVELS[24]  # placeholder: a copy of level 24 until level 53 lands
+LEVELS[53] = ("", "breakable, track, wall",
+              "combination: the 45-degree shot breaks the seal and falls away; only the mover, resting square to that fall, sends it straight back through the broken seal, so time the shot for the mover's stop (one line: no bonus items)")
 LEVELS[54] = LEVELS[25]  # placeholder: a copy of level 25 until level 54 lands
 
 
