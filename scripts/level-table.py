@@ -83,7 +83,8 @@ LEVELS[52] = ("", "mirror pad, track",
               "combination: the straight shot off the resting mover needs the left pad's mirror to turn it up into the box; placing both mirrors brings the steep shot across the track while the mover is away, past the star")
 LEVELS[53] = ("", "breakable, track, wall",
               "combination: the 45-degree shot breaks the seal and falls away; only the mover, resting square to that fall, sends it straight back through the broken seal, so time the shot for the mover's stop (one line: no bonus items)")
-LEVELS[54] = LEVELS[25]  # placeholder: a copy of level 25 until level 54 lands
+LEVELS[54] = ("", "pusher, hopper, mirror, wall",
+              "combination: the hopper plugs the goal's mouth and the shot cannot both move it and come back; strike the pusher so its comet knocks the hopper to its waypoint, where it is the bank that turns the shot, coming up the left side, across to the last mirror and up into the mouth (one line: no bonus items)")
 
 
 def fmt(v):
