@@ -6,7 +6,7 @@
 #include <tuple>
 
 #include "platform/data/json_path.h"
-#include "platform/data/limits.h"
+#include "platform/scene/limits.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/log.h"
 #include "platform/scene/registry.h"
