@@ -79,14 +79,14 @@ LEVELS = {
     45: ("", "track, wall", "twist on tracks: two movers, the gate twice as quick as the bank; shoot when the bank rests at its near stop (its shadow shows it) and the gate will be out of the lane as the shot passes (one line: no bonus items)"),
     46: ("", "hopper, mirror, wall", "twist on the hopper, two of them: a hop can close a line as well as open one; the bank hopper turns the shot to the side door and lands in it first, so hit the bottom door's hopper instead and come back up through it off the low mirror (one line: no bonus items)"),
     47: ("", "breakable, tap rotation, mirror, wall", "twist on the breakable: the seal takes two hits, as its pips show; turn the low mirror twice to face it, so the shot comes back for the second, breaking hit, runs down the launch line to the mirror under the launcher and up through the gap (either way round the one loop: no bonus items)"),
+    48: ("", "pusher, breakable, mirror, wall", "twist on the pusher: the comet leaves opposite to the shot's rebound; the straight shot breaks the goal's seal but bounces back, so strike the pusher so its comet breaks the seal while the shot goes the long way round (one line: no bonus items)"),
+    49: ("", "pull, hopper, mirror, wall", "twist on the pull: the satellite is pulled to an anchor that rides on the hopper and blocks the goal's lane; hit the hopper, it hops away and the satellite follows, and the shot comes back off the far mirror through the cleared lane (one line: no bonus items)"),
+    50: ("", "track, mirror, wall", "light as information: the only light is in the goal's housing, and the beam out of its slot falls on the one mirror that turns the shot into it; the track's mover cuts the beam only while it rests across it, so the shot must cross while the beam runs whole (one line: no bonus items)"),
+    51: ("", "turn knob, hopper, mirror, wall", "the knob in a machine: the hopper plugs the goal's mouth; hit it away and the corner mirror sends the shot back low, where the knob's blade, once turned, lifts it up through the emptied mouth (one line: no bonus items)"),
+    52: ("", "mirror pad, track", "combination: the straight shot off the resting mover needs the left pad's mirror to turn it up into the box; placing both mirrors brings the steep shot across the track while the mover is away, past the star"),
+    53: ("", "breakable, track, wall", "combination: the 45-degree shot breaks the seal and falls away; only the mover, resting square to that fall, sends it straight back through the broken seal, so time the shot for the mover's stop (one line: no bonus items)"),
+    54: ("", "pusher, hopper, mirror, wall", "combination: the hopper plugs the goal's mouth and the shot cannot both move it and come back; strike the pusher so its comet knocks the hopper to its waypoint, where it is the bank that turns the shot, coming up the left side, across to the last mirror and up into the mouth (one line: no bonus items)"),
 }
-LEVELS[48] = LEVELS[28]  # placeholder: a copy of level 28 until level 48 lands
-LEVELS[49] = LEVELS[29]  # placeholder: a copy of level 29 until level 49 lands
-LEVELS[50] = LEVELS[30]  # placeholder: a copy of level 30 until level 50 lands
-LEVELS[51] = LEVELS[31]  # placeholder: a copy of level 31 until level 51 lands
-LEVELS[52] = LEVELS[22]  # placeholder: a copy of level 22 until level 52 lands
-LEVELS[53] = LEVELS[24]  # placeholder: a copy of level 24 until level 53 lands
-LEVELS[54] = LEVELS[25]  # placeholder: a copy of level 25 until level 54 lands
 LEVELS[55] = ("", "colour, hopper, track, mirror, wall",
               "combination, timing and colour: the cyan ring colours the 67.5-degree shot; caught at rest on its low stop the mover banks it to the floor door; caught late in its rest on the high stop it sends the shot into the hopper, which hops aside, and with the mover gone the shot comes back off the right wall through the gap and the side door past both stars")
 LEVELS[56] = ("", "pull, track, mirror, wall",
