@@ -48,7 +48,7 @@ BENCH_CPU ?= 2
 
 bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -G Ninja -DGLINT_BUILD_BENCH=ON -DGLINT_BUILD_TESTS=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
-	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target light_bench frame_bench scene_bench bench_levels
+	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target light_bench frame_bench scene_bench bench_levels spike_bench
 	@mkdir -p $(BENCH_BUILD)/results
 	@SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy taskset -c $(BENCH_CPU) $(BENCH_BUILD)/bench/light_bench \
 		--benchmark_out=$(BENCH_BUILD)/results/light.json --benchmark_out_format=json \

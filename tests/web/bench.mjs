@@ -1,6 +1,6 @@
 // The browser build's benchmark: first frame cold, frame rate and the game's own work per frame
 // for every shipped level in a 390 x 844 page at 3x, and the site's size gzipped.
-//   node bench.mjs [--site build-web/site] [--seconds 4] [--out results.json]
+//   node bench.mjs [--site build-web/site] [--seconds 4] [--levels A-B] [--out results.json]
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -31,7 +31,9 @@ async function launch() {
 }
 const pct = (xs, p) => { const s = [...xs].sort((a, b) => a - b); return s.length ? s[Math.min(s.length - 1, Math.floor(p * s.length))] : NaN; };
 
-const levels = fs.readdirSync(path.join(root, 'assets/scenes')).filter((f) => /^\d{3}\.json$/.test(f)).map((f) => Number(f.slice(0, 3)));
+const [firstLevel, lastLevel] = (opt('--levels', '1-999') + '-').split('-').map(Number);
+const levels = fs.readdirSync(path.join(root, 'assets/scenes')).filter((f) => /^\d{3}\.json$/.test(f)).map((f) => Number(f.slice(0, 3)))
+  .filter((n) => n >= firstLevel && n <= (lastLevel || firstLevel));
 const result = { levels: [] };
 
 // Cold: a fresh profile and browser process, nothing cached.
@@ -59,8 +61,9 @@ for (const level of levels) {
     await new Promise((res) => setTimeout(res, ms));
     return { frames: window.glintFrame - f0, ms: performance.now() - t0, work: window.glintWork.slice() };
   }, seconds * 1000);
-  result.levels.push({ level, fps: +(r.frames * 1000 / r.ms).toFixed(1), workMedianMs: +pct(r.work, 0.5).toFixed(2), workP95Ms: +pct(r.work, 0.95).toFixed(2) });
-  console.log(`level ${String(level).padStart(2)}: ${(r.frames * 1000 / r.ms).toFixed(1)} fps, game work median ${pct(r.work, 0.5).toFixed(2)} ms, p95 ${pct(r.work, 0.95).toFixed(2)} ms`);
+  result.levels.push({ level, fps: +(r.frames * 1000 / r.ms).toFixed(1), workMedianMs: +pct(r.work, 0.5).toFixed(2), workP95Ms: +pct(r.work, 0.95).toFixed(2),
+    workP99Ms: +pct(r.work, 0.99).toFixed(2), workMaxMs: +Math.max(...r.work).toFixed(2) });
+  console.log(`level ${String(level).padStart(2)}: ${(r.frames * 1000 / r.ms).toFixed(1)} fps, game work median ${pct(r.work, 0.5).toFixed(2)} ms, p95 ${pct(r.work, 0.95).toFixed(2)} ms, p99 ${pct(r.work, 0.99).toFixed(2)} ms, max ${Math.max(...r.work).toFixed(2)} ms`);
   await page.close();
 }
 await b.close();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -10,6 +11,7 @@
 #include <SDL.h>
 #include <stb/stb_image.h>
 
+#include "platform/render/render_stats.h"
 #include "platform/render/shape_distance.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/log.h"
@@ -54,10 +56,14 @@ float Dither(int x, int y) {
 // filtering never pulls a dark fringe into a tinted edge.
 std::shared_ptr<Sprite> Paint(const std::string& name, int w, int h, float ppu, const Sprite::Shape& shape,
                               bool field, Vec2 scale = {1, 1}) {
+    const auto start = std::chrono::steady_clock::now();
     const int W = std::max(1, static_cast<int>(std::lround(w * scale.x)));
     const int H = std::max(1, static_cast<int>(std::lround(h * scale.y)));
     const float sx = static_cast<float>(w) / W, sy = static_cast<float>(h) / H;
     const float e = 0.125f * std::min(sx, sy);
+    // The edge's width below is at most sx + sy: past half of it (with a margin for rounding)
+    // a pixel is wholly in or out, and its gradient need not be taken.
+    const float far = 0.505f * (sx + sy);
     std::vector<uint8_t> px(static_cast<size_t>(W) * H * 4);
     for (int row = 0; row < H; ++row)
         for (int x = 0; x < W; ++x) {
@@ -65,8 +71,9 @@ std::shared_ptr<Sprite> Paint(const std::string& name, int w, int h, float ppu, 
             float a;
             if (field) {
                 a = shape(p);
+            } else if (const float d = shape(p); std::fabs(d) > far) {
+                a = d > 0 ? 0.0f : 1.0f;  // what the edge's width below clamps to this far out
             } else {
-                const float d = shape(p);
                 // The edge's direction from the distance's gradient (normalised: where two parts of
                 // a shape meet the distance jumps), and the pixel's width along it.
                 float gx = shape({p.x + e, p.y}) - d, gy = shape({p.x, p.y + e}) - d;
@@ -82,6 +89,10 @@ std::shared_ptr<Sprite> Paint(const std::string& name, int w, int h, float ppu, 
         }
     auto s = std::make_shared<Sprite>(name, W, H, std::move(px), ppu * W / w);
     s->setShape(shape, field);
+    RenderStats& stats = RenderStats::Now();
+    ++stats.spritePaints;
+    stats.paintedPixels += static_cast<int64_t>(W) * H;
+    stats.paintSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return s;
 }
 
@@ -99,13 +110,17 @@ const Sprite& Sprite::AtResolution(Vec2 texels) const {
     // Painted at exactly the size drawn, so nearest sampling neither skips nor doubles a texel of
     // an edge; once a sprite has been drawn at many sizes (a particle's glow), further sizes snap
     // to half octaves. Nothing beyond 1024 pixels a side: a bigger copy costs more than it shows.
-    auto size = [](float want, int have) { return std::clamp(static_cast<int>(std::lround(want > 0 ? want : have)), 1, 1024); };
+    // A field has no edge to keep soft: past kFieldTexels a side, linear filtering of a smooth
+    // falloff shows nothing a bigger painting would (a light's glow is drawn about 1000 pixels
+    // across: painting that took 30 ms, the level's first frame).
+    const int most = shapeIsField_ ? kFieldTexels : 1024;
+    auto size = [most](float want, int have) { return std::clamp(static_cast<int>(std::lround(want > 0 ? want : have)), 1, most); };
     int W = size(texels.x, width_), H = size(texels.y, height_);
     if (W == width_ && H == height_) return *this;
     if (levels_.size() >= kExactLevels) {
-        auto snap = [](int want, int have) {
+        auto snap = [most](int want, int have) {
             const float k = std::round(2.0f * std::log2(static_cast<float>(want) / static_cast<float>(have)));
-            return std::clamp(static_cast<int>(std::lround(have * std::exp2(k * 0.5f))), 1, 1024);
+            return std::clamp(static_cast<int>(std::lround(have * std::exp2(k * 0.5f))), 1, most);
         };
         W = snap(W, width_), H = snap(H, height_);
         if (W == width_ && H == height_) return *this;
@@ -148,7 +163,13 @@ std::shared_ptr<Sprite> Sprite::MakeProcedural(const std::string& name) {
             float t = mathf::Clamp01(1.0f - (p - c).magnitude() / 32.0f);
             return t * t;
         });
-    if (name == "box") return PaintField(name, S, S, S, [](Vec2) { return 1.0f; });
+    if (name == "box") {
+        // Flat white looks the same at every size: no shape, so it is never painted again (a
+        // full-screen panel would cost a painting of a million pixels).
+        auto s = PaintField(name, S, S, S, [](Vec2) { return 1.0f; });
+        s->setShape(nullptr, false);
+        return s;
+    }
     if (name == "roundedbox") {
         // Corners of 16 base pixels: nine-sliced in the UI they keep that radius at any size.
         auto s = PaintShape(name, S, S, S, [c](Vec2 p) { return BoxDistance(p, c, {31.5f, 31.5f}, 16); });

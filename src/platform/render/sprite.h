@@ -37,9 +37,9 @@ public:
     // glow) the alpha itself.
     using Shape = std::function<float(Vec2 p)>;
     void setShape(Shape shape, bool field) { shape_ = std::move(shape), shapeIsField_ = field; }
-    // The copy painted `texels` pixels across its width and height (at most 1024; after many
-    // sizes, the nearest half octave), so that edges stay one screen pixel soft whatever size it
-    // is drawn at. Itself when it has no shape or is asked for its own size.
+    // The copy painted `texels` pixels across its width and height (at most 1024, a field at most
+    // 256; after many sizes, the nearest half octave), so that edges stay one screen pixel soft
+    // whatever size it is drawn at. Itself when it has no shape or is asked for its own size.
     const Sprite& AtResolution(Vec2 texels) const;
 
     // Nine-slice border in base pixels (the same on all sides); zero draws stretched.
@@ -69,6 +69,7 @@ private:
     bool shapeIsField_ = false;
     float sliceBorder_ = 0;
     static constexpr size_t kExactLevels = 24;
+    static constexpr int kFieldTexels = 256;
     struct Level {
         int width, height;
         std::unique_ptr<Sprite> sprite;

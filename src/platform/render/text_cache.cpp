@@ -1,11 +1,13 @@
 #include "platform/render/text_cache.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include "platform/render/render_device.h"
+#include "platform/render/render_stats.h"
 #include "platform/scene/log.h"
 
 namespace glint {
@@ -50,6 +52,7 @@ void TextCache::Draw(const OverlayText& t, int screenHeight) {
     auto& bySize = strings_[{t.fontSize, wrapWidth, t.wrap ? col : 0}];
     auto it = bySize.find(t.text);
     if (it == bySize.end()) {
+        const auto start = std::chrono::steady_clock::now();
         Entry e;
 #if SDL_TTF_VERSION_ATLEAST(2, 20, 0)
         TTF_SetFontWrappedAlign(font, col == 0 ? TTF_WRAPPED_ALIGN_LEFT : col == 1 ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_RIGHT);
@@ -63,6 +66,9 @@ void TextCache::Draw(const OverlayText& t, int screenHeight) {
             SDL_FreeSurface(s);
         }
         it = bySize.emplace(t.text, e).first;
+        RenderStats& stats = RenderStats::Now();
+        ++stats.textRenders;
+        stats.textSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     Entry& e = it->second;
     e.lastUsed = frame_;
