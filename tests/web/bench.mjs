@@ -54,6 +54,7 @@ for (const level of levels) {
   await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
   await page.goto(url + `index.html?trace&nosw&scene=${level}`, { waitUntil: 'load' });
   await page.waitForFunction(() => window.glintFirstFrameAt > 0, { timeout: 60000 });
+  const firstWork = await page.evaluate(() => window.glintWork[0]);  // the level's first frame
   await new Promise((r) => setTimeout(r, 500));  // past the level's first frames
   const r = await page.evaluate(async (ms) => {
     window.glintWork.length = 0;
@@ -61,9 +62,9 @@ for (const level of levels) {
     await new Promise((res) => setTimeout(res, ms));
     return { frames: window.glintFrame - f0, ms: performance.now() - t0, work: window.glintWork.slice() };
   }, seconds * 1000);
-  result.levels.push({ level, fps: +(r.frames * 1000 / r.ms).toFixed(1), workMedianMs: +pct(r.work, 0.5).toFixed(2), workP95Ms: +pct(r.work, 0.95).toFixed(2),
+  result.levels.push({ level, firstFrameWorkMs: firstWork, fps: +(r.frames * 1000 / r.ms).toFixed(1), workMedianMs: +pct(r.work, 0.5).toFixed(2), workP95Ms: +pct(r.work, 0.95).toFixed(2),
     workP99Ms: +pct(r.work, 0.99).toFixed(2), workMaxMs: +Math.max(...r.work).toFixed(2) });
-  console.log(`level ${String(level).padStart(2)}: ${(r.frames * 1000 / r.ms).toFixed(1)} fps, game work median ${pct(r.work, 0.5).toFixed(2)} ms, p95 ${pct(r.work, 0.95).toFixed(2)} ms, p99 ${pct(r.work, 0.99).toFixed(2)} ms, max ${Math.max(...r.work).toFixed(2)} ms`);
+  console.log(`level ${String(level).padStart(2)}: ${(r.frames * 1000 / r.ms).toFixed(1)} fps, game work median ${pct(r.work, 0.5).toFixed(2)} ms, p95 ${pct(r.work, 0.95).toFixed(2)} ms, p99 ${pct(r.work, 0.99).toFixed(2)} ms, max ${Math.max(...r.work).toFixed(2)} ms; first frame ${firstWork.toFixed(1)} ms`);
   await page.close();
 }
 await b.close();
