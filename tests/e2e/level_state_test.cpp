@@ -32,7 +32,7 @@ struct Project {
 
 // Loads every scene of the project in order into one runtime (so later scenes reuse what the
 // first ones parsed), describing the state after each load.
-std::vector<std::string> LoadEveryScene(const std::string& root) {
+std::vector<std::string> LoadEveryScene(const std::string& root, bool templateForms) {
     SceneLoader::ResetForTests();
     Application::ResetForTests();
     Application::SetHeadless(true);
@@ -51,6 +51,7 @@ std::vector<std::string> LoadEveryScene(const std::string& root) {
     EXPECT_NE(p.data, nullptr);
     std::vector<std::string> out;
     if (!p.data) return out;
+    p.data->SetTemplateForms(templateForms);
     for (int i = 0; i < rt.scenes().sceneCount(); ++i) {
         rt.scenes().Load(i);
         EXPECT_EQ(rt.scenes().activeIndex(), i) << root << " scene " << i;
@@ -63,8 +64,11 @@ class LevelState : public ::testing::TestWithParam<Project> {};
 
 TEST_P(LevelState, EverySceneLoadsTheSameState) {
     std::string root = std::string(GLINT_SOURCE_DIR) + "/" + GetParam().folder;
-    std::vector<std::string> states = LoadEveryScene(root);
+    std::vector<std::string> states = LoadEveryScene(root, true);
+    std::vector<std::string> fromJson = LoadEveryScene(root, false);
     ASSERT_FALSE(states.empty());
+    ASSERT_EQ(states.size(), fromJson.size());
+    for (size_t i = 0; i < states.size(); ++i) EXPECT_TRUE(states[i] == fromJson[i]) << GetParam().folder << " scene " << i;
     if (const char* dir = std::getenv("GLINT_STATE_DUMP")) {
         fs::create_directories(dir);
         for (size_t i = 0; i < states.size(); ++i)

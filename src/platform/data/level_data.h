@@ -14,6 +14,9 @@
 #include "platform/scene/runtime.h"
 
 namespace glint {
+namespace data {
+struct TemplateForm;
+}
 
 struct LoadError {
     std::string file;
@@ -48,6 +51,12 @@ public:
     // Objects one instance of the template builds, templates inside it included (capped just
     // past limits::kMaxObjects).
     size_t ExpandedObjectCount(const std::string& name);
+    // The checked, compact form of a template TemplateJson has parsed (made at its first use).
+    const data::TemplateForm* Form(const std::string& name);
+    // Instances are built from compact forms (the default) or, off, by reading each template's
+    // JSON for every instance: the reference the tests compare the forms with.
+    void SetTemplateForms(bool on) { templateForms_ = on; }
+    bool templateForms() const { return templateForms_; }
 
 private:
     bool ResolveTemplateUncached(const std::string& name, std::string& file, std::string& problem) const;
@@ -55,6 +64,8 @@ private:
     Runtime& rt_;
     std::string root_;
     std::map<std::string, nlohmann::json> templateFiles_;
+    std::map<std::string, std::shared_ptr<const data::TemplateForm>> forms_;
+    bool templateForms_ = true;
     std::map<std::string, Ref<GameObject>> originals_;
     std::map<std::string, size_t> expandedCounts_;
     mutable std::map<std::string, std::pair<std::string, std::string>> resolvedTemplates_;  // file, problem
