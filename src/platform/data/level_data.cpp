@@ -801,7 +801,7 @@ LevelData* InstallLevelData(Runtime& rt, const std::string& projectRoot) {
     return raw;
 }
 
-std::vector<LoadError> ValidateProject(const std::string& projectRoot) {
+std::vector<LoadError> ValidateProject(const std::string& projectRoot, bool templateForms) {
     std::vector<LoadError> errors;
     std::string file = (fs::path(projectRoot) / "project.json").string();
     ProjectSettings p;
@@ -810,6 +810,7 @@ std::vector<LoadError> ValidateProject(const std::string& projectRoot) {
     rt.project() = p;
     Assets::SetRoot(projectRoot);
     LevelData data(rt, projectRoot);
+    data.SetTemplateForms(templateForms);
     for (size_t i = 0; i < p.scenes.size(); ++i) {
         std::string path = (fs::path(projectRoot) / p.scenes[i].path).string();
         std::error_code ec;

@@ -86,6 +86,7 @@ bool ResolveProjectPath(const std::string& root, const std::string& relative, st
 bool CheckRelativePath(const std::string& relative, std::string& error);
 
 // Loads every scene and template of a project in a scratch runtime; returns every problem.
-std::vector<LoadError> ValidateProject(const std::string& projectRoot);
+// `templateForms` as LevelData::SetTemplateForms.
+std::vector<LoadError> ValidateProject(const std::string& projectRoot, bool templateForms = true);
 
 }  // namespace glint
