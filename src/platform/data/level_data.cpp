@@ -208,7 +208,7 @@ public:
     }
     std::shared_ptr<void> ResolveAsset(std::type_index type, const std::string& name, std::string& error) override {
         // Asset names become file names under the project's asset folders: no way out of them.
-        if (!CheckRelativePath(name, error)) return nullptr;
+        if (!data_.CheckAssetName(name, error)) return nullptr;
         return Assets::GetErased(type, name, error);
     }
     int LayerIndex(const std::string& name) const override { return rt_.project().LayerIndex(name); }
@@ -682,6 +682,13 @@ bool LevelData::ResolveTemplateUncached(const std::string& name, std::string& fi
         problem = "template '" + name + "': " + problem;
         return false;
     }
+    return true;
+}
+
+bool LevelData::CheckAssetName(const std::string& name, std::string& error) {
+    if (assetNamesOk_.count(name)) return true;
+    if (!CheckRelativePath(name, error)) return false;
+    assetNamesOk_.insert(name);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -57,6 +58,8 @@ public:
     // JSON for every instance: the reference the tests compare the forms with.
     void SetTemplateForms(bool on) { templateForms_ = on; }
     bool templateForms() const { return templateForms_; }
+    // CheckRelativePath for asset names, remembering the names that passed.
+    bool CheckAssetName(const std::string& name, std::string& error);
 
 private:
     bool ResolveTemplateUncached(const std::string& name, std::string& file, std::string& problem) const;
@@ -66,6 +69,7 @@ private:
     std::map<std::string, nlohmann::json> templateFiles_;
     std::map<std::string, std::shared_ptr<const data::TemplateForm>> forms_;
     bool templateForms_ = true;
+    std::unordered_set<std::string> assetNamesOk_;
     std::map<std::string, Ref<GameObject>> originals_;
     std::map<std::string, size_t> expandedCounts_;
     mutable std::map<std::string, std::pair<std::string, std::string>> resolvedTemplates_;  // file, problem
