@@ -108,12 +108,14 @@ void LevelSwitch(benchmark::State& state) {
         rt->scenes().Load(level);
         state.SetIterationTime(Since(t0));
         state.PauseTiming();
+        if (rt->scenes().activeIndex() != level) return state.SkipWithError("the level did not load");
         objects = rt->liveObjectCount();
         rt->scenes().Load(1);
         data->SetTemplateForms(false);
         const auto t1 = Clock::now();
         rt->scenes().Load(level);
         fromJson += Since(t1);
+        if (rt->scenes().activeIndex() != level) return state.SkipWithError("the level did not load from JSON");
         rt->scenes().Load(1);
         data->SetTemplateForms(true);
         state.ResumeTiming();
@@ -138,11 +140,12 @@ int main(int argc, char** argv) {
     Scaled(benchmark::RegisterBenchmark("DestroyAllInOneFrame", DestroyAllInOneFrame), {10000, 30000, 100000});
     Scaled(benchmark::RegisterBenchmark("ParentChain", ParentChain), {3000, 10000, 30000});
     Scaled(benchmark::RegisterBenchmark("Tags", Tags), {10000, 30000, 100000});
-    // Every scene of the shipped project (0 is the start screen).
+    // Every level of the shipped project (scene 0, the start screen, only loads the last level
+    // played and keeps its music across loads: not a level to switch to).
     int scenes = 0;
-    if (auto rt = LoadScene(ShippedAssets(), 0, 0)) scenes = rt->scenes().sceneCount();
+    if (auto rt = LoadScene(ShippedAssets(), 1, 0)) scenes = rt->scenes().sceneCount();
     auto* b = benchmark::RegisterBenchmark("LevelSwitch", LevelSwitch);
-    for (int i = 0; i < scenes; ++i) b->Arg(i);
+    for (int i = 1; i < scenes; ++i) b->Arg(i);
     b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(7)->ReportAggregatesOnly(true)
         ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
     benchmark::RunSpecifiedBenchmarks();
