@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "fuzz_support.h"
-#include "platform/data/limits.h"
+#include "platform/scene/limits.h"
 #include "platform/data/level_data.h"
 #include "platform/setup/platform_setup.h"
 

@@ -54,7 +54,51 @@ LEVELS = {
          "twist on the knob: its blade is the lid of the goal's box, a barrier the tap opens; swung open it is the bank that turns the shot from the right wall's mirror up into the box (one line: no bonus items)"),
     31: ("", "portal, tap rotation, turn knob, wall",
          "combination, two moves: turn the hub left into the low portal, and open the lid; the shot leaves the high portal across the level and the open lid turns it up into the box (one line: no bonus items)"),
+    32: ("", "colour, hold rotor, mirror, wall",
+         "twist on the hold: how long you hold picks the filter; the short turn paints the shot cyan, the longest magenta, both lanes go round to a yellow door; only the five-step turn sends it steep through the yellow filter and off the side mirror into the box (one line: no bonus items)"),
+    33: ("", "portal, mirror pad, mirror, wall",
+         "twist on the pad: two pads stand on the exit portal's way out; the shot leaves the exit the way it entered, so bank off the right mirror into the entry heading up-left; tap only the far pad, whose mirror turns the shot into the box (the near pad's would throw it up past the box) (one line: no bonus items)"),
+    34: ("", "portal, wall",
+         "twist on portals: two pairs; the amber exit sits right under the goal's box but throws the shot at its floor, the violet exit is far off on the right but on the box's mouth line, so the low 157.5-degree shot into the violet entry wins (one line: no bonus items)"),
+    35: ("", "colour, turning ring, mirror, wall",
+         "the last filter counts, on a loop: the ring sends the 112.5-degree shot round either way; the short way left crosses the magenta filter first and arrives yellow, so turn the ring for the long way right, yellow first and magenta last, into the magenta doors (one route: no bonus items)"),
+    36: ("", "colour, portal, movable mirror, mirror, wall",
+         "combination, two moves: only cyan opens the goal's box, and the cyan filter lies on the exit portal's way out heading left; slide the first mirror onto the 67.5-degree line so the shot enters heading left, and the second onto the lane under the box; slid to the far spot instead it goes round the top past both stars into the cyan lid"),
+    37: ("", "hold rotor, portal, wall",
+              "combination: the rotor's angle picks the ring; the ring beside the goal's box is the exit, so hold long to send the shot left into the low ring, and it leaves the high one heading left into the box (one line: no bonus items)"),
+    38: ("", "mirror pad, colour, mirror, wall",
+              "combination: only cyan opens the goal's side door, and the pad's mirror turns a shot falling onto it into the door; placed, it also cuts the straight climb to the filter, so bank round the right and down through the filter, or round the far side past both stars"),
+    39: ("", "turning ring, tap rotation, colour, portal, wall",
+              "combination, two moves: turn the ring so the 67.5-degree shot goes left through the cyan filter and the cyan gate into the low ring; it leaves the high ring still heading down-left, and one tap on the elbow turns it up through the yellow filter into the yellow lid (one line: no bonus items)"),
+    40: ("", "tap rotation, turn knob, colour, portal, mirror, wall",
+              "finale: only magenta passes either door of the goal's box, and either ring is an entry; one tap sends the shot up into the left ring, out of the right one through its filter, and the opened knob turns it into the right door; two taps send it the other way round past both stars, out of the left ring through its filter into the left door"),
+    41: ("", "track, mirror, wall", "the mover is a mirror and each stop sends the shot its own way: the high stop straight into the goal, the low stop round the corner mirror past the star"),
+    42: ("", "hopper, mirror, wall", "twist on the hopper: its next spot is a bank on the shot's own way; hit it, and the loop round the mirrors comes back to it where it landed and is turned into the goal (one line: no bonus items)"),
+    43: ("", "breakable, mirror, wall", "twist on the breakable: the lid is the bank and the door; hit it slantwise and the mirror below that faces back sends the shot through the gap the hit made; the other mirror faces away, the straight shot only breaks it (one line: no bonus items)"),
+    44: ("pull", "pull, mirror, wall", "two bodies are pulled round the anchor and cross the launcher's upward lines; watch the orbit and shoot when the way is clear: up the right mirror, or straight up past the star to the top mirror"),
+    45: ("", "track, wall", "twist on tracks: two movers, the gate twice as quick as the bank; shoot when the bank rests at its near stop (its shadow shows it) and the gate will be out of the lane as the shot passes (one line: no bonus items)"),
+    46: ("", "hopper, mirror, wall", "twist on the hopper, two of them: a hop can close a line as well as open one; the bank hopper turns the shot to the side door and lands in it first, so hit the bottom door's hopper instead and come back up through it off the low mirror (one line: no bonus items)"),
+    47: ("", "breakable, tap rotation, mirror, wall", "twist on the breakable: the seal takes two hits, as its pips show; turn the low mirror twice to face it, so the shot comes back for the second, breaking hit, runs down the launch line to the mirror under the launcher and up through the gap (either way round the one loop: no bonus items)"),
+    48: ("", "pusher, breakable, mirror, wall", "twist on the pusher: the comet leaves opposite to the shot's rebound; the straight shot breaks the goal's seal but bounces back, so strike the pusher so its comet breaks the seal while the shot goes the long way round (one line: no bonus items)"),
+    49: ("", "pull, hopper, mirror, wall", "twist on the pull: the satellite is pulled to an anchor that rides on the hopper and blocks the goal's lane; hit the hopper, it hops away and the satellite follows, and the shot comes back off the far mirror through the cleared lane (one line: no bonus items)"),
+    50: ("", "track, mirror, wall", "light as information: the only light is in the goal's housing, and the beam out of its slot falls on the one mirror that turns the shot into it; the track's mover cuts the beam only while it rests across it, so the shot must cross while the beam runs whole (one line: no bonus items)"),
+    51: ("", "turn knob, hopper, mirror, wall", "the knob in a machine: the hopper plugs the goal's mouth; hit it away and the corner mirror sends the shot back low, where the knob's blade, once turned, lifts it up through the emptied mouth (one line: no bonus items)"),
+    52: ("", "mirror pad, track", "combination: the straight shot off the resting mover needs the left pad's mirror to turn it up into the box; placing both mirrors brings the steep shot across the track while the mover is away, past the star"),
+    53: ("", "breakable, track, wall", "combination: the 45-degree shot breaks the seal and falls away; only the mover, resting square to that fall, sends it straight back through the broken seal, so time the shot for the mover's stop (one line: no bonus items)"),
+    54: ("", "pusher, hopper, mirror, wall", "combination: the hopper plugs the goal's mouth and the shot cannot both move it and come back; strike the pusher so its comet knocks the hopper to its waypoint, where it is the bank that turns the shot, coming up the left side, across to the last mirror and up into the mouth (one line: no bonus items)"),
 }
+LEVELS[55] = ("", "colour, hopper, track, mirror, wall",
+              "combination, timing and colour: the cyan ring colours the 67.5-degree shot; caught at rest on its low stop the mover banks it to the floor door; caught late in its rest on the high stop it sends the shot into the hopper, which hops aside, and with the mover gone the shot comes back off the right wall through the gap and the side door past both stars")
+LEVELS[56] = ("", "pull, track, mirror, wall",
+              "combination: a moon circles the goal on its pull; caught on its high stop the mover banks the 112.5-degree shot straight in from the side, caught on its low stop it sends the shot round the mirrors past both stars and down through the moon's path, which must be clear just then")
+LEVELS[57] = ("", "breakable, portal, mirror, wall",
+              "combination: the seal under the goal takes two hits, the shot only one pass; its rebound falls into a portal whose exit and the floor mirror send it back at the seal, so the loop knocks again and the third pass goes through (one line: no bonus items)")
+LEVELS[58] = ("", "pusher, pull, mirror, wall",
+              "combination: strike the pusher; its comet flies off against the rebound, through the ring of three moons circling its well, and the well opens the gate mirror the rebound needs; shoot when a gap between the moons faces the pusher (one line: no bonus items)")
+LEVELS[59] = ("", "track, hopper, breakable, tap rotation, turn knob, mirror, wall",
+              "combination, two moves: turn the bank once and open the knob; the 135-degree shot banks up the mover's rail; from its high stop it goes round the left mirrors, from its low stop to the hopper, which turns it up and hops ahead to its waypoint to turn it again, past both stars; either way the seal turns it down as it breaks and the open blade turns it into the goal")
+LEVELS[60] = ("", "colour, portal, track, pull, tap rotation, mirror, wall",
+              "finale: only magenta enters the goal; one turn of the bank sends the 22.5-degree shot up through the right filter to the mover, which at rest turns it in by the right door; a second turn sends it left into the portal, out along the top through the other filter past both stars and down round the moon's orbit to the left door, which the moon must leave clear")
 
 
 def fmt(v):

@@ -8,8 +8,8 @@
 #include <unordered_map>
 
 #include "platform/data/json_path.h"
-#include "platform/data/limits.h"
 #include "platform/data/template_form.h"
+#include "platform/scene/limits.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/log.h"
 #include "platform/scene/registry.h"

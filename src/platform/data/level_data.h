@@ -81,7 +81,7 @@ private:
 LevelData* InstallLevelData(Runtime& rt, const std::string& projectRoot);
 
 // Parses a JSON file; on failure adds an error with line and column. Only regular files within
-// the size and nesting limits (platform/data/limits.h) are read.
+// the size and nesting limits (platform/scene/limits.h) are read.
 bool ReadJsonFile(const std::string& file, nlohmann::json& out, std::vector<LoadError>& errors);
 // A path from level data, relative to the project folder: no absolute paths, no "..", nothing
 // that a symlink leads out of the folder. `resolved` is root/relative.

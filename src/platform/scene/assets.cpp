@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <unordered_map>
 
-#include "platform/data/limits.h"
+#include "platform/scene/limits.h"
 
 namespace glint {
 namespace {

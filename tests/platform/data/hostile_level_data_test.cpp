@@ -10,7 +10,7 @@
 #include <iostream>
 
 #include "platform/data/level_data.h"
-#include "platform/data/limits.h"
+#include "platform/scene/limits.h"
 #include "platform/setup/platform_setup.h"
 #include "platform/scene/log.h"
 #include "platform/scene/registry.h"
