@@ -91,8 +91,8 @@ LEVELS[55] = ("", "colour, hopper, track, mirror, wall",
               "combination, timing and colour: the cyan ring colours the 67.5-degree shot; caught at rest on its low stop the mover banks it to the floor door; caught late in its rest on the high stop it sends the shot into the hopper, which hops aside, and with the mover gone the shot comes back off the right wall through the gap and the side door past both stars")
 LEVELS[56] = ("", "pull, track, mirror, wall",
               "combination: a moon circles the goal on its pull; caught on its high stop the mover banks the 112.5-degree shot straight in from the side, caught on its low stop it sends the shot round the mirrors past both stars and down through the moon's path, which must be clear just then")
-LEVELS[57] = ("", "breakable, portal, mirror, wall",
-              "combination: the seal under the goal takes two hits, the shot only one pass; its rebound falls into a portal whose exit and the floor mirror send it back at the seal, so the loop knocks again and the third pass goes through (one line: no bonus items)")
+LEVELS[57] = ("", "breakable, portal, tap rotation, mirror, wall",
+              "combination: the seal under the goal takes two hits, the shot only one pass; its rebound falls into a portal whose exit throws it down at the floor mirror, which stands on end; turn it twice to lie flat and it sends the shot back at the seal, so the loop knocks again and the third pass goes through (one line: no bonus items)")
 LEVELS[58] = ("", "pusher, pull, mirror, wall",
               "combination: strike the pusher; its comet flies off against the rebound, through the ring of three moons circling its well, and the well opens the gate mirror the rebound needs; shoot when a gap between the moons faces the pusher (one line: no bonus items)")
 LEVELS[59] = ("", "track, hopper, breakable, tap rotation, turn knob, mirror, wall",
