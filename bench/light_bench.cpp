@@ -463,6 +463,12 @@ int DumpOutlines(const std::string& file) {
                 gRun.rt->Frame(1.0f / 60.0f);
                 for (Light2D* l : gRun.lights) dump(*l);
             }
+        if (s == kSceneC)  // the frame's own work (reuse, partial passes): one ball, then every body moving
+            for (Motion m : {Motion::OneBall, Motion::AllBodies})
+                for (int f = 0; f < 80; ++f) {
+                    Move(gRun, m, f);
+                    for (Light2D* l : gRun.lights) l->OnUpdate(), dump(*l);
+                }
     }
     gRun.lights.clear();
     gRun.rt.reset();
