@@ -106,6 +106,10 @@ void Light2D::AppendPointSet(Collider2D* collider) {
 
 void Light2D::RemoveAt(size_t index) {
     ++_setVersion;
+    // Indices shift: the grid and the list of moved colliders start again.
+    for (int h : _movedList) _pointBounds[static_cast<size_t>(h)].moved = false;
+    _movedList.clear();
+    _gridValid = false;
     _colliders.erase(_colliders.begin() + static_cast<std::ptrdiff_t>(index));
     _pointSets.erase(_pointSets.begin() + static_cast<std::ptrdiff_t>(index));
     _pointBounds.erase(_pointBounds.begin() + static_cast<std::ptrdiff_t>(index));
@@ -147,15 +151,15 @@ int Light2D::GetWorldPointsNonAlloc(int index, std::span<Vec2> buffer) const {
 }
 
 // The world placement of collider `index` (live, with points), recomputed only when its
-// transform or an ancestor's has changed since it was last placed. The points are exactly those
-// GetWorldPointsNonAlloc writes; the bounding circle is moved to world space with its radius grown
-// by the largest scale of each transform on the way up (a bound on how far they can stretch it).
-const Light2D::LocalBounds& Light2D::Placed(size_t index) {
+// transform or an ancestor's has changed since it was last placed: the bounding circle moved to
+// world space with its radius grown by the largest scale of each transform on the way up (a bound
+// on how far they can stretch it). The points follow only for colliders a pass looks at.
+bool Light2D::Place(size_t index) {
     LocalBounds& b = _pointBounds[index];
-    if (b.radius < 0) return b;
-    const Transform* t = _colliders[index].get()->transform();
+    const Transform* t = b.transform;
+    if (b.radius < 0 || !t) return false;
     const uint64_t v = t->version();
-    if (b.placed && b.version == v) return b;
+    if (b.placed && b.version == v) return false;
     float stretch = 1;
     for (const Transform* a = t; a; a = a->parent()) {
         Vec3 s = a->localScale();
@@ -163,11 +167,198 @@ const Light2D::LocalBounds& Light2D::Placed(size_t index) {
     }
     b.worldCenter = t->TransformPoint(Vec3{b.center.x, b.center.y, 0}).xy();
     b.worldRadius = b.radius * stretch;
-    const int m = GetWorldPointsNonAlloc(static_cast<int>(index), _pointBuffer);
-    b.world.assign(_pointBuffer.begin(), _pointBuffer.begin() + m);  // within the capacity set at registration
     b.version = v;
     b.placed = true;
-    return b;
+    if (!b.moved) {  // its cells may have changed: the grid takes it in at the next refresh
+        b.moved = true;
+        _movedList.push_back(static_cast<int>(index));
+    }
+    return true;
+}
+
+const Light2D::LocalBounds& Light2D::Placed(size_t index) {
+    Place(index);
+    return _pointBounds[index];
+}
+
+// Exactly the points GetWorldPointsNonAlloc writes, for the transform the circle was placed at.
+const std::vector<Vec2>& Light2D::PlacedPoints(size_t index) {
+    LocalBounds& b = _pointBounds[index];
+    if (!b.pointsPlaced || b.pointsVersion != b.version) {
+        const int m = GetWorldPointsNonAlloc(static_cast<int>(index), _pointBuffer);
+        b.world.assign(_pointBuffer.begin(), _pointBuffer.begin() + m);  // within the capacity set at registration
+        b.pointsVersion = b.version;
+        b.pointsPlaced = true;
+    }
+    return b.world;
+}
+
+void Light2D::RefreshLiveness() {
+    const uint64_t state = GameObject::stateEpoch(), freed = Object::freedEpoch();
+    if (_liveValid && _liveSet == _setVersion && _liveState == state && _liveFreed == freed) return;
+    if (!_liveValid || _liveSet != _setVersion) _placeAll = true;
+    _stale = -1;
+    _selfCollider = false;
+    const Transform* own = transform();
+    for (size_t h = 0; h < _colliders.size(); ++h) {
+        Collider2D* c = _colliders[h].get();
+        LocalBounds& b = _pointBounds[h];
+        const Transform* t = c ? c->transform() : nullptr;
+        if (t != b.transform) {
+            b.transform = t;
+            b.placed = false;
+            b.pointsPlaced = false;
+            _placeAll = true;
+            _gridValid = false;
+        }
+        if (!c || !c->gameObject()->activeInHierarchy()) _stale = static_cast<int>(h);
+        if (t == own) _selfCollider = true;
+    }
+    _liveValid = true;
+    _liveSet = _setVersion;
+    _liveState = state;
+    _liveFreed = freed;
+}
+
+void Light2D::RefreshColliders() {
+    RefreshLiveness();
+    const uint64_t epoch = Transform::changeEpoch();
+    if (_placeAll || epoch != _placedEpoch) {
+        // One change since the last look, and it was this light's own (a root without children,
+        // no collider on it): no collider moved.
+        const Transform* own = transform();
+        const bool onlyLight = !_placeAll && !_selfCollider && epoch == _placedEpoch + 1 && !own->parent() &&
+                               own->childCount() == 0 && own->version() == epoch;
+        if (!onlyLight)
+            for (size_t h = 0; h < _colliders.size(); ++h) Place(h);
+        _placeAll = false;
+        _placedEpoch = epoch;
+    }
+    // A few moved colliders join the list every pass looks at; many moving make the pass look
+    // at all of them (cheaper than indexing them again every frame); once they rest, the grid
+    // is built again.
+    _linear = false;
+    const size_t few = std::max<size_t>(16, _colliders.size() / 16);
+    if (!_movedList.empty()) {
+        if (_gridValid && _gridWide.size() + _movedList.size() <= few) {
+            for (int h : _movedList) {
+                LocalBounds& b = _pointBounds[static_cast<size_t>(h)];
+                if (!b.wide) _gridWide.push_back(h), b.wide = true;
+            }
+        } else {
+            _gridValid = false;
+            _linear = true;
+        }
+        for (int h : _movedList) _pointBounds[static_cast<size_t>(h)].moved = false;
+        _movedList.clear();
+    }
+    if (!_gridValid && !_linear) BuildGrid();
+}
+
+namespace {
+// A collider's circle grown against rounding: with the query's own margin it covers the margin
+// OutOfRange allows.
+float GridMargin(Vec2 c, float r) { return 1e-3f * (1.0f + r + std::fabs(c.x) + std::fabs(c.y)); }
+constexpr int kGridSide = 64;     // cells per side at most
+constexpr int kGridSpread = 16;   // a collider over more cells than this is looked at by every pass
+}  // namespace
+
+void Light2D::BuildGrid() {
+    _gridValid = true;
+    _gridWide.clear();
+    for (LocalBounds& b : _pointBounds) b.wide = false;
+    _gridW = _gridH = 0;
+    Vec2 lo{INFINITY, INFINITY}, hi{-INFINITY, -INFINITY};
+    auto bucketed = [](const LocalBounds& b) { return b.transform && b.radius >= 0 && b.placed; };
+    auto finite = [](const LocalBounds& b) {
+        return std::isfinite(b.worldCenter.x) && std::isfinite(b.worldCenter.y) && std::isfinite(b.worldRadius);
+    };
+    for (const LocalBounds& b : _pointBounds) {
+        if (!bucketed(b) || !finite(b)) continue;
+        const float e = b.worldRadius + GridMargin(b.worldCenter, b.worldRadius);
+        lo = {std::fmin(lo.x, b.worldCenter.x - e), std::fmin(lo.y, b.worldCenter.y - e)};
+        hi = {std::fmax(hi.x, b.worldCenter.x + e), std::fmax(hi.y, b.worldCenter.y + e)};
+    }
+    float cell = std::isfinite(Range) && Range > 0 ? Range * 0.5f : 1.0f;
+    cell = std::fmax(cell, std::fmax(hi.x - lo.x, hi.y - lo.y) / kGridSide);
+    const bool usable = lo.x <= hi.x && std::isfinite(cell) && cell > 0;
+    if (usable) {
+        _gridCell = cell;
+        _gridMin = lo;
+        _gridW = std::min(kGridSide, static_cast<int>((hi.x - lo.x) / cell) + 1);
+        _gridH = std::min(kGridSide, static_cast<int>((hi.y - lo.y) / cell) + 1);
+    }
+    // The cells a circle covers; false when it goes to the list every pass looks at.
+    auto span = [&](const LocalBounds& b, int& x0, int& x1, int& y0, int& y1) {
+        if (!usable || !finite(b)) return false;
+        const float e = b.worldRadius + GridMargin(b.worldCenter, b.worldRadius);
+        x0 = std::clamp(static_cast<int>((b.worldCenter.x - e - lo.x) / cell), 0, _gridW - 1);
+        x1 = std::clamp(static_cast<int>((b.worldCenter.x + e - lo.x) / cell), 0, _gridW - 1);
+        y0 = std::clamp(static_cast<int>((b.worldCenter.y - e - lo.y) / cell), 0, _gridH - 1);
+        y1 = std::clamp(static_cast<int>((b.worldCenter.y + e - lo.y) / cell), 0, _gridH - 1);
+        return (x1 - x0 + 1) * (y1 - y0 + 1) <= kGridSpread;
+    };
+    const size_t cells = static_cast<size_t>(_gridW) * static_cast<size_t>(_gridH);
+    _cellStart.assign(cells + 1, 0);
+    int x0, x1, y0, y1;
+    for (size_t h = 0; h < _pointBounds.size(); ++h) {
+        const LocalBounds& b = _pointBounds[h];
+        if (!bucketed(b)) continue;
+        if (!span(b, x0, x1, y0, y1)) {
+            _gridWide.push_back(static_cast<int>(h));
+            _pointBounds[h].wide = true;
+            continue;
+        }
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) ++_cellStart[static_cast<size_t>(y * _gridW + x) + 1];
+    }
+    for (size_t k = 0; k < cells; ++k) _cellStart[k + 1] += _cellStart[k];
+    _cellItems.resize(static_cast<size_t>(_cellStart[cells]));
+    _cellFill.assign(_cellStart.begin(), _cellStart.end() - 1);
+    for (size_t h = 0; h < _pointBounds.size(); ++h) {
+        const LocalBounds& b = _pointBounds[h];
+        if (!bucketed(b) || !span(b, x0, x1, y0, y1)) continue;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                _cellItems[static_cast<size_t>(_cellFill[static_cast<size_t>(y * _gridW + x)]++)] = static_cast<int>(h);
+    }
+}
+
+// The colliders whose circles may lie within range, in the order of the collider set (the order
+// a pass adds their corners in).
+void Light2D::CollectCandidates(Vec2 p0) {
+    _candidates.clear();
+    const size_t n = _colliders.size();
+    const float q = Range + 1e-3f * (1.0f + Range + std::fabs(p0.x) + std::fabs(p0.y));
+    if (_linear || !std::isfinite(q) || !std::isfinite(p0.x) || !std::isfinite(p0.y)) {
+        for (size_t h = 0; h < n; ++h) _candidates.push_back(static_cast<int>(h));
+        return;
+    }
+    if (_mark.size() < n) _mark.resize(n, 0);
+    if (++_markStamp == 0) {
+        std::fill(_mark.begin(), _mark.end(), 0u);
+        _markStamp = 1;
+    }
+    auto take = [&](int h) {
+        if (_mark[static_cast<size_t>(h)] == _markStamp) return;
+        _mark[static_cast<size_t>(h)] = _markStamp;
+        _candidates.push_back(h);
+    };
+    for (int h : _gridWide) take(h);
+    if (_gridW > 0 && q >= 0) {
+        const float fx0 = (p0.x - q - _gridMin.x) / _gridCell, fx1 = (p0.x + q - _gridMin.x) / _gridCell;
+        const float fy0 = (p0.y - q - _gridMin.y) / _gridCell, fy1 = (p0.y + q - _gridMin.y) / _gridCell;
+        if (fx1 >= 0 && fy1 >= 0 && fx0 < static_cast<float>(_gridW) && fy0 < static_cast<float>(_gridH)) {
+            const int x0 = static_cast<int>(std::fmax(fx0, 0.0f)), x1 = static_cast<int>(std::fmin(fx1, _gridW - 1.0f));
+            const int y0 = static_cast<int>(std::fmax(fy0, 0.0f)), y1 = static_cast<int>(std::fmin(fy1, _gridH - 1.0f));
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x) {
+                    const size_t cell = static_cast<size_t>(y * _gridW + x);
+                    for (int i = _cellStart[cell]; i < _cellStart[cell + 1]; ++i) take(_cellItems[static_cast<size_t>(i)]);
+                }
+        }
+    }
+    std::sort(_candidates.begin(), _candidates.end());
 }
 
 // Whether every point of the collider lies beyond Range from p0, with a margin far above the
@@ -227,6 +418,7 @@ Vec2 Light2D::ToLocal(Vec2 world) const {
 RaycastHit2D Light2D::Cast(Vec2 direction) const { return _rays.Cast(direction); }
 
 void Light2D::CastRays() {
+    _reuse.valid = false;  // until RememberPass pairs this outline with its mesh
     _raycastHits.clear();
     if (Angle == 0) return;
 
@@ -242,7 +434,8 @@ void Light2D::CastRays() {
         _frame.invScale = {inv(s.x), inv(s.y), inv(s.z)};
     }
     const float segs = static_cast<float>(_segments);
-    _rays.Begin(runtime(), p0, Range, ShadowMask);
+    // The boundary polygon's chords come no nearer the light than Range cos(pi / segments).
+    _rays.Begin(runtime(), p0, Range, ShadowMask, Range * std::cos(mathf::kPi / segs) * 0.999f);
     auto direction = [psi](float theta) {
         float r = (theta - psi) * mathf::kDeg2Rad;
         return Vec2{std::sin(r), std::cos(r)};
@@ -266,11 +459,9 @@ void Light2D::CastRays() {
         Vec2 d1 = direction(Lerp01(0, 360, static_cast<float>(e + 1) / segs));
         Vec2 v0 = p0 + d0 * Range, v1 = p0 + d1 * Range;
         Vec2 u = Normalize(d1 - d0);
-        int n = Physics2D::RaycastNonAlloc(v0, u, _edgeHitBuffer.data(), static_cast<int>(_edgeHitBuffer.size()),
-                                           chord, ShadowMask);
+        int n = _rays.CastAll(v0, u, _edgeHitBuffer.data(), static_cast<int>(_edgeHitBuffer.size()), chord);
         for (int j = 0; j < n; ++j) _edgePoints.push_back(_edgeHitBuffer[static_cast<size_t>(j)].point);
-        n = Physics2D::RaycastNonAlloc(v1, -u, _edgeHitBuffer.data(), static_cast<int>(_edgeHitBuffer.size()), chord,
-                                       ShadowMask);
+        n = _rays.CastAll(v1, -u, _edgeHitBuffer.data(), static_cast<int>(_edgeHitBuffer.size()), chord);
         for (int j = 0; j < n; ++j) _edgePoints.push_back(_edgeHitBuffer[static_cast<size_t>(j)].point);
     }
 
@@ -283,28 +474,36 @@ void Light2D::CastRays() {
         if (Vec2::Distance(hit.point, q) < kHitTolerance) _raycastHits.push_back({ToLocal(q), k});
     }
 
-    // Collider corners, each with a ray just beside it on either side.
-    int stale = -1;
-    for (size_t h = 0; h < _colliders.size(); ++h) {
+    // Collider corners, each with a ray just beside it on either side. A point light needs no
+    // sort key for a corner before it is known to be lit.
+    RefreshColliders();
+    CollectCandidates(p0);
+    _reached.clear();
+    const bool point = Angle == 360.0f;
+    for (int index : _candidates) {
+        const size_t h = static_cast<size_t>(index);
         Collider2D* col = _colliders[h].get();
-        if (!col || !col->gameObject()->activeInHierarchy()) {
-            stale = static_cast<int>(h);
-            continue;
-        }
-        if (!ShadowMask.Contains(col->gameObject()->layer())) continue;
-        const LocalBounds& placed = Placed(h);
+        if (!col) continue;  // stale: dropped below
+        const LocalBounds& placed = _pointBounds[h];
         if (OutOfRange(placed, p0)) continue;
-        for (Vec2 c : placed.world) {
+        const GameObject* go = col->gameObject();
+        const bool active = go->activeInHierarchy();
+        _reached.push_back({index, go->layer(), active});
+        if (!active || !ShadowMask.Contains(go->layer())) continue;
+        for (Vec2 c : PlacedPoints(h)) {
             if (Vec2::Distance(p0, c) > Range) continue;
             Vec2 n = Normalize(c - p0);
-            float k = Key(n);
-            if (!InCone(k, psi)) continue;
+            float k = 0;
+            if (!point) {
+                k = Key(n);
+                if (!InCone(k, psi)) continue;
+            }
             RaycastHit2D hit = Cast(n);
             if (hit) {
                 if (hit.collider != col && (p0 - c).sqrMagnitude() > (p0 - hit.point).sqrMagnitude()) continue;
-                if (Vec2::Distance(hit.point, c) < kHitTolerance) _raycastHits.push_back({ToLocal(hit.point), k});
+                if (Vec2::Distance(hit.point, c) < kHitTolerance) _raycastHits.push_back({ToLocal(hit.point), point ? Key(n) : k});
             } else {
-                _raycastHits.push_back({ToLocal(c), k});
+                _raycastHits.push_back({ToLocal(c), point ? Key(n) : k});
             }
             const float x = n.x, y = n.y;
             const Vec2 a{x * kSideCos - y * kSideSin, x * kSideSin + y * kSideCos};
@@ -315,7 +514,12 @@ void Light2D::CastRays() {
             _raycastHits.push_back({ToLocal(hb ? hb.point : p0 + b * Range), Key(b)});
         }
     }
-    if (stale != -1) RemoveAt(static_cast<size_t>(stale));
+    if (_stale != -1) {
+        const int gone = _stale;
+        RemoveAt(static_cast<size_t>(gone));
+        std::erase_if(_reached, [gone](const Reached& r) { return r.index == gone; });
+        for (Reached& r : _reached) r.index -= r.index > gone;
+    }
 
     std::sort(_raycastHits.begin(), _raycastHits.end(), _compare);
     PointAngle first = _raycastHits.front();
@@ -327,6 +531,7 @@ void Light2D::CastRays() {
 void Light2D::Refresh() {
     _reuse.valid = false;
     ++_setVersion;
+    _movedList.clear();
     std::vector<Collider2D*> found;
     runtime().FindAll<Collider2D>(found);
     _colliders.clear();
@@ -352,6 +557,18 @@ void Light2D::Refresh() {
     _raycastHits.reserve(256);
     _edgePoints.reserve(64);
     _rays.Reserve(2 * found.size() + 16);  // decomposed polygons have several fixtures
+    _liveValid = false;
+    _gridValid = false;
+    const size_t room = found.size() + 16;
+    _candidates.reserve(room);
+    _mark.reserve(room);
+    _reached.reserve(room);
+    _reachedFlag.reserve(room);
+    _gridWide.reserve(room);
+    _movedList.reserve(room);
+    _cellItems.reserve(4 * room);
+    _cellStart.reserve(static_cast<size_t>(kGridSide * kGridSide + 1));
+    _cellFill.reserve(static_cast<size_t>(kGridSide * kGridSide));
 }
 
 void Light2D::Init() {
@@ -386,10 +603,12 @@ void Light2D::SetVerifyReuse(bool on) { gVerify = on; }
 Light2D::ReuseStats Light2D::reuseStats() { return gStats; }
 void Light2D::ResetReuseStats() { gStats = {}; }
 
-// Whether last pass's outline and mesh are still exactly what a full pass would make. Three
+// Whether last pass's outline and mesh are still exactly what a full pass would make. Four
 // process-wide counters answer most frames at once: no transform moved, no object changed layer
-// or activity, no physics shape changed. When transforms moved somewhere, the light's own and
-// each collider's transform version tell whether any that matter did.
+// or activity, none was freed, no physics shape changed. Otherwise only what the pass read is
+// checked: the light's own transform, the shapes in its range box, the colliders within range
+// then, and those that moved since (versions are numbers from one counter, so a transform that
+// changed after the pass has a larger one).
 bool Light2D::CanReuse() {
     ReuseKey& k = _reuse;
     if (!k.valid || Angle == 0) return false;
@@ -401,29 +620,35 @@ bool Light2D::CanReuse() {
         ShadowMask.value != k.mask || _segments != k.segments)
         return false;
     const bool moved = Transform::changeEpoch() != k.transforms;
-    const bool states = GameObject::stateEpoch() != k.objects;
+    const bool states = GameObject::stateEpoch() != k.objects || Object::freedEpoch() != k.freed;
     const bool shapes = world->shapesVersion() != k.shapes;
     if (!moved && !states && !shapes) return true;
     if (moved && transform()->version() != k.light) return false;
     if (shapes && world->ChangedWithin({k.reachMin, k.reachMax}, k.shapes)) return false;
     if (moved || states) {
-        // A collider that moved or changed counts only where its corners could reach the light
-        // (before or after): elsewhere the pass would skip it by range.
+        // A pass drops one stale collider each time: while there is one, every frame is a pass.
+        RefreshLiveness();
+        if (_stale != -1) return false;
+    }
+    if (states)
+        for (const Reached& r : _reached) {
+            const GameObject* go = _colliders[static_cast<size_t>(r.index)].get()->gameObject();
+            if (go->layer() != r.layer || go->activeInHierarchy() != r.active) return false;
+        }
+    if (moved) {
+        // A collider that moved counts only where its corners could reach the light (before or
+        // after): elsewhere the pass would skip it by range.
         const Vec2 p0 = transform()->position().xy();
         for (size_t h = 0; h < _colliders.size(); ++h) {
-            const Collider2D* c = _colliders[h].get();
-            if (!c) return false;
-            const GameObject* go = c->gameObject();
-            Seen& seen = _seen[h];
-            const uint64_t v = c->transform()->version();
-            if (v == seen.version && go->layer() == seen.layer && go->activeInHierarchy() == seen.active) continue;
-            if (seen.reach || InReach(h, p0)) return false;
-            seen = {v, go->layer(), go->activeInHierarchy(), false};
+            const LocalBounds& b = _pointBounds[h];
+            if (b.radius < 0 || b.transform->version() <= k.transforms) continue;
+            if (_reachedFlag[h] || InReach(h, p0)) return false;
         }
     }
     // What changed lies outside everything this light reads: the state is as good as the last pass's.
     k.transforms = Transform::changeEpoch();
     k.objects = GameObject::stateEpoch();
+    k.freed = Object::freedEpoch();
     k.shapes = world->shapesVersion();
     return true;
 }
@@ -436,6 +661,7 @@ void Light2D::RememberPass() {
     _reuse.shapes = world->shapesVersion();
     _reuse.transforms = Transform::changeEpoch();
     _reuse.objects = GameObject::stateEpoch();
+    _reuse.freed = Object::freedEpoch();
     _reuse.set = _setVersion;
     _reuse.light = transform()->version();
     // The ray pass gathers from this box (origin and range); grown against rounding.
@@ -450,13 +676,8 @@ void Light2D::RememberPass() {
     _reuse.mask = ShadowMask.value;
     _reuse.segments = _segments;
     _reuse.mesh = DrawnMesh();
-    _seen.resize(_colliders.size());
-    for (size_t h = 0; h < _colliders.size(); ++h) {
-        const Collider2D* c = _colliders[h].get();
-        _seen[h] = c ? Seen{c->transform()->version(), c->gameObject()->layer(), c->gameObject()->activeInHierarchy(),
-                            InReach(h, p0)}
-                     : Seen{};
-    }
+    _reachedFlag.assign(_colliders.size(), 0);
+    for (const Reached& r : _reached) _reachedFlag[static_cast<size_t>(r.index)] = 1;
 }
 
 // Whether the pass would look at collider `index`'s corners, whatever its layer or activity.
@@ -475,8 +696,8 @@ void Light2D::OnUpdate() {
                 Log::Error("Light2D \"" + gameObject()->name() + "\" reused an outline that a full pass no longer makes",
                            DescribeComponent(this));
                 DrawMesh();
-                RememberPass();
             }
+            RememberPass();  // the outline (and so the mesh) is this pass's
         }
     } else {
         ++gStats.computed;

@@ -25,6 +25,7 @@ class Collider2D;
 class GameObject;
 class MeshFilter;
 class MeshRenderer;
+class Transform;
 
 class Light2D : public Component {
 public:
@@ -139,6 +140,11 @@ private:
         uint64_t version = 0;       // of the collider's transform when placed
         Vec2 worldCenter;           // the circle in world space, grown by the transforms' scale
         float worldRadius = 0;
+        const Transform* transform = nullptr;  // the live collider's, or none
+        bool pointsPlaced = false;  // the points are placed only for colliders near a light
+        bool moved = false;         // placed anew since the grid last took it in
+        bool wide = false;          // in the grid's list every pass looks at
+        uint64_t pointsVersion = 0;
         std::vector<Vec2> world;    // GetWorldPointsNonAlloc of the collider, as placed
     };
     // The inverse of the light's own transform, taken once per ray pass.
@@ -153,7 +159,7 @@ private:
     struct ReuseKey {
         bool valid = false;
         const void* world = nullptr;
-        uint64_t shapes = 0, transforms = 0, objects = 0, set = 0, light = 0;
+        uint64_t shapes = 0, transforms = 0, objects = 0, freed = 0, set = 0, light = 0;
         Vec2 reachMin, reachMax;  // the box around the light's range
         float range = 0, angle = 0, intensity = 0;
         Color color;
@@ -167,7 +173,17 @@ private:
 
     void AppendPointSet(Collider2D* collider);
     void RemoveAt(size_t index);
-    const LocalBounds& Placed(size_t index);
+    const LocalBounds& Placed(size_t index);  // the bounding circle, where the transform is now
+    bool Place(size_t index);                  // the same; true when it moved
+    const std::vector<Vec2>& PlacedPoints(size_t index);  // after Placed
+    // The collider set's index, brought up to date before a pass: which colliders are alive,
+    // the stale one (the last that is destroyed or inactive: the pass drops it), every circle
+    // where its collider is, and a grid over the circles, so that a pass looks only at the
+    // colliders near the light.
+    void RefreshLiveness();
+    void RefreshColliders();
+    void BuildGrid();
+    void CollectCandidates(Vec2 p0);
     bool OutOfRange(const LocalBounds& b, Vec2 p0) const;
     bool InCone(float key, float psi) const;
     Vec2 ToLocal(Vec2 world) const;
@@ -197,15 +213,34 @@ private:
     LocalFrame _frame;
     ReuseKey _reuse;
     uint64_t _setVersion = 0;             // bumped by every change to the collider set
-    struct Seen {  // per collider, at the last pass
-        uint64_t version = 0;  // of its transform
-        int layer = 0;
-        bool active = false;
-        bool reach = false;  // its bounding circle within range: its corners count
-    };
     bool InReach(size_t index, Vec2 p0);
-    std::vector<Seen> _seen;
     std::vector<PointAngle> _verifyHits;  // verify mode: the reused outline
+
+    bool _liveValid = false;
+    uint64_t _liveSet = 0, _liveState = 0, _liveFreed = 0;
+    int _stale = -1;
+    bool _selfCollider = false;  // a collider shares the light's transform
+    bool _placeAll = true;
+    uint64_t _placedEpoch = 0;
+    bool _gridValid = false;
+    float _gridCell = 1;
+    Vec2 _gridMin;
+    int _gridW = 0, _gridH = 0;
+    bool _linear = false;  // this pass looks at every collider: too many moved to index them
+    std::vector<int> _cellStart, _cellItems, _gridWide, _cellFill, _movedList;
+    std::vector<uint32_t> _mark;
+    uint32_t _markStamp = 0;
+    std::vector<int> _candidates;
+    // The colliders whose circles were within range at the last pass (whatever their layer or
+    // activity), with what they were then.
+    struct Reached {
+        int index;
+        int layer;
+        bool active;
+    };
+    std::vector<Reached> _reached;
+    std::vector<uint8_t> _reachedFlag;
+    uint64_t _passFreed = 0;
 
     static Manager* _managerBack;
 };
