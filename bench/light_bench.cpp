@@ -332,6 +332,7 @@ void Versus(benchmark::State& state, int index, Motion motion, bool update) {
     int frame = 0;
     Light2D::SetReuse(true);
     for (Light2D* l : run.lights) l->OnUpdate();  // a first pass to reuse from
+    Light2D::ResetReuseStats();
     for (auto _ : state) {
         Move(run, motion, frame++);
         const auto t0 = Clock::now();
@@ -354,6 +355,12 @@ void Versus(benchmark::State& state, int index, Motion motion, bool update) {
     state.counters["light_us"] = light / n * 1e6;
     state.counters["exact_us"] = exact / n * 1e6;
     state.counters["ratio"] = exact > 0 ? light / exact : 0;
+    // What the lights' frames were (update mode): kept, recast in part, recomputed in full.
+    const Light2D::ReuseStats st = Light2D::reuseStats();
+    const double frames = static_cast<double>(st.reused + st.partial + st.computed);
+    state.counters["reused_pct"] = frames > 0 ? 100.0 * static_cast<double>(st.reused) / frames : 0;
+    state.counters["partial_pct"] = frames > 0 ? 100.0 * static_cast<double>(st.partial) / frames : 0;
+    state.counters["full_pct"] = frames > 0 ? 100.0 * static_cast<double>(st.computed) / frames : 0;
     run.step = 0;
 }
 
@@ -472,6 +479,10 @@ int DumpOutlines(const std::string& file) {
     }
     gRun.lights.clear();
     gRun.rt.reset();
+    const Light2D::ReuseStats st = Light2D::reuseStats();
+    std::fprintf(stderr, "light_bench: frames of OnUpdate: %llu reused, %llu partial, %llu full\n",
+                 static_cast<unsigned long long>(st.reused), static_cast<unsigned long long>(st.partial),
+                 static_cast<unsigned long long>(st.computed));
     if (!out) std::fprintf(stderr, "light_bench: cannot write %s\n", file.c_str());
     return out ? 0 : 1;
 }

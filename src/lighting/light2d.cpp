@@ -19,6 +19,8 @@ constexpr float kRad2Deg = 57.29578f;
 constexpr float kHitTolerance = 0.001f;
 constexpr float kSideCos = 0.9999999f;
 constexpr float kSideSin = 0.0005f;
+constexpr size_t kPartColliders = 4;  // moved colliders within range a partial pass takes
+constexpr size_t kPartBoxes = 16;     // shape moves in the range box
 
 Vec2 Normalize(Vec2 v) {
     float m = std::sqrt(v.x * v.x + v.y * v.y);
@@ -419,12 +421,13 @@ RaycastHit2D Light2D::Cast(Vec2 direction) const { return _rays.Cast(direction);
 
 void Light2D::CastRays() {
     _reuse.valid = false;  // until RememberPass pairs this outline with its mesh
-    _raycastHits.clear();
-    if (Angle == 0) return;
+    Pass(false);
+}
 
+void Light2D::StartPass() {
     const Transform* t = transform();
-    const Vec2 p0 = t->position().xy();
-    const float psi = t->eulerAngles().z;
+    _p0 = t->position().xy();
+    _psi = t->eulerAngles().z;
     _frame.root = t->parent() == nullptr;
     if (_frame.root) {
         auto inv = [](float s) { return std::fabs(s) > 1e-12f ? 1.0f / s : 0.0f; };
@@ -433,94 +436,324 @@ void Light2D::CastRays() {
         _frame.position = t->localPosition();
         _frame.invScale = {inv(s.x), inv(s.y), inv(s.z)};
     }
-    const float segs = static_cast<float>(_segments);
     // The boundary polygon's chords come no nearer the light than Range cos(pi / segments).
-    _rays.Begin(runtime(), p0, Range, ShadowMask, Range * std::cos(mathf::kPi / segs) * 0.999f);
-    auto direction = [psi](float theta) {
-        float r = (theta - psi) * mathf::kDeg2Rad;
-        return Vec2{std::sin(r), std::cos(r)};
-    };
+    const float segs = static_cast<float>(_segments);
+    _rays.Begin(runtime(), _p0, Range, ShadowMask, Range * std::cos(mathf::kPi / segs) * 0.999f);
+}
 
-    // Cone rays.
-    for (int i = 0; i <= _segments; ++i) {
-        float theta = Lerp01(0, Angle, static_cast<float>(i) / segs) + Angle * -0.5f;
-        Vec2 d = direction(theta);
-        RaycastHit2D hit = Cast(d);
-        Vec2 p = hit ? hit.point : p0 + d * Range;
-        _raycastHits.push_back({ToLocal(p), Key(Normalize(p - p0))});
-    }
-    _maxAngle = _raycastHits.back().angle;
+namespace {
+Vec2 Direction(float theta, float psi) {
+    float r = (theta - psi) * mathf::kDeg2Rad;
+    return Vec2{std::sin(r), std::cos(r)};
+}
+}  // namespace
 
-    // Where colliders cross the boundary polygon (always the whole circle).
-    _edgePoints.clear();
-    const float chord = (Range + Range) * std::sin(mathf::kPi / segs);
-    for (int e = 0; e < _segments; ++e) {
-        Vec2 d0 = direction(Lerp01(0, 360, static_cast<float>(e) / segs));
-        Vec2 d1 = direction(Lerp01(0, 360, static_cast<float>(e + 1) / segs));
-        Vec2 v0 = p0 + d0 * Range, v1 = p0 + d1 * Range;
-        Vec2 u = Normalize(d1 - d0);
-        int n = _rays.CastAll(v0, u, _edgeHitBuffer.data(), static_cast<int>(_edgeHitBuffer.size()), chord);
-        for (int j = 0; j < n; ++j) _edgePoints.push_back(_edgeHitBuffer[static_cast<size_t>(j)].point);
-        n = _rays.CastAll(v1, -u, _edgeHitBuffer.data(), static_cast<int>(_edgeHitBuffer.size()), chord);
-        for (int j = 0; j < n; ++j) _edgePoints.push_back(_edgeHitBuffer[static_cast<size_t>(j)].point);
-    }
+// The two casts along chord e of the boundary polygon: from its first corner forwards and from
+// its second backwards.
+void Light2D::ChordRays(int e, Vec2& v0, Vec2& u0, Vec2& v1, Vec2& u1) const {
+    const float segs = static_cast<float>(_segments);
+    Vec2 d0 = Direction(Lerp01(0, 360, static_cast<float>(e) / segs), _psi);
+    Vec2 d1 = Direction(Lerp01(0, 360, static_cast<float>(e + 1) / segs), _psi);
+    v0 = _p0 + d0 * Range, v1 = _p0 + d1 * Range;
+    u0 = Normalize(d1 - d0);
+    u1 = -u0;
+}
 
-    // Crossings the light reaches.
-    for (Vec2 q : _edgePoints) {
-        Vec2 n = Normalize(q - p0);
-        float k = Key(n);
-        if (!InCone(k, psi)) continue;
+void Light2D::ConeStep(int i, bool record) {
+    const float segs = static_cast<float>(_segments);
+    float theta = Lerp01(0, Angle, static_cast<float>(i) / segs) + Angle * -0.5f;
+    Vec2 d = Direction(theta, _psi);
+    RaycastHit2D hit = Cast(d);
+    Vec2 p = hit ? hit.point : _p0 + d * Range;
+    if (record) _nextSteps.push_back({Step::Kind::Cone, 1, false, i, static_cast<int>(_raycastHits.size()), d, {}});
+    _raycastHits.push_back({ToLocal(p), Key(Normalize(p - _p0))});
+}
+
+// A crossing of the boundary counts where the light reaches it.
+void Light2D::EdgeStep(Vec2 q, int chord, bool record) {
+    const size_t first = _raycastHits.size();
+    Vec2 n = Normalize(q - _p0);
+    float k = Key(n);
+    if (InCone(k, _psi)) {
         RaycastHit2D hit = Cast(n);
         if (Vec2::Distance(hit.point, q) < kHitTolerance) _raycastHits.push_back({ToLocal(q), k});
     }
+    if (record)
+        _nextSteps.push_back({Step::Kind::Edge, static_cast<uint8_t>(_raycastHits.size() - first), false, chord,
+                              static_cast<int>(first), n, q});
+}
 
-    // Collider corners, each with a ray just beside it on either side. A point light needs no
-    // sort key for a corner before it is known to be lit.
-    RefreshColliders();
-    CollectCandidates(p0);
-    _reached.clear();
+// One corner within range: its own entry where the light reaches it, and a ray just beside it on
+// either side. A point light needs no sort key for a corner before it is known to be lit.
+void Light2D::CornerStep(Collider2D* col, int index, Vec2 c, bool record) {
+    const Vec2 p0 = _p0;
     const bool point = Angle == 360.0f;
+    Vec2 n = Normalize(c - p0);
+    float k = 0;
+    if (!point) {
+        k = Key(n);
+        if (!InCone(k, _psi)) return;
+    }
+    const size_t first = _raycastHits.size();
+    Step step{Step::Kind::Corner, 0, false, index, static_cast<int>(first), n, c};
+    RaycastHit2D hit = Cast(n);
+    if (hit) {
+        if (hit.collider != col && (p0 - c).sqrMagnitude() > (p0 - hit.point).sqrMagnitude()) {
+            if (record) _nextSteps.push_back(step);
+            return;
+        }
+        if (Vec2::Distance(hit.point, c) < kHitTolerance) {
+            _raycastHits.push_back({ToLocal(hit.point), point ? Key(n) : k});
+            step.lit = true;
+        }
+    } else {
+        _raycastHits.push_back({ToLocal(c), point ? Key(n) : k});
+        step.lit = true;
+    }
+    const float x = n.x, y = n.y;
+    const Vec2 a{x * kSideCos - y * kSideSin, x * kSideSin + y * kSideCos};
+    const Vec2 b{x * kSideCos + y * kSideSin, y * kSideCos - x * kSideSin};
+    RaycastHit2D ha = Cast(a);
+    RaycastHit2D hb = Cast(b);
+    _raycastHits.push_back({ToLocal(ha ? ha.point : p0 + a * Range), Key(a)});
+    _raycastHits.push_back({ToLocal(hb ? hb.point : p0 + b * Range), Key(b)});
+    step.count = static_cast<uint8_t>(_raycastHits.size() - first);
+    if (record) _nextSteps.push_back(step);
+}
+
+// Every corner of collider `index` (live, within range by its circle) that the light can see.
+void Light2D::CornerSteps(size_t index, Collider2D* col, bool record) {
+    for (Vec2 c : PlacedPoints(index)) {
+        if (Vec2::Distance(_p0, c) > Range) continue;
+        CornerStep(col, static_cast<int>(index), c, record);
+    }
+}
+
+void Light2D::Pass(bool plain) {
+    const bool record = !plain;
+    _raycastHits.clear();
+    if (record) {
+        _stepsValid = false;
+        _nextSteps.clear();
+    }
+    if (Angle == 0) return;
+    StartPass();
+    const Vec2 p0 = _p0;
+
+    // Cone rays.
+    for (int i = 0; i <= _segments; ++i) ConeStep(i, record);
+    _maxAngle = _raycastHits.back().angle;
+
+    // Where colliders cross the boundary polygon (always the whole circle), then the crossings
+    // the light reaches.
+    _edgePoints.clear();
+    _chordStart.clear();
+    for (int e = 0; e < _segments; ++e) {
+        Vec2 v0, u0, v1, u1;
+        ChordRays(e, v0, u0, v1, u1);
+        const float chord = (Range + Range) * std::sin(mathf::kPi / static_cast<float>(_segments));
+        _chordStart.push_back(static_cast<int>(_edgePoints.size()));
+        int n = _rays.CastAll(v0, u0, _edgeHitBuffer.data(), static_cast<int>(_edgeHitBuffer.size()), chord);
+        for (int j = 0; j < n; ++j) _edgePoints.push_back(_edgeHitBuffer[static_cast<size_t>(j)].point);
+        _chordStart.push_back(static_cast<int>(_edgePoints.size()));
+        n = _rays.CastAll(v1, u1, _edgeHitBuffer.data(), static_cast<int>(_edgeHitBuffer.size()), chord);
+        for (int j = 0; j < n; ++j) _edgePoints.push_back(_edgeHitBuffer[static_cast<size_t>(j)].point);
+    }
+    _chordStart.push_back(static_cast<int>(_edgePoints.size()));
+    for (size_t c = 0; c + 1 < _chordStart.size(); ++c)
+        for (int j = _chordStart[c]; j < _chordStart[c + 1]; ++j)
+            EdgeStep(_edgePoints[static_cast<size_t>(j)], static_cast<int>(c), record);
+
+    // Collider corners.
+    RefreshColliders();
+    if (plain) {
+        _candidates.clear();
+        for (size_t h = 0; h < _colliders.size(); ++h) _candidates.push_back(static_cast<int>(h));
+    } else {
+        CollectCandidates(p0);
+        _reached.clear();
+    }
     for (int index : _candidates) {
         const size_t h = static_cast<size_t>(index);
         Collider2D* col = _colliders[h].get();
         if (!col) continue;  // stale: dropped below
-        const LocalBounds& placed = _pointBounds[h];
-        if (OutOfRange(placed, p0)) continue;
         const GameObject* go = col->gameObject();
+        if (plain && (!go->activeInHierarchy() || !ShadowMask.Contains(go->layer()))) continue;
+        const LocalBounds& placed = Placed(h);
+        if (OutOfRange(placed, p0)) continue;
         const bool active = go->activeInHierarchy();
-        _reached.push_back({index, go->layer(), active});
+        if (record) _reached.push_back({index, go->layer(), active});
         if (!active || !ShadowMask.Contains(go->layer())) continue;
-        for (Vec2 c : PlacedPoints(h)) {
-            if (Vec2::Distance(p0, c) > Range) continue;
-            Vec2 n = Normalize(c - p0);
-            float k = 0;
-            if (!point) {
-                k = Key(n);
-                if (!InCone(k, psi)) continue;
-            }
-            RaycastHit2D hit = Cast(n);
-            if (hit) {
-                if (hit.collider != col && (p0 - c).sqrMagnitude() > (p0 - hit.point).sqrMagnitude()) continue;
-                if (Vec2::Distance(hit.point, c) < kHitTolerance) _raycastHits.push_back({ToLocal(hit.point), point ? Key(n) : k});
-            } else {
-                _raycastHits.push_back({ToLocal(c), point ? Key(n) : k});
-            }
-            const float x = n.x, y = n.y;
-            const Vec2 a{x * kSideCos - y * kSideSin, x * kSideSin + y * kSideCos};
-            const Vec2 b{x * kSideCos + y * kSideSin, y * kSideCos - x * kSideSin};
-            RaycastHit2D ha = Cast(a);
-            RaycastHit2D hb = Cast(b);
-            _raycastHits.push_back({ToLocal(ha ? ha.point : p0 + a * Range), Key(a)});
-            _raycastHits.push_back({ToLocal(hb ? hb.point : p0 + b * Range), Key(b)});
-        }
+        CornerSteps(h, col, record);
     }
-    if (_stale != -1) {
+    if (record && _stale != -1) {
         const int gone = _stale;
         RemoveAt(static_cast<size_t>(gone));
         std::erase_if(_reached, [gone](const Reached& r) { return r.index == gone; });
         for (Reached& r : _reached) r.index -= r.index > gone;
+        for (Step& st : _nextSteps)
+            if (st.kind == Step::Kind::Corner) st.index -= st.index > gone;  // the stale one cast nothing
     }
+    if (record) {
+        _steps.swap(_nextSteps);
+        _unsorted.assign(_raycastHits.begin(), _raycastHits.end());
+        _stepsValid = true;
+    }
+    std::sort(_raycastHits.begin(), _raycastHits.end(), _compare);
+    PointAngle first = _raycastHits.front();
+    _raycastHits.push_back(first);
+}
 
+// Whether the segment from `from` along `direction` (about unit) can meet a box a moved shape
+// was in or is in now; generous, as only rays that cannot are kept.
+bool Light2D::Dirty(Vec2 from, Vec2 direction, float length) const {
+    for (const Aabb2D& b : _dirtyBoxes) {
+        const float m = 1e-3f * (1.0f + std::fabs(b.min.x) + std::fabs(b.min.y) + std::fabs(b.max.x) + std::fabs(b.max.y) +
+                                 std::fabs(from.x) + std::fabs(from.y));
+        float t0 = -m, t1 = length * 1.001f + m;
+        bool apart = false;
+        for (int axis = 0; axis < 2 && !apart; ++axis) {
+            const float o = axis ? from.y : from.x, d = axis ? direction.y : direction.x;
+            const float lo = (axis ? b.min.y : b.min.x) - m, hi = (axis ? b.max.y : b.max.x) + m;
+            if (std::fabs(d) < 1e-6f) {
+                apart = o < lo || o > hi;
+            } else {
+                float a = (lo - o) / d, c = (hi - o) / d;
+                if (a > c) std::swap(a, c);
+                t0 = std::fmax(t0, a - m);
+                t1 = std::fmin(t1, c + m);
+                apart = t0 > t1;
+            }
+        }
+        if (!apart) return true;
+    }
+    return false;
+}
+
+// The outline a full pass would make when only the colliders of _dirtyColliders moved and every
+// shape that moved lies in _dirtyBoxes (before and after): entries of rays that meet none of
+// them are kept, the rest recast, in the order a full pass adds them.
+void Light2D::RecastPart() {
+    _reuse.valid = false;
+    _stepsValid = false;
+    StartPass();
+    const Vec2 p0 = _p0;
+    const std::vector<PointAngle>& old = _unsorted;
+    _raycastHits.clear();
+    _nextSteps.clear();
+    auto keep = [&](const Step& st) {
+        Step copy = st;
+        copy.first = static_cast<int>(_raycastHits.size());
+        _raycastHits.insert(_raycastHits.end(), old.begin() + st.first, old.begin() + st.first + st.count);
+        _nextSteps.push_back(copy);
+    };
+    size_t s = 0;
+    // Cone rays.
+    for (; s < _steps.size() && _steps[s].kind == Step::Kind::Cone; ++s) {
+        const Step& st = _steps[s];
+        if (Dirty(p0, st.dir, Range)) ConeStep(st.index, true);
+        else keep(st);
+    }
+    _maxAngle = _raycastHits.back().angle;
+
+    // Boundary crossings: a chord that meets no moved shape crosses the same ones.
+    const float chord = (Range + Range) * std::sin(mathf::kPi / static_cast<float>(_segments));
+    _nextEdgePoints.clear();
+    _nextChordStart.clear();
+    for (int e = 0; e < _segments; ++e) {
+        Vec2 v[2], u[2];
+        ChordRays(e, v[0], u[0], v[1], u[1]);
+        for (int side = 0; side < 2; ++side) {
+            const size_t c = static_cast<size_t>(2 * e + side);
+            _nextChordStart.push_back(static_cast<int>(_nextEdgePoints.size()));
+            if (Dirty(v[side], u[side], chord)) {
+                int n = _rays.CastAll(v[side], u[side], _edgeHitBuffer.data(), static_cast<int>(_edgeHitBuffer.size()), chord);
+                for (int j = 0; j < n; ++j) _nextEdgePoints.push_back(_edgeHitBuffer[static_cast<size_t>(j)].point);
+            } else {
+                _nextEdgePoints.insert(_nextEdgePoints.end(), _edgePoints.begin() + _chordStart[c],
+                                       _edgePoints.begin() + _chordStart[c + 1]);
+            }
+        }
+    }
+    _nextChordStart.push_back(static_cast<int>(_nextEdgePoints.size()));
+    for (size_t c = 0; c + 1 < _nextChordStart.size(); ++c) {
+        const bool same = _nextChordStart[c + 1] - _nextChordStart[c] == _chordStart[c + 1] - _chordStart[c] &&
+                          std::equal(_nextEdgePoints.begin() + _nextChordStart[c], _nextEdgePoints.begin() + _nextChordStart[c + 1],
+                                     _edgePoints.begin() + _chordStart[c],
+                                     [](Vec2 a, Vec2 b) { return std::memcmp(&a, &b, sizeof a) == 0; });
+        for (int j = _nextChordStart[c]; j < _nextChordStart[c + 1]; ++j) {
+            const Vec2 q = _nextEdgePoints[static_cast<size_t>(j)];
+            if (same) {  // the old step of the same crossing
+                const Step& st = _steps[s++];
+                if (!Dirty(p0, st.dir, Range)) {
+                    keep(st);
+                    continue;
+                }
+            }
+            EdgeStep(q, static_cast<int>(c), true);
+        }
+        if (!same) s += static_cast<size_t>(_chordStart[c + 1] - _chordStart[c]);
+    }
+    _edgePoints.swap(_nextEdgePoints);
+    _chordStart.swap(_nextChordStart);
+    if (s < _steps.size() && _steps[s].kind != Step::Kind::Corner) return Pass(false);  // not the last pass's steps
+
+    // Corners: the moved colliders' anew, in collider order among the kept ones.
+    RefreshColliders();
+    size_t d = 0;
+    auto fresh = [&](int index) {
+        const size_t h = static_cast<size_t>(index);
+        Collider2D* col = _colliders[h].get();
+        const GameObject* go = col->gameObject();
+        std::erase_if(_reached, [index](const Reached& r) { return r.index == index; });
+        if (OutOfRange(Placed(h), p0)) return;
+        const bool active = go->activeInHierarchy();
+        auto at = std::lower_bound(_reached.begin(), _reached.end(), index,
+                                   [](const Reached& r, int i) { return r.index < i; });
+        _reached.insert(at, {index, go->layer(), active});
+        if (active && ShadowMask.Contains(go->layer())) CornerSteps(h, col, true);
+    };
+    for (; s < _steps.size(); ++s) {
+        const Step& st = _steps[s];
+        while (d < _dirtyColliders.size() && _dirtyColliders[d] < st.index) fresh(_dirtyColliders[d++]);
+        if (d < _dirtyColliders.size() && _dirtyColliders[d] == st.index) continue;  // made anew
+        Collider2D* col = _colliders[static_cast<size_t>(st.index)].get();
+        if (Dirty(p0, st.dir, Range)) {
+            CornerStep(col, st.index, st.at, true);
+            continue;
+        }
+        if (st.count == 0) {  // hidden behind another collider, as before
+            _nextSteps.push_back(st);
+            _nextSteps.back().first = static_cast<int>(_raycastHits.size());
+            continue;
+        }
+        // The corner's own ray is as before; each side ray is kept unless it meets a moved shape.
+        Step copy = st;
+        copy.first = static_cast<int>(_raycastHits.size());
+        if (st.lit) _raycastHits.push_back(old[static_cast<size_t>(st.first)]);
+        const float x = st.dir.x, y = st.dir.y;
+        const Vec2 a{x * kSideCos - y * kSideSin, x * kSideSin + y * kSideCos};
+        const Vec2 b{x * kSideCos + y * kSideSin, y * kSideCos - x * kSideSin};
+        const size_t sides = static_cast<size_t>(st.first) + (st.lit ? 1 : 0);
+        if (Dirty(p0, a, Range)) {
+            RaycastHit2D ha = Cast(a);
+            _raycastHits.push_back({ToLocal(ha ? ha.point : p0 + a * Range), Key(a)});
+        } else {
+            _raycastHits.push_back(old[sides]);
+        }
+        if (Dirty(p0, b, Range)) {
+            RaycastHit2D hb = Cast(b);
+            _raycastHits.push_back({ToLocal(hb ? hb.point : p0 + b * Range), Key(b)});
+        } else {
+            _raycastHits.push_back(old[sides + 1]);
+        }
+        _nextSteps.push_back(copy);
+    }
+    while (d < _dirtyColliders.size()) fresh(_dirtyColliders[d++]);
+
+    _steps.swap(_nextSteps);
+    _unsorted.assign(_raycastHits.begin(), _raycastHits.end());
+    _stepsValid = true;
     std::sort(_raycastHits.begin(), _raycastHits.end(), _compare);
     PointAngle first = _raycastHits.front();
     _raycastHits.push_back(first);
@@ -566,6 +799,12 @@ void Light2D::Refresh() {
     _reachedFlag.reserve(room);
     _gridWide.reserve(room);
     _movedList.reserve(room);
+    for (auto* v : {&_unsorted, &_verifyHits}) v->reserve(256);
+    for (auto* v : {&_steps, &_nextSteps}) v->reserve(256);
+    for (auto* v : {&_chordStart, &_nextChordStart}) v->reserve(2 * 64 + 1);
+    _nextEdgePoints.reserve(64);
+    _dirtyBoxes.reserve(kPartBoxes);
+    _dirtyColliders.reserve(kPartColliders);
     _cellItems.reserve(4 * room);
     _cellStart.reserve(static_cast<size_t>(kGridSide * kGridSide + 1));
     _cellFill.reserve(static_cast<size_t>(kGridSide * kGridSide));
@@ -585,6 +824,7 @@ void Light2D::OnCreate() {
 
 namespace {
 bool gReuse = true;
+bool gPartial = true;
 bool gVerify = false;
 Light2D::ReuseStats gStats;
 
@@ -599,41 +839,51 @@ bool SameHits(const std::vector<Light2D::PointAngle>& a, const std::vector<Light
 }  // namespace
 
 void Light2D::SetReuse(bool on) { gReuse = on; }
+void Light2D::SetPartial(bool on) { gPartial = on; }
 void Light2D::SetVerifyReuse(bool on) { gVerify = on; }
 Light2D::ReuseStats Light2D::reuseStats() { return gStats; }
 void Light2D::ResetReuseStats() { gStats = {}; }
 
-// Whether last pass's outline and mesh are still exactly what a full pass would make. Four
-// process-wide counters answer most frames at once: no transform moved, no object changed layer
-// or activity, none was freed, no physics shape changed. Otherwise only what the pass read is
-// checked: the light's own transform, the shapes in its range box, the colliders within range
-// then, and those that moved since (versions are numbers from one counter, so a transform that
-// changed after the pass has a larger one).
-bool Light2D::CanReuse() {
+// What this frame needs. Reuse: last pass's outline and mesh are still exactly what a full pass
+// would make. Four process-wide counters answer most frames at once: no transform moved, no
+// object changed layer or activity, none was freed, no physics shape changed. Otherwise only
+// what the pass read is checked: the light's own transform, the shapes in its range box, the
+// colliders within range then, and those that moved since (versions are numbers from one
+// counter, so a transform that changed after the pass has a larger one). Part: only a few
+// colliders within range moved and every shape change in the box was a move.
+Light2D::Plan Light2D::PlanPass() {
     ReuseKey& k = _reuse;
-    if (!k.valid || Angle == 0) return false;
+    if (!k.valid || Angle == 0) return Plan::Full;
     PhysicsWorld* world = runtime().GetSystem<PhysicsWorld>();
-    if (!world || world != k.world) return false;
+    if (!world || world != k.world) return Plan::Full;
     world->Flush();  // as the ray pass would
-    if (!k.mesh || DrawnMesh() != k.mesh || _setVersion != k.set) return false;
+    if (!k.mesh || DrawnMesh() != k.mesh || _setVersion != k.set) return Plan::Full;
     if (!(Range == k.range) || !(Angle == k.angle) || !(Intensity == k.intensity) || !(LightColor == k.color) ||
         ShadowMask.value != k.mask || _segments != k.segments)
-        return false;
+        return Plan::Full;
     const bool moved = Transform::changeEpoch() != k.transforms;
     const bool states = GameObject::stateEpoch() != k.objects || Object::freedEpoch() != k.freed;
     const bool shapes = world->shapesVersion() != k.shapes;
-    if (!moved && !states && !shapes) return true;
-    if (moved && transform()->version() != k.light) return false;
-    if (shapes && world->ChangedWithin({k.reachMin, k.reachMax}, k.shapes)) return false;
+    if (!moved && !states && !shapes) return Plan::Reuse;
+    if (moved && transform()->version() != k.light) return Plan::Full;
+    const bool part = gPartial && _stepsValid && !states;
+    _dirtyBoxes.clear();
+    _dirtyColliders.clear();
+    bool shapesMoved = false;
+    if (shapes && world->ChangedWithin({k.reachMin, k.reachMax}, k.shapes)) {
+        if (!part || !world->OnlyMovesWithin({k.reachMin, k.reachMax}, k.shapes, _dirtyBoxes, kPartBoxes))
+            return Plan::Full;
+        shapesMoved = true;
+    }
     if (moved || states) {
         // A pass drops one stale collider each time: while there is one, every frame is a pass.
         RefreshLiveness();
-        if (_stale != -1) return false;
+        if (_stale != -1) return Plan::Full;
     }
     if (states)
         for (const Reached& r : _reached) {
             const GameObject* go = _colliders[static_cast<size_t>(r.index)].get()->gameObject();
-            if (go->layer() != r.layer || go->activeInHierarchy() != r.active) return false;
+            if (go->layer() != r.layer || go->activeInHierarchy() != r.active) return Plan::Full;
         }
     if (moved) {
         // A collider that moved counts only where its corners could reach the light (before or
@@ -642,15 +892,18 @@ bool Light2D::CanReuse() {
         for (size_t h = 0; h < _colliders.size(); ++h) {
             const LocalBounds& b = _pointBounds[h];
             if (b.radius < 0 || b.transform->version() <= k.transforms) continue;
-            if (_reachedFlag[h] || InReach(h, p0)) return false;
+            if (!_reachedFlag[h] && !InReach(h, p0)) continue;
+            if (!part || _dirtyColliders.size() == kPartColliders) return Plan::Full;
+            _dirtyColliders.push_back(static_cast<int>(h));
         }
     }
+    if (shapesMoved || !_dirtyColliders.empty()) return Plan::Part;
     // What changed lies outside everything this light reads: the state is as good as the last pass's.
     k.transforms = Transform::changeEpoch();
     k.objects = GameObject::stateEpoch();
     k.freed = Object::freedEpoch();
     k.shapes = world->shapesVersion();
-    return true;
+    return Plan::Reuse;
 }
 
 void Light2D::RememberPass() {
@@ -683,28 +936,39 @@ void Light2D::RememberPass() {
 // Whether the pass would look at collider `index`'s corners, whatever its layer or activity.
 bool Light2D::InReach(size_t index, Vec2 p0) { return !OutOfRange(Placed(index), p0); }
 
-void Light2D::OnUpdate() {
-    LockRotation();
-    if (gReuse && CanReuse()) {
-        ++gStats.reused;
-        if (gVerify) {
-            _verifyHits.assign(_raycastHits.begin(), _raycastHits.end());
-            const float maxAngle = _maxAngle;
-            CastRays();
-            if (!SameHits(_verifyHits, _raycastHits) || std::memcmp(&maxAngle, &_maxAngle, sizeof(float)) != 0) {
-                ++gStats.mismatches;
-                Log::Error("Light2D \"" + gameObject()->name() + "\" reused an outline that a full pass no longer makes",
-                           DescribeComponent(this));
-                DrawMesh();
-            }
-            RememberPass();  // the outline (and so the mesh) is this pass's
-        }
-    } else {
-        ++gStats.computed;
-        CastRays();
+// Every frame's outline against a plain full pass, bit for bit.
+void Light2D::Verify() {
+    _verifyHits.assign(_raycastHits.begin(), _raycastHits.end());
+    const float maxAngle = _maxAngle;
+    Pass(true);
+    if (!SameHits(_verifyHits, _raycastHits) || std::memcmp(&maxAngle, &_maxAngle, sizeof(float)) != 0) {
+        ++gStats.mismatches;
+        Log::Error("Light2D \"" + gameObject()->name() + "\" kept or recast an outline that a full pass does not make",
+                   DescribeComponent(this));
         DrawMesh();
+        _stepsValid = false;
         RememberPass();
     }
+}
+
+void Light2D::OnUpdate() {
+    LockRotation();
+    switch (gReuse ? PlanPass() : Plan::Full) {
+        case Plan::Reuse: ++gStats.reused; break;
+        case Plan::Part:
+            ++gStats.partial;
+            RecastPart();
+            DrawMesh();
+            RememberPass();
+            break;
+        case Plan::Full:
+            ++gStats.computed;
+            CastRays();
+            DrawMesh();
+            RememberPass();
+            break;
+    }
+    if (gVerify) Verify();
     UpdateSorting();
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "lighting/sorting_layer_attribute.h"
+#include "platform/physics/collider2d.h"
 #include "platform/physics/ray_fan.h"
 #include "platform/physics/raycast_hit2d.h"
 #include "platform/scene/component.h"
@@ -95,9 +96,14 @@ public:
     // and activity, the physics shapes). CastRays and DrawMesh always do the full work.
     struct ReuseStats {
         uint64_t reused = 0, computed = 0, mismatches = 0;
+        uint64_t partial = 0;  // frames that recast only the rays a few moved colliders could meet
     };
     static void SetReuse(bool on);
-    // Verify: every reuse also recomputes and compares, logging an error on any difference.
+    // Partial passes (on by default, only with reuse): a frame where only a few colliders
+    // moved recasts the rays their old and new places could meet and keeps the others.
+    static void SetPartial(bool on);
+    // Verify: every frame (reused, partial or full) also runs a plain full pass (no collider
+    // index, nothing kept) and compares, logging an error on any difference.
     static void SetVerifyReuse(bool on);
     static ReuseStats reuseStats();
     static void ResetReuseStats();
@@ -167,8 +173,22 @@ private:
         int segments = 0;
         const void* mesh = nullptr;
     };
-    bool CanReuse();
+    enum class Plan { Reuse, Part, Full };
+    Plan PlanPass();  // what this frame needs; Part leaves the moved colliders and bounds below
     void RememberPass();
+    void Verify();
+
+    // The ray pass. `plain`: the reference of the verify mode, looking at every collider of the
+    // set and leaving the kept state (stale colliders, what was cast) as it is.
+    void Pass(bool plain);
+    void RecastPart();  // the same outline, recasting only rays that meet _dirtyBoxes
+    void StartPass();   // the light's place, frame and gathered shapes
+    void ChordRays(int e, Vec2& v0, Vec2& u0, Vec2& v1, Vec2& u1) const;
+    void ConeStep(int i, bool record);
+    void EdgeStep(Vec2 q, int chord, bool record);
+    void CornerStep(Collider2D* col, int index, Vec2 c, bool record);
+    void CornerSteps(size_t index, Collider2D* col, bool record);
+    bool Dirty(Vec2 from, Vec2 direction, float length) const;
     const void* DrawnMesh() const;  // the sibling filter's mesh (light2d_mesh.cpp)
 
     void AppendPointSet(Collider2D* collider);
@@ -241,6 +261,29 @@ private:
     std::vector<Reached> _reached;
     std::vector<uint8_t> _reachedFlag;
     uint64_t _passFreed = 0;
+
+    // What the last pass cast, in the order it added outline entries (before sorting), so a
+    // partial pass can keep what no moved collider could change and add entries in the order a
+    // full pass would (equal keys then sort the same way).
+    struct Step {
+        enum class Kind : uint8_t { Cone, Edge, Corner };
+        Kind kind = Kind::Cone;
+        uint8_t count = 0;  // entries it added
+        bool lit = false;   // Corner: the corner's own entry came first
+        int index = 0;      // Cone: ray; Edge: chord; Corner: collider
+        int first = 0;      // its first entry in _unsorted
+        Vec2 dir;           // the ray that decided it
+        Vec2 at;            // Edge: the crossing; Corner: the corner
+    };
+    Vec2 _p0;
+    float _psi = 0;
+    bool _stepsValid = false;
+    std::vector<Step> _steps, _nextSteps;
+    std::vector<PointAngle> _unsorted;
+    std::vector<int> _chordStart, _nextChordStart;  // into _edgePoints, per chord cast
+    std::vector<Vec2> _nextEdgePoints;
+    std::vector<int> _dirtyColliders;  // moved since the last pass, within range then or now
+    std::vector<Aabb2D> _dirtyBoxes;   // where shapes moved from and to
 
     static Manager* _managerBack;
 };

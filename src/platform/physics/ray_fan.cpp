@@ -99,12 +99,15 @@ bool RayFan::Begin(Runtime& rt, Vec2 origin, float distance, LayerMask mask, flo
     for (b2Fixture* f : fixtures_) {
         Collider2D* c = ColliderOf(f);
         if (!c || f->IsSensor() || !mask.Contains(c->gameObject()->layer())) continue;
-        // A ray does not hit the collider it starts in; any fixture holding the origin is gathered.
-        if (f->TestPoint(o) && std::find(inside_.begin(), inside_.end(), c) == inside_.end()) inside_.push_back(c);
         const b2Shape* shape = f->GetShape();
         for (int child = 0; child < shape->GetChildCount(); ++child) {
             b2AABB b;
             shape->ComputeAABB(&b, f->GetBody()->GetTransform(), child);
+            // A ray does not hit the collider it starts in; any fixture holding the origin is
+            // gathered (and holds it within its bounds).
+            if (child == 0 && o.x >= b.lowerBound.x && o.x <= b.upperBound.x && o.y >= b.lowerBound.y &&
+                o.y <= b.upperBound.y && f->TestPoint(o) && std::find(inside_.begin(), inside_.end(), c) == inside_.end())
+                inside_.push_back(c);
             const Vec2 lo{b.lowerBound.x, b.lowerBound.y}, hi{b.upperBound.x, b.upperBound.y};
             const float grow = 1e-3f * (1.0f + std::fabs(lo.x) + std::fabs(lo.y) + std::fabs(hi.x) + std::fabs(hi.y));
             const Vec2 center = (lo + hi) * 0.5f;

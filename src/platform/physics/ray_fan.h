@@ -72,7 +72,7 @@ private:
     void Prepare(Shape& s) const;
     // Directions from the origin fall into sectors; each sector lists, nearest first, the shapes
     // a ray in it can meet, so a ray looks at a handful of shapes rather than all in reach.
-    static constexpr int kSectors = 64;
+    static constexpr int kSectors = 128;
     bool active_ = false;
     Vec2 origin_;
     float length_ = 0;
