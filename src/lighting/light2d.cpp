@@ -31,6 +31,14 @@ Vec2 Normalize(Vec2 v) {
 float Key(Vec2 n) { return -std::atan2(n.y - 1.0f, n.x); }
 
 float Lerp01(float a, float b, float t) { return a + (b - a) * mathf::Clamp01(t); }
+
+// assign() takes exactly the room it needs: a list a little longer each time would allocate
+// each time. This one grows by doubling, so the lists settle.
+template <class T>
+void CopyInto(std::vector<T>& to, const std::vector<T>& from) {
+    if (from.size() > to.capacity()) to.reserve(2 * from.size());
+    to.assign(from.begin(), from.end());
+}
 }  // namespace
 
 Light2D::Manager* Light2D::_managerBack = nullptr;
@@ -596,7 +604,7 @@ void Light2D::Pass(bool plain) {
     }
     if (record) {
         _steps.swap(_nextSteps);
-        _unsorted.assign(_raycastHits.begin(), _raycastHits.end());
+        CopyInto(_unsorted, _raycastHits);
         _stepsValid = true;
     }
     std::sort(_raycastHits.begin(), _raycastHits.end(), _compare);
@@ -752,7 +760,7 @@ void Light2D::RecastPart() {
     while (d < _dirtyColliders.size()) fresh(_dirtyColliders[d++]);
 
     _steps.swap(_nextSteps);
-    _unsorted.assign(_raycastHits.begin(), _raycastHits.end());
+    CopyInto(_unsorted, _raycastHits);
     _stepsValid = true;
     std::sort(_raycastHits.begin(), _raycastHits.end(), _compare);
     PointAngle first = _raycastHits.front();
@@ -861,6 +869,8 @@ Light2D::Plan Light2D::PlanPass() {
     if (!(Range == k.range) || !(Angle == k.angle) || !(Intensity == k.intensity) || !(LightColor == k.color) ||
         ShadowMask.value != k.mask || _segments != k.segments)
         return Plan::Full;
+    // A pass drops one stale collider each time: while there is one, every frame is a pass.
+    if (_stale != -1) return Plan::Full;
     const bool moved = Transform::changeEpoch() != k.transforms;
     const bool states = GameObject::stateEpoch() != k.objects || Object::freedEpoch() != k.freed;
     const bool shapes = world->shapesVersion() != k.shapes;
@@ -876,7 +886,6 @@ Light2D::Plan Light2D::PlanPass() {
         shapesMoved = true;
     }
     if (moved || states) {
-        // A pass drops one stale collider each time: while there is one, every frame is a pass.
         RefreshLiveness();
         if (_stale != -1) return Plan::Full;
     }
@@ -931,6 +940,7 @@ void Light2D::RememberPass() {
     _reuse.mesh = DrawnMesh();
     _reachedFlag.assign(_colliders.size(), 0);
     for (const Reached& r : _reached) _reachedFlag[static_cast<size_t>(r.index)] = 1;
+    RefreshLiveness();  // whether a stale collider is left after the one this pass dropped
 }
 
 // Whether the pass would look at collider `index`'s corners, whatever its layer or activity.
@@ -938,7 +948,7 @@ bool Light2D::InReach(size_t index, Vec2 p0) { return !OutOfRange(Placed(index),
 
 // Every frame's outline against a plain full pass, bit for bit.
 void Light2D::Verify() {
-    _verifyHits.assign(_raycastHits.begin(), _raycastHits.end());
+    CopyInto(_verifyHits, _raycastHits);
     const float maxAngle = _maxAngle;
     Pass(true);
     if (!SameHits(_verifyHits, _raycastHits) || std::memcmp(&maxAngle, &_maxAngle, sizeof(float)) != 0) {
