@@ -613,27 +613,32 @@ void Light2D::Pass(bool plain) {
 }
 
 // Whether the segment from `from` along `direction` (about unit) can meet a box a moved shape
-// was in or is in now; generous, as only rays that cannot are kept.
+// was in or is in now; generous (the boxes are grown in RecastPart), as only rays that cannot
+// are kept.
 bool Light2D::Dirty(Vec2 from, Vec2 direction, float length) const {
     for (const Aabb2D& b : _dirtyBoxes) {
-        const float m = 1e-3f * (1.0f + std::fabs(b.min.x) + std::fabs(b.min.y) + std::fabs(b.max.x) + std::fabs(b.max.y) +
-                                 std::fabs(from.x) + std::fabs(from.y));
-        float t0 = -m, t1 = length * 1.001f + m;
-        bool apart = false;
-        for (int axis = 0; axis < 2 && !apart; ++axis) {
-            const float o = axis ? from.y : from.x, d = axis ? direction.y : direction.x;
-            const float lo = (axis ? b.min.y : b.min.x) - m, hi = (axis ? b.max.y : b.max.x) + m;
-            if (std::fabs(d) < 1e-6f) {
-                apart = o < lo || o > hi;
-            } else {
-                float a = (lo - o) / d, c = (hi - o) / d;
-                if (a > c) std::swap(a, c);
-                t0 = std::fmax(t0, a - m);
-                t1 = std::fmin(t1, c + m);
-                apart = t0 > t1;
-            }
+        float t0 = -1e-3f, t1 = length * 1.001f + 1e-3f;
+        if (std::fabs(direction.x) < 1e-6f) {
+            if (from.x < b.min.x || from.x > b.max.x) continue;
+        } else {
+            const float inv = 1.0f / direction.x;
+            float a = (b.min.x - from.x) * inv, c = (b.max.x - from.x) * inv;
+            if (a > c) std::swap(a, c);
+            t0 = std::fmax(t0, a);
+            t1 = std::fmin(t1, c);
+            if (t0 > t1) continue;
         }
-        if (!apart) return true;
+        if (std::fabs(direction.y) < 1e-6f) {
+            if (from.y < b.min.y || from.y > b.max.y) continue;
+        } else {
+            const float inv = 1.0f / direction.y;
+            float a = (b.min.y - from.y) * inv, c = (b.max.y - from.y) * inv;
+            if (a > c) std::swap(a, c);
+            t0 = std::fmax(t0, a);
+            t1 = std::fmin(t1, c);
+            if (t0 > t1) continue;
+        }
+        return true;
     }
     return false;
 }
@@ -646,6 +651,13 @@ void Light2D::RecastPart() {
     _stepsValid = false;
     StartPass();
     const Vec2 p0 = _p0;
+    // The moved bounds grown far beyond the rounding of any ray or chord of this light.
+    for (Aabb2D& b : _dirtyBoxes) {
+        const float m = 1e-3f * (2.0f + std::fabs(b.min.x) + std::fabs(b.min.y) + std::fabs(b.max.x) +
+                                 std::fabs(b.max.y) + std::fabs(p0.x) + std::fabs(p0.y) + Range);
+        b.min = {b.min.x - m, b.min.y - m};
+        b.max = {b.max.x + m, b.max.y + m};
+    }
     const std::vector<PointAngle>& old = _unsorted;
     _raycastHits.clear();
     _nextSteps.clear();
