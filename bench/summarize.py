@@ -121,11 +121,22 @@ def main():
         print("\n| scene module | size | median (ms) |")
         print("|---|---|---|")
         for (name, a), run in sorted(sagg.items()):
-            if a != "median":
+            if a != "median" or name.startswith("LevelSwitch"):
                 continue
             parts = name.split("/")
             size = parts[1] if len(parts) > 1 else ""
             print(f"| {parts[0]} | {size} | {run['real_time']:.2f} |")
+
+        switches = sorted(((int(name.split("/")[1]), run, sagg.get((name, "min"), run))
+                           for (name, a), run in sagg.items() if a == "median" and name.startswith("LevelSwitch/")),
+                          key=lambda t: t[0])
+        if switches:
+            print("\n| level switch from level 1 to | objects | median (ms) | min (ms) | from JSON, same run (ms) "
+                  "| first switch (ms) |")
+            print("|---|---|---|---|---|---|")
+            for level, run, low in switches:
+                print(f"| {level} | {run['objects']:.0f} | {run['real_time']:.2f} | {low['real_time']:.2f} "
+                      f"| {run['from_json_ms']:.2f} | {run['first_ms']:.2f} |")
 
     print("\n| frame | median (us) | p99 (us) | real-time factor | physics | scripts | lighting | culling | draw list "
           "| allocs per frame |")

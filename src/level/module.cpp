@@ -8,6 +8,7 @@
 #include "level/end_behavior.h"
 #include "level/end_of_game_text.h"
 #include "level/intro_card.h"
+#include "level/intro_pictures.h"
 #include "level/level_select_button_behavior.h"
 #include "level/level_select_collectible_behavior.h"
 #include "level/level_select_pages.h"
@@ -34,6 +35,7 @@ void RegisterLevelModule() {
     RegisterBehavioursModule();  // the goal adds an OrbitTarget at run time
     auto& reg = ComponentRegistry::Global();
     if (reg.Has<SceneLoader>()) return;
+    DefineIntroPictures();
     reg.Register<SceneLoader,
                  LoadLevel,
                  LoadLevelOffset,

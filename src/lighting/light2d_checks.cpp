@@ -4,7 +4,7 @@
 #include <string>
 
 #include "lighting/light2d.h"
-#include "platform/data/limits.h"
+#include "platform/scene/limits.h"
 
 namespace glint {
 

@@ -2,11 +2,13 @@
 // docs/level-design.md. One test, so the search runs once; each broken rule names its levels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
+#include <thread>
 
 #include "app/solver.h"
 #include "platform/data/level_data.h"
@@ -71,9 +73,10 @@ TEST(DesignGate, EveryShippedLevelKeepsTheRules) {
     SolveOptions o;
     o.assets = Assets();
     o.quiet = true;
-    // Three levels side by side, two shots each: the machine running the suite is shared.
+    // Two shots each, and a level side by side for every three cores (three at least): the
+    // search is most of the suite's time, and the other tests finish long before it.
     o.workers = 2;
-    o.levelsAtOnce = 3;
+    o.levelsAtOnce = std::max(3, static_cast<int>(std::thread::hardware_concurrency()) / 3);
     if (const char* w = std::getenv("GLINT_GATE_WORKERS")) o.workers = std::max(1, std::atoi(w));
     if (const char* l = std::getenv("GLINT_GATE_LEVELS")) o.levelsAtOnce = std::max(1, std::atoi(l));
     std::vector<int> numbers;

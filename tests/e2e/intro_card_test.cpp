@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <fstream>
 #include <string>
 
 #include "app/runner.h"
+#include "level/module.h"
+#include "platform/render/sprite.h"
 
 using namespace glint;
 namespace fs = std::filesystem;
@@ -80,6 +84,33 @@ TEST_F(IntroCards, NoInputReachesTheLevelWhileACardIsUp) {
     auto v = held["objects"]["Projectile"]["velocity"];
     EXPECT_EQ(v[0].get<float>(), 0.0f);
     EXPECT_EQ(v[1].get<float>(), 0.0f);
+}
+
+// Every card on the shipped templates: its picture exists (a missing one would leave the card
+// blank), and the templates sharing a key show the same words and picture, since whichever
+// comes first in a level is the one the player sees.
+TEST(IntroCardTemplates, EachKeyHasOnePictureAndOneText) {
+    RegisterLevelModule();
+    std::map<std::string, std::pair<std::string, std::string>> byKey;
+    std::function<void(const nlohmann::json&, const std::string&)> walk = [&](const nlohmann::json& j, const std::string& file) {
+        if (j.is_object()) {
+            if (j.value("type", "") == "IntroCard") {
+                std::string key = j.value("key", ""), text = j.value("text", ""), picture = j.value("picture", "");
+                std::string error;
+                EXPECT_NE(LoadSpriteAsset(picture, error), nullptr) << file << ": " << key << ": " << error;
+                auto [it, fresh] = byKey.emplace(key, std::make_pair(text, picture));
+                EXPECT_TRUE(fresh || it->second == std::make_pair(text, picture)) << file << " differs on " << key;
+            }
+            for (auto& [k, v] : j.items()) walk(v, file);
+        } else if (j.is_array()) {
+            for (auto& v : j) walk(v, file);
+        }
+    };
+    for (auto& entry : fs::directory_iterator(fs::path(GLINT_ASSETS_DIR) / "templates"))
+        if (entry.path().extension() == ".json")
+            walk(nlohmann::json::parse(std::ifstream(entry.path())), entry.path().filename().string());
+    // One card for each kind the player can touch or meet; the comet belongs to the pusher's card.
+    EXPECT_EQ(byKey.size(), 14u);
 }
 
 }  // namespace

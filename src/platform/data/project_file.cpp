@@ -6,7 +6,7 @@
 
 #include "platform/data/json_path.h"
 #include "platform/data/level_data.h"
-#include "platform/data/limits.h"
+#include "platform/scene/limits.h"
 #include "platform/scene/setting_codec.h"
 
 namespace glint {

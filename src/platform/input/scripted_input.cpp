@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/data/limits.h"
+#include "platform/scene/limits.h"
 #include "platform/render/camera.h"
 #include "platform/render/screen.h"
 #include "platform/scene/log.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/data/limits.h"
+#include "platform/scene/limits.h"
 #include "platform/physics/box_collider2d.h"
 #include "platform/physics/circle_collider2d.h"
 #include "platform/physics/edge_collider2d.h"

@@ -30,6 +30,7 @@ struct OverlayText {
     int fontSize = 32;  // pixels
     Color color = Color::White();
     TextAlign align = TextAlign::MiddleCenter;
+    bool wrap = false;  // break lines at words to stay within the rect's width
     int order = 0;
 };
 

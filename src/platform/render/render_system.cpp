@@ -139,6 +139,7 @@ void RenderSystem::QueueText(const OverlayText& t) {
     e.text.fontSize = t.fontSize;
     e.text.color = t.color;
     e.text.align = t.align;
+    e.text.wrap = t.wrap;
     e.text.order = t.order;
 }
 

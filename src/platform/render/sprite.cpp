@@ -5,10 +5,12 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <map>
 
 #include <SDL.h>
 #include <stb/stb_image.h>
 
+#include "platform/render/shape_distance.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/log.h"
 
@@ -35,30 +37,8 @@ SDL_Texture* Sprite::Texture(RenderDevice& device) const {
 
 namespace {
 
-float SegmentDistance(Vec2 p, Vec2 a, Vec2 b) {
-    Vec2 ab = b - a;
-    float t = mathf::Clamp01(Vec2::Dot(p - a, ab) / std::max(ab.sqrMagnitude(), 1e-6f));
-    return (p - (a + ab * t)).magnitude();
-}
-
-// Signed distance to a convex or concave polygon (even-odd rule for the sign).
-float PolygonDistance(Vec2 p, const Vec2* v, int n) {
-    float d = 1e9f;
-    bool inside = false;
-    for (int i = 0, j = n - 1; i < n; j = i++) {
-        d = std::min(d, SegmentDistance(p, v[j], v[i]));
-        if ((v[i].y > p.y) != (v[j].y > p.y) &&
-            p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x)
-            inside = !inside;
-    }
-    return inside ? -d : d;
-}
-
-float BoxDistance(Vec2 p, Vec2 centre, Vec2 half, float radius) {
-    Vec2 q{std::fabs(p.x - centre.x) - half.x + radius, std::fabs(p.y - centre.y) - half.y + radius};
-    Vec2 outside{std::max(q.x, 0.0f), std::max(q.y, 0.0f)};
-    return outside.magnitude() + std::min(std::max(q.x, q.y), 0.0f) - radius;
-}
+using shape::BoxDistance;
+using shape::PolygonDistance;
 
 // Interleaved gradient noise in 0..1: a fixed, even dither that hides 8-bit steps in gradients.
 float Dither(int x, int y) {
@@ -139,7 +119,24 @@ const Sprite& Sprite::AtResolution(Vec2 texels) const {
     return *levels_.back().sprite;
 }
 
+namespace {
+struct DefinedShape {
+    int width, height;
+    Sprite::Shape shape;
+};
+std::map<std::string, DefinedShape>& DefinedShapes() {
+    static std::map<std::string, DefinedShape> shapes;
+    return shapes;
+}
+}  // namespace
+
+void Sprite::DefineShape(const std::string& name, int width, int height, Shape shape) {
+    DefinedShapes()[name] = {std::max(1, width), std::max(1, height), std::move(shape)};
+}
+
 std::shared_ptr<Sprite> Sprite::MakeProcedural(const std::string& name) {
+    if (auto it = DefinedShapes().find(name); it != DefinedShapes().end())
+        return PaintShape(name, it->second.width, it->second.height, 64, it->second.shape);
     const int S = 64;  // 64 base pixels at 64 per unit: one world unit across
     const Vec2 c{S / 2.0f, S / 2.0f};
     if (name == "circle")

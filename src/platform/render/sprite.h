@@ -51,6 +51,10 @@ public:
 
     // A procedural sprite by name, or nullptr when the name is not one of them.
     static std::shared_ptr<Sprite> MakeProcedural(const std::string& name);
+    // Adds a procedural sprite of `width` x `height` base pixels (64 to a world unit) drawn by the
+    // distance `shape` (platform/render/shape_distance.h has the parts). A name defined here wins
+    // over a built-in one; assets/sprites/NAME.png still wins over both.
+    static void DefineShape(const std::string& name, int width, int height, Shape shape);
     // A PNG file; nullptr with `error` set when it cannot be read.
     static std::shared_ptr<Sprite> LoadPNG(const std::string& name, const std::string& path, std::string& error);
 

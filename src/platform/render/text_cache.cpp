@@ -1,5 +1,7 @@
 #include "platform/render/text_cache.h"
 
+#include <algorithm>
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -42,11 +44,18 @@ void TextCache::Draw(const OverlayText& t, int screenHeight) {
     if (t.text.empty() || t.fontSize <= 0) return;
     TTF_Font* font = Font(t.fontSize);
     if (!font) return;
-    auto& bySize = strings_[t.fontSize];
+    // Wrapped text is kept per width and line alignment as well.
+    const int col = static_cast<int>(t.align) % 3;
+    const int wrapWidth = t.wrap ? std::max(1, static_cast<int>(t.rect.width)) : 0;
+    auto& bySize = strings_[{t.fontSize, wrapWidth, t.wrap ? col : 0}];
     auto it = bySize.find(t.text);
     if (it == bySize.end()) {
         Entry e;
-        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, t.text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+#if SDL_TTF_VERSION_ATLEAST(2, 20, 0)
+        TTF_SetFontWrappedAlign(font, col == 0 ? TTF_WRAPPED_ALIGN_LEFT : col == 1 ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_RIGHT);
+#endif
+        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, t.text.c_str(), SDL_Color{255, 255, 255, 255},
+                                                        static_cast<Uint32>(wrapWidth));
         if (s) {
             e.texture = SDL_CreateTextureFromSurface(device_.renderer(), s);
             e.width = s->w;
@@ -60,7 +69,7 @@ void TextCache::Draw(const OverlayText& t, int screenHeight) {
     if (!e.texture) return;
     const Rect& r = t.rect;
     float top = static_cast<float>(screenHeight) - (r.y + r.height);
-    int col = static_cast<int>(t.align) % 3, row = static_cast<int>(t.align) / 3;
+    const int row = static_cast<int>(t.align) / 3;
     float x = r.x + (r.width - static_cast<float>(e.width)) * 0.5f * static_cast<float>(col);
     float y = top + (r.height - static_cast<float>(e.height)) * 0.5f * static_cast<float>(row);
     auto u8 = [](float v) { return static_cast<Uint8>(mathf::Clamp01(v) * 255.0f + 0.5f); };

@@ -1,6 +1,7 @@
 #pragma once
 // Overlay text: one font per pixel size, one white texture per distinct string (tinted when
 // drawn); strings not drawn for a while are dropped.
+#include <array>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -38,7 +39,8 @@ private:
     bool fontFailed_ = false;
     int frame_ = 0;
     std::map<int, TTF_Font*> fonts_;
-    std::map<int, std::unordered_map<std::string, Entry>> strings_;
+    // By font size, wrap width (0: one line) and the alignment of wrapped lines.
+    std::map<std::array<int, 3>, std::unordered_map<std::string, Entry>> strings_;
 };
 
 }  // namespace glint

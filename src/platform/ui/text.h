@@ -1,5 +1,6 @@
 #pragma once
-// A line of text in its UI rect. fontSize is in reference pixels (scaled with the canvas).
+// Text in its UI rect. fontSize is in reference pixels (scaled with the canvas). One line unless
+// `wrap` is set: then words that would run past the rect's width go on to the next line.
 #include <string>
 
 #include "platform/render/overlay.h"
@@ -12,11 +13,12 @@ namespace glint {
 class Text : public Graphic {
 public:
     GLINT_COMPONENT(Text);
-    GLINT_SETTINGS(text, fontSize, alignment, color, raycastTarget)
+    GLINT_SETTINGS(text, fontSize, alignment, wrap, color, raycastTarget)
 
     std::string text;
     int fontSize = 32;
     TextAlign alignment = TextAlign::MiddleCenter;
+    bool wrap = false;
 };
 
 template <>

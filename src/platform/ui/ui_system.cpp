@@ -366,6 +366,7 @@ void UiSystem::Render() {
                     t.fontSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(txt->fontSize) * scale)));
                     t.color = color;
                     t.align = txt->alignment;
+                    t.wrap = txt->wrap;
                     t.order = order++;
                     Overlay::Text(t);
                     textScratch_.swap(t.text);

@@ -1,6 +1,7 @@
 // Picture quality, rendered offscreen: rounded panels keep their corners at any aspect, a mesh
-// drawn as a fan of slivers matches the same surface drawn as one polygon, and large procedural
-// shapes keep an edge one pixel soft.
+// drawn as a fan of slivers matches the same surface drawn as one polygon, large procedural
+// shapes keep an edge one pixel soft, and wrapped text stays within its rect.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/overlay.h"
 #include "platform/render/render_system.h"
 #include "render_fixture.h"
 
@@ -194,6 +196,35 @@ TEST_F(PictureTest, LargeRingEdgeIsAntiAliasedNotBlocky) {
             soft = 0;
         }
         EXPECT_EQ(crossings, 4);
+    }
+}
+
+// A sentence wider than its rect: on one line it runs past both sides; wrapped it breaks into
+// lines, each centred inside the rect.
+TEST_F(PictureTest, WrappedTextStaysWithinItsRectWidth) {
+    const Rect box{68, 40, 120, 176};
+    for (bool wrap : {false, true}) {
+        OverlayText t;
+        t.rect = box;
+        t.text = "A satellite swings round the centre that pulls it";
+        t.fontSize = 18;
+        t.wrap = wrap;
+        rs->QueueText(t);
+        Draw();
+        int left = kSize, right = -1, top = kSize, bottom = -1;
+        for (int row = 0; row < kSize; ++row)
+            for (int x = 0; x < kSize; ++x)
+                if (At(x, row) > 64) left = std::min(left, x), right = std::max(right, x), top = std::min(top, row),
+                                     bottom = std::max(bottom, row);
+        ASSERT_GE(right, 0) << "no text drawn";
+        if (!wrap) {
+            EXPECT_TRUE(left < box.x || right >= box.x + box.width) << "the unwrapped sentence should not fit";
+            continue;
+        }
+        EXPECT_GE(left, box.x);
+        EXPECT_LT(right, box.x + box.width);
+        EXPECT_GT(bottom - top, 3 * t.fontSize) << "expected several lines";
+        EXPECT_NEAR((left + right) * 0.5f, box.x + box.width * 0.5f, 12.0f) << "lines are centred";
     }
 }
 

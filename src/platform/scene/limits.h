@@ -1,7 +1,9 @@
 #pragma once
-// The bounds level data must stay within. A level file is outside input: past any of these the
-// loader reports an error naming the file and JSON path instead of running out of stack, memory
-// or the physics engine's range. docs/reliability.md ("Limits and hostile data") lists them.
+// The bounds level data must stay within, kept beside the runtime every module builds on (the
+// loader, the physics and input checks and the lights all read them). A level file is outside
+// input: past any of these the loader reports an error naming the file and JSON path instead of
+// running out of stack, memory or the physics engine's range. docs/reliability.md ("Limits and
+// hostile data") lists them.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>

@@ -1,0 +1,39 @@
+#pragma once
+// Signed distances for procedural sprites, in base pixels (negative inside): the shapes a
+// sprite's outline is built from, each exact, so unions (min) and cuts (max with the negated
+// other) stay anti-aliased when painted at any size.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/scene/math.h"
+
+namespace glint::shape {
+
+// Distance to the segment a-b (a capsule of radius r is SegmentDistance - r).
+inline float SegmentDistance(Vec2 p, Vec2 a, Vec2 b) {
+    Vec2 ab = b - a;
+    float t = mathf::Clamp01(Vec2::Dot(p - a, ab) / std::max(ab.sqrMagnitude(), 1e-6f));
+    return (p - (a + ab * t)).magnitude();
+}
+
+// A convex or concave polygon (even-odd rule for the sign).
+inline float PolygonDistance(Vec2 p, const Vec2* v, int n) {
+    float d = 1e9f;
+    bool inside = false;
+    for (int i = 0, j = n - 1; i < n; j = i++) {
+        d = std::min(d, SegmentDistance(p, v[j], v[i]));
+        if ((v[i].y > p.y) != (v[j].y > p.y) &&
+            p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x)
+            inside = !inside;
+    }
+    return inside ? -d : d;
+}
+
+// An axis-aligned box of half size `half` with corners rounded by `radius`.
+inline float BoxDistance(Vec2 p, Vec2 centre, Vec2 half, float radius) {
+    Vec2 q{std::fabs(p.x - centre.x) - half.x + radius, std::fabs(p.y - centre.y) - half.y + radius};
+    Vec2 outside{std::max(q.x, 0.0f), std::max(q.y, 0.0f)};
+    return outside.magnitude() + std::min(std::max(q.x, q.y), 0.0f) - radius;
+}
+
+}  // namespace glint::shape
