@@ -74,8 +74,9 @@ def main():
 
     # Interleaved: the light and the reference timed in the same loop.
     print("\n| scene | what moves | update: light / exact (us, median) | update ratio (min / median) "
-          "| full pass: light / exact (us, median) | full ratio (min / median) |")
-    print("|---|---|---|---|---|---|")
+          "| full pass: light / exact (us, median) | full ratio (min / median) "
+          "| update frames: kept / in part / full (%) |")
+    print("|---|---|---|---|---|---|---|")
     for name in ["A/static", "B/static", "C/static", "D/static", "C/one_ball", "C/all_moving", "E/light_moving"]:
         def v(mode, a, key):
             run = agg.get((f"Versus/{name}/{mode}", a))
@@ -84,7 +85,9 @@ def main():
         print(f"| {scene} | {moving.replace('_', ' ')} | {v('update', 'median', 'light_us'):.2f} / "
               f"{v('update', 'median', 'exact_us'):.2f} | {v('update', 'min', 'ratio'):.3f} / {v('update', 'median', 'ratio'):.3f} "
               f"| {v('full', 'median', 'light_us'):.2f} / {v('full', 'median', 'exact_us'):.2f} "
-              f"| {v('full', 'min', 'ratio'):.2f} / {v('full', 'median', 'ratio'):.2f} |")
+              f"| {v('full', 'min', 'ratio'):.2f} / {v('full', 'median', 'ratio'):.2f} "
+              f"| {v('update', 'median', 'reused_pct'):.0f} / {v('update', 'median', 'partial_pct'):.0f} / "
+              f"{v('update', 'median', 'full_pct'):.0f} |")
 
     def scaling(prefix, args):
         run = agg.get((f"{prefix}/{args}", "median"))
