@@ -66,13 +66,13 @@ glint::RaycastHit2D __wrap__ZNK5glint6RayFan4CastENS_4Vec2E(const glint::RayFan*
     if (gDirections && gDirections->size() < gDirections->capacity()) gDirections->push_back(d);
     return __real__ZNK5glint6RayFan4CastENS_4Vec2E(self, d);
 }
-int __real__ZN5glint9Physics2D15RaycastNonAllocENS_4Vec2ES1_PNS_12RaycastHit2DEifNS_9LayerMaskE(
-    glint::Vec2, glint::Vec2, glint::RaycastHit2D*, int, float, glint::LayerMask);
-int __wrap__ZN5glint9Physics2D15RaycastNonAllocENS_4Vec2ES1_PNS_12RaycastHit2DEifNS_9LayerMaskE(
-    glint::Vec2 o, glint::Vec2 d, glint::RaycastHit2D* r, int cap, float dist, glint::LayerMask m) {
+int __real__ZN5glint6RayFan7CastAllENS_4Vec2ES1_PNS_12RaycastHit2DEif(glint::RayFan*, glint::Vec2, glint::Vec2,
+                                                                     glint::RaycastHit2D*, int, float);
+int __wrap__ZN5glint6RayFan7CastAllENS_4Vec2ES1_PNS_12RaycastHit2DEif(glint::RayFan* self, glint::Vec2 o,
+                                                                     glint::Vec2 d, glint::RaycastHit2D* r, int cap,
+                                                                     float dist) {
     gMulti.fetch_add(1, std::memory_order_relaxed);
-    return __real__ZN5glint9Physics2D15RaycastNonAllocENS_4Vec2ES1_PNS_12RaycastHit2DEifNS_9LayerMaskE(o, d, r, cap,
-                                                                                                       dist, m);
+    return __real__ZN5glint6RayFan7CastAllENS_4Vec2ES1_PNS_12RaycastHit2DEif(self, o, d, r, cap, dist);
 }
 }
 

@@ -21,7 +21,7 @@ int64_t AllocationCount();
 // Calls through the light's query path, counted by link-time wrappers (see CMakeLists.txt).
 struct RayCounts {
     int64_t single = 0;  // first-hit casts (RayFan::Cast)
-    int64_t multi = 0;   // multi-hit casts (Physics2D::RaycastNonAlloc)
+    int64_t multi = 0;   // multi-hit casts (RayFan::CastAll)
 };
 RayCounts RayCountsNow();
 // While on, the directions of the single casts are kept (up to the capacity given).

@@ -5,7 +5,8 @@
 //
 // Own flags: --report_out=FILE writes that report as JSON (the timings go to --benchmark_out);
 // --dump_outlines=FILE writes the raw outline of every light of every scene (scene E at every
-// sweep position) and exits, so two builds can be checked for the very same outlines with cmp.
+// sweep position) and exits, so two builds can be checked for the very same outlines with cmp;
+// --no_partial turns the lights' partial passes off (a frame is then kept or recomputed in full).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -305,18 +306,39 @@ const char* MotionName(Motion m) {
 
 // Moves what the motion names by a small step back and forth and steps the physics once
 // (untimed), so the shapes the rays hit are where the colliders are.
-void Move(SceneRun& run, Motion m, int frame) {
+// `nearest`: the ball is the one nearest to a light; otherwise the first circle the runtime lists
+// (what the outline dump has always moved, so dumps from older builds still compare).
+void Move(SceneRun& run, Motion m, int frame, bool nearest = true) {
     if (m == Motion::None) return;
     if (m == Motion::Light) return MoveLight(run);
     const float step = (frame % 40 < 20 ? 0.03f : -0.03f);
     std::vector<Collider2D*> all;
     run.rt->FindAll(all);
+    if (m == Motion::OneBall && !nearest) {
+        for (Collider2D* c : all)
+            if (c->type().name() == "CircleCollider2D") {
+                all.assign(1, c);
+                break;
+            }
+    } else if (m == Motion::OneBall) {
+        // The ball nearest to a light (the lowest instance id on a tie), so every run moves the
+        // same one and it is in a light's reach.
+        Collider2D* ball = nullptr;
+        float best = INFINITY;
+        for (Collider2D* c : all) {
+            if (c->type().name() != "CircleCollider2D") continue;
+            for (Light2D* l : run.lights) {
+                const float d = Vec2::Distance(c->transform()->position().xy(), l->transform()->position().xy());
+                if (d < best || (d == best && ball && c->instanceId() < ball->instanceId())) best = d, ball = c;
+            }
+        }
+        all.assign(1, ball);
+    }
     for (Collider2D* c : all) {
-        if (m == Motion::OneBall && c->type().name() != "CircleCollider2D") continue;
+        if (!c) continue;
         Transform* t = c->transform();
         const Vec3 p = t->position();
         t->setPosition({p.x + step, p.y + 0.5f * step, p.z});
-        if (m == Motion::OneBall) break;
     }
     if (auto* w = run.rt->GetSystem<PhysicsWorld>()) w->FixedStep(0);
 }
@@ -332,6 +354,7 @@ void Versus(benchmark::State& state, int index, Motion motion, bool update) {
     int frame = 0;
     Light2D::SetReuse(true);
     for (Light2D* l : run.lights) l->OnUpdate();  // a first pass to reuse from
+    Light2D::ResetReuseStats();
     for (auto _ : state) {
         Move(run, motion, frame++);
         const auto t0 = Clock::now();
@@ -354,6 +377,12 @@ void Versus(benchmark::State& state, int index, Motion motion, bool update) {
     state.counters["light_us"] = light / n * 1e6;
     state.counters["exact_us"] = exact / n * 1e6;
     state.counters["ratio"] = exact > 0 ? light / exact : 0;
+    // What the lights' frames were (update mode): kept, recast in part, recomputed in full.
+    const Light2D::ReuseStats st = Light2D::reuseStats();
+    const double frames = static_cast<double>(st.reused + st.partial + st.computed);
+    state.counters["reused_pct"] = frames > 0 ? 100.0 * static_cast<double>(st.reused) / frames : 0;
+    state.counters["partial_pct"] = frames > 0 ? 100.0 * static_cast<double>(st.partial) / frames : 0;
+    state.counters["full_pct"] = frames > 0 ? 100.0 * static_cast<double>(st.computed) / frames : 0;
     run.step = 0;
 }
 
@@ -463,9 +492,19 @@ int DumpOutlines(const std::string& file) {
                 gRun.rt->Frame(1.0f / 60.0f);
                 for (Light2D* l : gRun.lights) dump(*l);
             }
+        if (s == kSceneC)  // the frame's own work (reuse, partial passes): one ball, then every body moving
+            for (Motion m : {Motion::OneBall, Motion::AllBodies})
+                for (int f = 0; f < 80; ++f) {
+                    Move(gRun, m, f, false);
+                    for (Light2D* l : gRun.lights) l->OnUpdate(), dump(*l);
+                }
     }
     gRun.lights.clear();
     gRun.rt.reset();
+    const Light2D::ReuseStats st = Light2D::reuseStats();
+    std::fprintf(stderr, "light_bench: frames of OnUpdate: %llu reused, %llu partial, %llu full\n",
+                 static_cast<unsigned long long>(st.reused), static_cast<unsigned long long>(st.partial),
+                 static_cast<unsigned long long>(st.computed));
     if (!out) std::fprintf(stderr, "light_bench: cannot write %s\n", file.c_str());
     return out ? 0 : 1;
 }
@@ -479,6 +518,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < argc; ++i) {
         if (std::strncmp(argv[i], "--report_out=", 13) == 0) reportOut = argv[i] + 13;
         else if (std::strncmp(argv[i], "--dump_outlines=", 16) == 0) return DumpOutlines(argv[i] + 16);
+        else if (std::strcmp(argv[i], "--no_partial") == 0) glint::Light2D::SetPartial(false);  // to compare
         else args.push_back(argv[i]);
     }
     int n = static_cast<int>(args.size());

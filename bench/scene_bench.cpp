@@ -1,12 +1,14 @@
 // The scene module at sizes hostile level data can reach: tearing down many objects, a long
-// parent chain, a project with very many tags; and the level switch of the shipped game (the
-// heaviest level loaded over the lightest, then back).
+// parent chain, a project with very many tags; and the level switch of the shipped game, to
+// every level from level 1.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
 #include "bench/bench_support.h"
+#include "platform/data/level_data.h"
 #include "platform/scene/project.h"
 #include "platform/scene/runtime.h"
 #include "platform/scene/transform.h"
@@ -81,23 +83,46 @@ void Tags(benchmark::State& state) {
     state.SetComplexityN(n);
 }
 
-// Switching from level 1 to the heaviest shipped level (the most colliders), timed to the end
-// of the load.
+// Switching from level 1 to a shipped level, timed to the end of the load (the outgoing level's
+// teardown included). Each iteration then switches back and does the same switch once more
+// with the template instances read from JSON (the reference the compact forms replace), so a
+// noisy moment of a shared machine moves both. `first_ms`: the first switch of a fresh runtime
+// to the level, which also checks its templates into compact forms.
 void LevelSwitch(benchmark::State& state) {
-    auto rt = LoadScene(ShippedAssets(), 1, 2);
-    if (!rt) {
-        state.SkipWithError("level 1 did not load");
-        return;
+    const int level = static_cast<int>(state.range(0));
+    double first = 0;
+    {
+        auto rt = LoadScene(ShippedAssets(), 1, 2);
+        if (!rt) return state.SkipWithError("level 1 did not load");
+        const auto t0 = Clock::now();
+        rt->scenes().Load(level);
+        first = Since(t0);
+        if (rt->scenes().activeIndex() != level) return state.SkipWithError("the level did not load");
     }
-    const int heavy = static_cast<int>(state.range(0));
+    auto rt = LoadScene(ShippedAssets(), 1, 2);
+    LevelData* data = rt->GetSystem<LevelData>();
+    double fromJson = 0;
+    int objects = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        rt->scenes().Load(heavy);
+        rt->scenes().Load(level);
         state.SetIterationTime(Since(t0));
         state.PauseTiming();
+        if (rt->scenes().activeIndex() != level) return state.SkipWithError("the level did not load");
+        objects = rt->liveObjectCount();
         rt->scenes().Load(1);
+        data->SetTemplateForms(false);
+        const auto t1 = Clock::now();
+        rt->scenes().Load(level);
+        fromJson += Since(t1);
+        if (rt->scenes().activeIndex() != level) return state.SkipWithError("the level did not load from JSON");
+        rt->scenes().Load(1);
+        data->SetTemplateForms(true);
         state.ResumeTiming();
     }
+    state.counters["objects"] = objects;
+    state.counters["first_ms"] = first * 1e3;
+    state.counters["from_json_ms"] = benchmark::Counter(fromJson * 1e3, benchmark::Counter::kAvgIterations);
 }
 
 void Scaled(benchmark::internal::Benchmark* b, std::initializer_list<int64_t> sizes) {
@@ -115,12 +140,14 @@ int main(int argc, char** argv) {
     Scaled(benchmark::RegisterBenchmark("DestroyAllInOneFrame", DestroyAllInOneFrame), {10000, 30000, 100000});
     Scaled(benchmark::RegisterBenchmark("ParentChain", ParentChain), {3000, 10000, 30000});
     Scaled(benchmark::RegisterBenchmark("Tags", Tags), {10000, 30000, 100000});
-    benchmark::RegisterBenchmark("LevelSwitch", LevelSwitch)
-        ->Arg(20)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->Repetitions(10)
-        ->ReportAggregatesOnly(true);
+    // Every level of the shipped project (scene 0, the start screen, only loads the last level
+    // played and keeps its music across loads: not a level to switch to).
+    int scenes = 0;
+    if (auto rt = LoadScene(ShippedAssets(), 1, 0)) scenes = rt->scenes().sceneCount();
+    auto* b = benchmark::RegisterBenchmark("LevelSwitch", LevelSwitch);
+    for (int i = 1; i < scenes; ++i) b->Arg(i);
+    b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(7)->ReportAggregatesOnly(true)
+        ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -74,8 +74,9 @@ def main():
 
     # Interleaved: the light and the reference timed in the same loop.
     print("\n| scene | what moves | update: light / exact (us, median) | update ratio (min / median) "
-          "| full pass: light / exact (us, median) | full ratio (min / median) |")
-    print("|---|---|---|---|---|---|")
+          "| full pass: light / exact (us, median) | full ratio (min / median) "
+          "| update frames: kept / in part / full (%) |")
+    print("|---|---|---|---|---|---|---|")
     for name in ["A/static", "B/static", "C/static", "D/static", "C/one_ball", "C/all_moving", "E/light_moving"]:
         def v(mode, a, key):
             run = agg.get((f"Versus/{name}/{mode}", a))
@@ -84,7 +85,9 @@ def main():
         print(f"| {scene} | {moving.replace('_', ' ')} | {v('update', 'median', 'light_us'):.2f} / "
               f"{v('update', 'median', 'exact_us'):.2f} | {v('update', 'min', 'ratio'):.3f} / {v('update', 'median', 'ratio'):.3f} "
               f"| {v('full', 'median', 'light_us'):.2f} / {v('full', 'median', 'exact_us'):.2f} "
-              f"| {v('full', 'min', 'ratio'):.2f} / {v('full', 'median', 'ratio'):.2f} |")
+              f"| {v('full', 'min', 'ratio'):.2f} / {v('full', 'median', 'ratio'):.2f} "
+              f"| {v('update', 'median', 'reused_pct'):.0f} / {v('update', 'median', 'partial_pct'):.0f} / "
+              f"{v('update', 'median', 'full_pct'):.0f} |")
 
     def scaling(prefix, args):
         run = agg.get((f"{prefix}/{args}", "median"))
@@ -118,11 +121,22 @@ def main():
         print("\n| scene module | size | median (ms) |")
         print("|---|---|---|")
         for (name, a), run in sorted(sagg.items()):
-            if a != "median":
+            if a != "median" or name.startswith("LevelSwitch"):
                 continue
             parts = name.split("/")
             size = parts[1] if len(parts) > 1 else ""
             print(f"| {parts[0]} | {size} | {run['real_time']:.2f} |")
+
+        switches = sorted(((int(name.split("/")[1]), run, sagg.get((name, "min"), run))
+                           for (name, a), run in sagg.items() if a == "median" and name.startswith("LevelSwitch/")),
+                          key=lambda t: t[0])
+        if switches:
+            print("\n| level switch from level 1 to | objects | median (ms) | min (ms) | from JSON, same run (ms) "
+                  "| first switch (ms) |")
+            print("|---|---|---|---|---|---|")
+            for level, run, low in switches:
+                print(f"| {level} | {run['objects']:.0f} | {run['real_time']:.2f} | {low['real_time']:.2f} "
+                      f"| {run['from_json_ms']:.2f} | {run['first_ms']:.2f} |")
 
     print("\n| frame | median (us) | p99 (us) | real-time factor | physics | scripts | lighting | culling | draw list "
           "| allocs per frame |")

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/data/level_data.h"
 #include "platform/setup/platform_setup.h"
 #include "platform/scene/component.h"
 #include "platform/scene/game_object.h"
@@ -14,6 +15,7 @@
 #include "platform/scene/registry.h"
 #include "platform/scene/setting_codec.h"
 #include "platform/scene/transform.h"
+#include "support/state_dump.h"
 
 namespace glint::fuzz {
 
@@ -126,6 +128,13 @@ inline Platform InstallProject(Runtime& rt, const std::string& root) {
     Platform platform = InstallPlatform(rt, options);
     if (!platform.data) std::abort();
     return platform;
+}
+
+// What a build left: every error, then the state of the runtime.
+inline std::string Outcome(const Runtime& rt, const std::vector<LoadError>& errors) {
+    std::string s;
+    for (auto& e : errors) s += e.ToString() + "\n";
+    return s + "--\n" + test::DescribeState(rt);
 }
 
 }  // namespace glint::fuzz

@@ -18,7 +18,7 @@ cmake --build --preset sanitize -j "$jobs"
 ctest --preset sanitize -j "$jobs" -E '^DesignGate[.]'
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-levels=(8 9 17 20 45 56 59)
+levels=(7 8 9 17 20 45 56)
 pids=()
 for level in "${levels[@]}"; do
   build-sanitize/src/app/glint solve --scene "$level" --workers 2 --report "build-sanitize/solve-$level.json" \

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "lighting/sorting_layer_attribute.h"
+#include "platform/physics/collider2d.h"
 #include "platform/physics/ray_fan.h"
 #include "platform/physics/raycast_hit2d.h"
 #include "platform/scene/component.h"
@@ -25,6 +26,7 @@ class Collider2D;
 class GameObject;
 class MeshFilter;
 class MeshRenderer;
+class Transform;
 
 class Light2D : public Component {
 public:
@@ -94,9 +96,14 @@ public:
     // and activity, the physics shapes). CastRays and DrawMesh always do the full work.
     struct ReuseStats {
         uint64_t reused = 0, computed = 0, mismatches = 0;
+        uint64_t partial = 0;  // frames that recast only the rays a few moved colliders could meet
     };
     static void SetReuse(bool on);
-    // Verify: every reuse also recomputes and compares, logging an error on any difference.
+    // Partial passes (on by default, only with reuse): a frame where only a few colliders
+    // moved recasts the rays their old and new places could meet and keeps the others.
+    static void SetPartial(bool on);
+    // Verify: every frame (reused, partial or full) also runs a plain full pass (no collider
+    // index, nothing kept) and compares, logging an error on any difference.
     static void SetVerifyReuse(bool on);
     static ReuseStats reuseStats();
     static void ResetReuseStats();
@@ -139,6 +146,11 @@ private:
         uint64_t version = 0;       // of the collider's transform when placed
         Vec2 worldCenter;           // the circle in world space, grown by the transforms' scale
         float worldRadius = 0;
+        const Transform* transform = nullptr;  // the live collider's, or none
+        bool pointsPlaced = false;  // the points are placed only for colliders near a light
+        bool moved = false;         // placed anew since the grid last took it in
+        bool wide = false;          // in the grid's list every pass looks at
+        uint64_t pointsVersion = 0;
         std::vector<Vec2> world;    // GetWorldPointsNonAlloc of the collider, as placed
     };
     // The inverse of the light's own transform, taken once per ray pass.
@@ -153,7 +165,7 @@ private:
     struct ReuseKey {
         bool valid = false;
         const void* world = nullptr;
-        uint64_t shapes = 0, transforms = 0, objects = 0, set = 0, light = 0;
+        uint64_t shapes = 0, transforms = 0, objects = 0, freed = 0, set = 0, light = 0;
         Vec2 reachMin, reachMax;  // the box around the light's range
         float range = 0, angle = 0, intensity = 0;
         Color color;
@@ -161,13 +173,37 @@ private:
         int segments = 0;
         const void* mesh = nullptr;
     };
-    bool CanReuse();
+    enum class Plan { Reuse, Part, Full };
+    Plan PlanPass();  // what this frame needs; Part leaves the moved colliders and bounds below
     void RememberPass();
+    void Verify();
+
+    // The ray pass. `plain`: the reference of the verify mode, looking at every collider of the
+    // set and leaving the kept state (stale colliders, what was cast) as it is.
+    void Pass(bool plain);
+    void RecastPart();  // the same outline, recasting only rays that meet _dirtyBoxes
+    void StartPass();   // the light's place, frame and gathered shapes
+    void ChordRays(int e, Vec2& v0, Vec2& u0, Vec2& v1, Vec2& u1) const;
+    void ConeStep(int i, bool record);
+    void EdgeStep(Vec2 q, int chord, bool record);
+    void CornerStep(Collider2D* col, int index, Vec2 c, bool record);
+    void CornerSteps(size_t index, Collider2D* col, bool record);
+    bool Dirty(Vec2 from, Vec2 direction, float length) const;
     const void* DrawnMesh() const;  // the sibling filter's mesh (light2d_mesh.cpp)
 
     void AppendPointSet(Collider2D* collider);
     void RemoveAt(size_t index);
-    const LocalBounds& Placed(size_t index);
+    const LocalBounds& Placed(size_t index);  // the bounding circle, where the transform is now
+    bool Place(size_t index);                  // the same; true when it moved
+    const std::vector<Vec2>& PlacedPoints(size_t index);  // after Placed
+    // The collider set's index, brought up to date before a pass: which colliders are alive,
+    // the stale one (the last that is destroyed or inactive: the pass drops it), every circle
+    // where its collider is, and a grid over the circles, so that a pass looks only at the
+    // colliders near the light.
+    void RefreshLiveness();
+    void RefreshColliders();
+    void BuildGrid();
+    void CollectCandidates(Vec2 p0);
     bool OutOfRange(const LocalBounds& b, Vec2 p0) const;
     bool InCone(float key, float psi) const;
     Vec2 ToLocal(Vec2 world) const;
@@ -197,15 +233,57 @@ private:
     LocalFrame _frame;
     ReuseKey _reuse;
     uint64_t _setVersion = 0;             // bumped by every change to the collider set
-    struct Seen {  // per collider, at the last pass
-        uint64_t version = 0;  // of its transform
-        int layer = 0;
-        bool active = false;
-        bool reach = false;  // its bounding circle within range: its corners count
-    };
     bool InReach(size_t index, Vec2 p0);
-    std::vector<Seen> _seen;
     std::vector<PointAngle> _verifyHits;  // verify mode: the reused outline
+
+    bool _liveValid = false;
+    uint64_t _liveSet = 0, _liveState = 0, _liveFreed = 0;
+    int _stale = -1;
+    bool _selfCollider = false;  // a collider shares the light's transform
+    bool _placeAll = true;
+    uint64_t _placedEpoch = 0;
+    bool _gridValid = false;
+    float _gridCell = 1;
+    Vec2 _gridMin;
+    int _gridW = 0, _gridH = 0;
+    bool _linear = false;  // this pass looks at every collider: too many moved to index them
+    std::vector<int> _cellStart, _cellItems, _gridWide, _cellFill, _movedList;
+    std::vector<uint32_t> _mark;
+    uint32_t _markStamp = 0;
+    std::vector<int> _candidates;
+    // The colliders whose circles were within range at the last pass (whatever their layer or
+    // activity), with what they were then.
+    struct Reached {
+        int index;
+        int layer;
+        bool active;
+    };
+    std::vector<Reached> _reached;
+    std::vector<uint8_t> _reachedFlag;
+    uint64_t _passFreed = 0;
+
+    // What the last pass cast, in the order it added outline entries (before sorting), so a
+    // partial pass can keep what no moved collider could change and add entries in the order a
+    // full pass would (equal keys then sort the same way).
+    struct Step {
+        enum class Kind : uint8_t { Cone, Edge, Corner };
+        Kind kind = Kind::Cone;
+        uint8_t count = 0;  // entries it added
+        bool lit = false;   // Corner: the corner's own entry came first
+        int index = 0;      // Cone: ray; Edge: chord; Corner: collider
+        int first = 0;      // its first entry in _unsorted
+        Vec2 dir;           // the ray that decided it
+        Vec2 at;            // Edge: the crossing; Corner: the corner
+    };
+    Vec2 _p0;
+    float _psi = 0;
+    bool _stepsValid = false;
+    std::vector<Step> _steps, _nextSteps;
+    std::vector<PointAngle> _unsorted;
+    std::vector<int> _chordStart, _nextChordStart;  // into _edgePoints, per chord cast
+    std::vector<Vec2> _nextEdgePoints;
+    std::vector<int> _dirtyColliders;  // moved since the last pass, within range then or now
+    std::vector<Aabb2D> _dirtyBoxes;   // where shapes moved from and to
 
     static Manager* _managerBack;
 };

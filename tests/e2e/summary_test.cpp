@@ -56,11 +56,13 @@ TEST_P(SummaryTest, SlotsCentredAndTheEndOnlyAfterTheLastLevel) {
     GameObject* end = test::FindObject(rt, "End");
     bool last = level == rt.scenes().sceneCount() - 1;
     EXPECT_EQ(end->activeInHierarchy(), last);
-    if (last) EXPECT_NE(end->GetComponent<Text>()->text.find("ALL LEVELS DONE"), std::string::npos);
+    if (last) {
+        EXPECT_NE(end->GetComponent<Text>()->text.find("ALL LEVELS DONE"), std::string::npos);
+    }
 }
 
-// One, two and three bonus items, and the last level.
-INSTANTIATE_TEST_SUITE_P(ShippedLevels, SummaryTest, ::testing::Values(1, 3, 20),
+// One, two and three bonus items, and the last level (60).
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, SummaryTest, ::testing::Values(1, 3, 20, 60),
                          [](const auto& info) { return "level_" + std::to_string(info.param); });
 
 }  // namespace

@@ -79,15 +79,45 @@ TEST_F(ReuseTest, RecomputesExactlyWhenSomethingInReachChanged) {
         rt.Frame(1 / 60.f);  // settled: whatever drifts far away keeps drifting there
         const auto after = Light2D::reuseStats();
         EXPECT_EQ(after.mismatches, 0u) << c.what;
+        // A change recomputes in full or in part (only a few colliders moved); the frame after
+        // reuses again unless it keeps moving.
         if (c.recomputes) {
-            // The change frame recomputed; the frame after reuses again unless it keeps moving.
-            EXPECT_GE(before.computed, 1u) << c.what;
+            EXPECT_GE(before.computed + before.partial, 1u) << c.what;
         } else {
-            EXPECT_EQ(before.computed, 0u) << c.what;
+            EXPECT_EQ(before.computed + before.partial, 0u) << c.what;
         }
-        EXPECT_EQ(after.computed, before.computed) << c.what << ": the settled frame reuses";
+        EXPECT_EQ(after.computed + after.partial, before.computed + before.partial)
+            << c.what << ": the settled frame reuses";
         Light2D::ResetReuseStats();
     }
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+// A small body crossing the light (a shot in flight) is recast in part, frame after frame, and
+// every outline is the one a full pass makes (the verify mode compares each frame); a change
+// to a shape itself, not a move, takes a full pass.
+TEST_F(ReuseTest, ABodyInFlightRecastsInPartAsAFullPassWould) {
+    GameObject* shot = rt.CreateObject("Shot");
+    shot->transform()->setPosition({-6, -1, 0});
+    shot->AddComponent<CircleCollider2D>()->radius = 0.2f;
+    auto* rb = shot->AddComponent<Rigidbody2D>();
+    rb->gravityScale = 0;
+    rt.RunFrames(2);
+    rb->setVelocity({6, 1});
+    Light2D::ResetReuseStats();
+    rt.RunFrames(120);  // across the whole range and out
+    auto st = Light2D::reuseStats();
+    EXPECT_EQ(st.mismatches, 0u);
+    EXPECT_GT(st.partial, 60u);
+    EXPECT_LT(st.computed, 5u);
+
+    Light2D::ResetReuseStats();
+    near->size = {1.5f, 0.5f};
+    near->Refresh();
+    rt.RunFrames(2);
+    st = Light2D::reuseStats();
+    EXPECT_EQ(st.mismatches, 0u);
+    EXPECT_GE(st.computed, 1u);
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 

@@ -1,11 +1,14 @@
 #include "platform/data/level_data.h"
 
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <set>
 #include <tuple>
+#include <unordered_map>
 
 #include "platform/data/json_path.h"
+#include "platform/data/template_form.h"
 #include "platform/scene/limits.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/log.h"
@@ -16,7 +19,9 @@
 namespace glint {
 namespace fs = std::filesystem;
 using nlohmann::json;
+using data::Placement;
 using data::Pointer;
+using data::TemplateForm;
 
 // --- scene building --------------------------------------------------------------------
 
@@ -25,12 +30,16 @@ namespace {
 const std::set<std::string> kObjectKeys = {"id", "name", "parent", "position", "rotation", "scale", "tag",
                                            "layer", "active", "components", "children", "template", "overrides"};
 
+// Read once every object exists (references can then resolve). The value stays in the JSON
+// it came from; the strings are the builder's or a template form's.
 struct SettingJob {
     Component* component;
     const SettingInfo* setting;
-    json value;
-    std::string file, path, scope;
+    const json* value;
+    const std::string *file, *path, *scope;
 };
+
+const std::string kNoScope;
 
 // An instance's overrides and where they are written (errors in them name the instance's file).
 struct Overrides {
@@ -43,7 +52,7 @@ public:
     Builder(LevelData& data, std::vector<LoadError>& errors) : data_(data), rt_(data.runtime()), errors_(errors) {}
 
     // Builds a list of objects (scene "objects") under `parent`.
-    void BuildList(const json& list, const std::string& file, const std::string& path, const std::string& scope,
+    void BuildList(const json& list, const std::string& file, const std::string& path, const std::string* scope,
                    Transform* parent) {
         if (!list.is_array()) return Error(file, path, "expected a list of objects");
         for (size_t i = 0; i < list.size() && !stopped_; ++i)
@@ -53,7 +62,7 @@ public:
     // The one reader of object entries, plain or template instance: every key is checked here
     // once. `overrides` are the enclosing instance's, applied to this template file's objects.
     GameObject* BuildObject(const json& entry, const std::string& file, const std::string& path,
-                            const std::string& scope, Transform* parent, const Overrides* overrides, int depth) {
+                            const std::string* scope, Transform* parent, const Overrides* overrides, int depth) {
         if (stopped_) return nullptr;
         if (!entry.is_object()) {
             Error(file, path, "expected an object");
@@ -91,16 +100,15 @@ public:
             if (!go) return nullptr;
             if (auto it = entry.find("name"); it != entry.end() && it->is_string()) go->setName(it->get<std::string>());
             // The instance's own placement and activity win over the template's.
-            ReadPlacement(go, entry, file, path);
+            ReadPlacement(go, Placement::Of(entry), file, path);
         } else {
             // Only an object the overrides name is copied (without its children) to apply them.
             const json* mine = nullptr;
             if (overrides && !localId.empty())
                 if (auto it = overrides->map->find(localId); it != overrides->map->end()) mine = &*it;
             const json* src = &entry;
-            json merged;
             if (mine) {
-                merged = json::object();
+                json& merged = merged_.emplace_back(json::object());  // settings point into it until Finish
                 for (auto& [k, v] : entry.items())
                     if (k != "children") merged[k] = v;
                 ApplyOverrides(merged, *mine, overrides->file, Pointer(overrides->path, localId));
@@ -109,14 +117,14 @@ public:
             std::string name = localId;
             if (auto it = src->find("name"); it != src->end() && it->is_string()) name = it->get<std::string>();
             if (name.empty()) name = "Object";
-            go = NewObject(name, parent, file, path);
+            go = NewObject(name, parent, KeepFile(file), Keep(path));
             if (!go) return nullptr;
             if (!localId.empty()) {
-                std::string fullId = scope + localId;
+                std::string fullId = *scope + localId;
                 if (ids_.count(fullId)) Error(file, Pointer(path, "id"), "duplicate id '" + fullId + "'");
                 else ids_[fullId] = go;
             }
-            ReadPlacement(go, *src, file, path);
+            ReadPlacement(go, Placement::Of(*src), file, path);
             if (auto it = src->find("components"); it != src->end()) {
                 if (!it->is_array()) {
                     Error(file, Pointer(path, "components"), "expected a list of components");
@@ -135,7 +143,7 @@ public:
                 }
             }
         }
-        if (parentId) parents_.push_back({go, parentId->get<std::string>(), file, Pointer(path, "parent"), scope});
+        if (parentId) parents_.push_back({go, parentId->get<std::string>(), file, Pointer(path, "parent"), *scope});
         return go;
     }
 
@@ -158,13 +166,13 @@ public:
         for (auto& job : jobs_) {
             scope_ = job.scope;
             std::string err;
-            if (!job.setting->read(*job.component, job.value, *this, err))
-                Error(job.file, job.path, err + " (setting '" + job.setting->name + "' is " + job.setting->typeName + ")");
+            if (!job.setting->read(*job.component, *job.value, *this, err))
+                Error(*job.file, *job.path, err + " (setting '" + job.setting->name + "' is " + job.setting->typeName + ")");
         }
         for (auto& o : placed_) {
             Vec3 p = o.go->transform()->position();
             if (!limits::Within(p.x, limits::kMaxCoordinate) || !limits::Within(p.y, limits::kMaxCoordinate))
-                Error(o.file, Pointer(o.path, "position"), "the object lies beyond " +
+                Error(*o.file, Pointer(*o.path, "position"), "the object lies beyond " +
                                                               std::to_string(static_cast<int>(limits::kMaxCoordinate)) +
                                                               " m from the origin");
         }
@@ -173,7 +181,7 @@ public:
             problems.clear();
             c.component->CheckLoadedValues(problems);
             for (auto& [setting, problem] : problems)
-                Error(c.file, setting.empty() ? c.path : Pointer(c.path, setting), problem);
+                Error(*c.file, setting.empty() ? *c.path : Pointer(*c.path, setting), problem);
         }
     }
 
@@ -194,13 +202,13 @@ public:
             error = "expected an object id or {\"template\": name}";
             return nullptr;
         }
-        GameObject* go = Lookup(value.get<std::string>(), scope_);
+        GameObject* go = Lookup(value.get<std::string>(), *scope_);
         if (!go) error = "no object with id '" + value.get<std::string>() + "'";
         return go;
     }
     std::shared_ptr<void> ResolveAsset(std::type_index type, const std::string& name, std::string& error) override {
         // Asset names become file names under the project's asset folders: no way out of them.
-        if (!CheckRelativePath(name, error)) return nullptr;
+        if (!data_.CheckAssetName(name, error)) return nullptr;
         return Assets::GetErased(type, name, error);
     }
     int LayerIndex(const std::string& name) const override { return rt_.project().LayerIndex(name); }
@@ -212,20 +220,27 @@ private:
     };
     struct Placed {
         GameObject* go;
-        std::string file, path;
+        const std::string *file, *path;
     };
     struct Built {
         Component* component;
-        std::string file, path;
+        const std::string *file, *path;
     };
+
+    // Strings the jobs point at: paths and files of objects read from JSON, instance scopes.
+    const std::string* Keep(std::string s) { return &kept_.emplace_back(std::move(s)); }
+    const std::string* KeepFile(const std::string& file) {
+        if (!lastFile_ || *lastFile_ != file) lastFile_ = Keep(file);
+        return lastFile_;
+    }
 
     void Error(const std::string& file, const std::string& path, const std::string& msg) {
         errors_.push_back({file, path, msg});
     }
 
-    GameObject* NewObject(const std::string& name, Transform* parent, const std::string& file, const std::string& path) {
+    GameObject* NewObject(const std::string& name, Transform* parent, const std::string* file, const std::string* path) {
         if (created_.size() >= limits::kMaxObjects) {
-            Error(file, path, "more than " + std::to_string(limits::kMaxObjects) +
+            Error(*file, *path, "more than " + std::to_string(limits::kMaxObjects) +
                                   " objects once templates are expanded; the rest is not built");
             stopped_ = true;
             return nullptr;
@@ -249,20 +264,20 @@ private:
         }
     }
 
-    void ReadPlacement(GameObject* go, const json& o, const std::string& file, const std::string& path) {
+    void ReadPlacement(GameObject* go, const Placement& o, const std::string& file, const std::string& path) {
         Transform* t = go->transform();
-        const std::string coordinate = std::to_string(static_cast<int>(limits::kMaxCoordinate));
-        if (o.contains("position")) {
+        if (o.position) {
+            const std::string coordinate = std::to_string(static_cast<int>(limits::kMaxCoordinate));
             Vec3 v;
             std::string e;
-            if (!ReadVec(o["position"], v, false, e)) Error(file, Pointer(path, "position"), e);
+            if (!ReadVec(*o.position, v, false, e)) Error(file, Pointer(path, "position"), e);
             else if (!limits::Within(v.x, limits::kMaxCoordinate) || !limits::Within(v.y, limits::kMaxCoordinate) ||
                      !limits::Within(v.z, limits::kMaxCoordinate))
                 Error(file, Pointer(path, "position"), "each part must lie within -" + coordinate + " to " + coordinate + " m");
             else t->setLocalPosition(v);
         }
-        if (o.contains("rotation")) {
-            auto& r = o["rotation"];
+        if (o.rotation) {
+            auto& r = *o.rotation;
             float z = 0;
             Vec3 v;
             std::string e;
@@ -281,8 +296,8 @@ private:
                 t->setLocalEulerAngles(v);
             }
         }
-        if (o.contains("scale")) {
-            auto& s = o["scale"];
+        if (o.scale) {
+            auto& s = *o.scale;
             Vec3 v;
             std::string e;
             float f = 0;
@@ -295,24 +310,24 @@ private:
                                                          std::to_string(static_cast<int>(limits::kMaxScale)));
             else t->setLocalScale(v);
         }
-        if (o.contains("tag")) {
-            auto& tag = o["tag"];
+        if (o.tag) {
+            auto& tag = *o.tag;
             if (!tag.is_string()) Error(file, Pointer(path, "tag"), "expected a tag name");
             else if (!rt_.project().HasTag(tag.get<std::string>()))
                 Error(file, Pointer(path, "tag"), "unknown tag '" + tag.get<std::string>() + "' (not in the project's tags)");
             else go->setTag(tag.get<std::string>());
         }
-        if (o.contains("layer")) {
-            auto& l = o["layer"];
+        if (o.layer) {
+            auto& l = *o.layer;
             int index = -1;
             if (l.is_string()) index = rt_.project().LayerIndex(l.get<std::string>());
             else if (l.is_number_unsigned() && l.get<uint64_t>() < 32) index = static_cast<int>(l.get<uint64_t>());
             if (index < 0) Error(file, Pointer(path, "layer"), "unknown layer " + l.dump() + " (a layer name or 0 to 31)");
             else go->setLayer(index);
         }
-        if (o.contains("active")) {
-            if (!o["active"].is_boolean()) Error(file, Pointer(path, "active"), "expected true or false");
-            else go->SetActive(o["active"].get<bool>());
+        if (o.active) {
+            if (!o.active->is_boolean()) Error(file, Pointer(path, "active"), "expected true or false");
+            else go->SetActive(o.active->get<bool>());
         }
     }
 
@@ -327,7 +342,7 @@ private:
     }
 
     void BuildComponent(GameObject* go, const json& c, const std::string& file, const std::string& path,
-                        const std::string& scope) {
+                        const std::string* scope) {
         if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
             Error(file, path, "expected {\"type\": component name, settings...}");
             return;
@@ -343,7 +358,8 @@ private:
             return;
         }
         Component* comp = go->AddComponent(*type);
-        built_.push_back({comp, file, path});
+        const std::string* keptFile = KeepFile(file);
+        built_.push_back({comp, keptFile, Keep(path)});
         for (auto& [key, value] : c.items()) {
             if (key == "type") continue;
             if (key == "enabled") {
@@ -356,14 +372,14 @@ private:
                 Error(file, Pointer(path, key), "unknown setting '" + key + "' of " + typeName);
                 continue;
             }
-            jobs_.push_back({comp, s, value, file, Pointer(path, key), scope});
+            jobs_.push_back({comp, s, &value, keptFile, Keep(Pointer(path, key)), scope});
         }
     }
 
     // {"id": "menu", "template": "menu", position..., "overrides": {"<template id>": {...}}}
     // Builds the template's tree; the caller has checked the entry's keys.
     GameObject* BuildInstance(const json& entry, const std::string& file, const std::string& path,
-                              const std::string& scope, Transform* parent, const std::string& localId, int depth) {
+                              const std::string* scope, Transform* parent, const std::string& localId, int depth) {
         if (!entry["template"].is_string()) {
             Error(file, Pointer(path, "template"), "expected a template name");
             return nullptr;
@@ -401,8 +417,10 @@ private:
             stopped_ = true;
             return nullptr;
         }
+        const TemplateForm* form = data_.Form(name);
+        const bool compact = form->compact && data_.templateForms();
         std::string id = localId.empty() ? name : localId;
-        std::string innerScope = scope + id + "/";
+        const std::string* innerScope = Keep(*scope + id + "/");
         const json* overrides = nullptr;
         if (entry.contains("overrides")) {
             if (!entry["overrides"].is_object()) Error(file, Pointer(path, "overrides"), "expected {\"<object id>\": {...}}");
@@ -414,18 +432,138 @@ private:
             for (auto& [key, v] : overrides->items()) {
                 if (!v.is_object())
                     Error(file, Pointer(Pointer(path, "overrides"), key), "expected {\"<key or component>\": ...}");
-                else if (!TemplateHasId(*tpl, key))
+                else if (compact ? !form->ids.count(key) : !TemplateHasId(*tpl, key))
                     Error(file, Pointer(Pointer(path, "overrides"), key), "template '" + name + "' has no object with id '" + key + "'");
             }
 
-        std::string tplFile = data_.TemplateFile(name);
         stack_.push_back(name);
-        GameObject* root = BuildObject(*tpl, tplFile, "", innerScope, parent, overrides ? &mine : nullptr, depth);
+        GameObject* root = compact ? BuildFormObject(*form, 0, innerScope, parent, overrides ? &mine : nullptr, depth)
+                                   : BuildObject(*tpl, form->file, "", innerScope, parent, overrides ? &mine : nullptr, depth);
         stack_.pop_back();
         if (!root) return nullptr;
-        if (!ids_.count(scope + id)) ids_[scope + id] = root;
-        else Error(file, Pointer(path, "id"), "duplicate id '" + scope + id + "'");
+        if (!ids_.count(*scope + id)) ids_[*scope + id] = root;
+        else Error(file, Pointer(path, "id"), "duplicate id '" + *scope + id + "'");
         return root;
+    }
+
+    // An object of a compact template form: what BuildObject does with the same entry, minus
+    // the checks the form has passed once. Overrides are applied to the form's entries; the
+    // rare override that changes a component's type is read from the JSON instead.
+    GameObject* BuildFormObject(const TemplateForm& form, uint32_t index, const std::string* scope, Transform* parent,
+                                const Overrides* overrides, int depth) {
+        if (stopped_) return nullptr;
+        const data::FormObject& n = form.objects[index];
+        if (n.instance) return BuildObject(*n.entry, form.file, n.path, scope, parent, overrides, depth);
+        const std::string& file = form.file;
+        if (depth > limits::kMaxObjectDepth) {
+            Error(file, n.path, "objects nest deeper than " + std::to_string(limits::kMaxObjectDepth) + " levels");
+            return nullptr;
+        }
+        const json* mine = nullptr;
+        if (overrides && !n.id.empty())
+            if (auto it = overrides->map->find(n.id); it != overrides->map->end() && it->is_object()) mine = &*it;
+        Placement place = n.place;
+        const json* nameValue = n.name;
+        std::vector<const json*> changes;  // each component's override ({setting: value}) or null
+        if (mine) {
+            changes.assign(n.components.size(), nullptr);
+            for (auto& [key, value] : mine->items())
+                if (value.is_object() && value.contains("type") && !IsPlacementKey(key))
+                    return BuildObject(*n.entry, file, n.path, scope, parent, overrides, depth);
+            const std::string opath = Pointer(overrides->path, n.id);
+            for (auto& [key, value] : mine->items()) {
+                if (IsPlacementKey(key)) {
+                    if (key == "name") nameValue = &value;
+                    else PlacementSlot(place, key) = &value;
+                    continue;
+                }
+                if (!value.is_object()) {
+                    Error(overrides->file, Pointer(opath, key),
+                          "override of component '" + key + "' on object '" + n.id + "' must be {setting: value}");
+                    continue;
+                }
+                bool found = false;
+                for (size_t i = 0; i < n.components.size(); ++i)
+                    if (n.components[i].type->name() == key) {
+                        changes[i] = &value;
+                        found = true;
+                        break;
+                    }
+                if (!found)
+                    Error(overrides->file, Pointer(opath, key),
+                          "override names component '" + key + "' that object '" + n.id + "' does not have");
+            }
+        }
+        std::string name = nameValue && nameValue->is_string() ? nameValue->get<std::string>() : n.id;
+        if (name.empty()) name = "Object";
+        GameObject* go = NewObject(name, parent, &file, &n.path);
+        if (!go) return nullptr;
+        if (!n.id.empty()) {
+            std::string fullId = *scope + n.id;
+            if (ids_.count(fullId)) Error(file, Pointer(n.path, "id"), "duplicate id '" + fullId + "'");
+            else ids_[std::move(fullId)] = go;
+        }
+        ReadPlacement(go, place, file, n.path);
+        for (size_t i = 0; i < n.components.size(); ++i)
+            BuildFormComponent(go, n.components[i], changes.empty() ? nullptr : changes[i], file, scope);
+        for (uint32_t child : n.children) {
+            if (stopped_) break;
+            BuildFormObject(form, child, scope, go->transform(), overrides, depth + 1);
+        }
+        return go;
+    }
+
+    static bool IsPlacementKey(const std::string& key) {
+        return key == "active" || key == "name" || key == "position" || key == "rotation" || key == "scale" ||
+               key == "tag" || key == "layer";
+    }
+    static const json*& PlacementSlot(Placement& p, const std::string& key) {
+        if (key == "position") return p.position;
+        if (key == "rotation") return p.rotation;
+        if (key == "scale") return p.scale;
+        if (key == "tag") return p.tag;
+        if (key == "layer") return p.layer;
+        return p.active;
+    }
+
+    // A component of a form; `changes` is the instance's override of it ({setting: value}) or
+    // null. The merged keys are read in the order the JSON reader would see them.
+    void BuildFormComponent(GameObject* go, const data::FormComponent& c, const json* changes, const std::string& file,
+                            const std::string* scope) {
+        Component* comp = go->AddComponent(*c.type);
+        built_.push_back({comp, &file, &c.path});
+        auto apply = [&](const data::FormEntry& e) {
+            if (!e.setting) comp->setEnabled(e.value->get<bool>());
+            else jobs_.push_back({comp, e.setting, e.value, &file, &e.path, scope});
+        };
+        if (!changes) {
+            for (auto& e : c.entries) apply(e);
+            return;
+        }
+        auto mine = changes->begin();
+        size_t i = 0;
+        while (i < c.entries.size() || mine != changes->end()) {
+            if (mine == changes->end() || (i < c.entries.size() && *c.entries[i].key < mine.key())) {
+                apply(c.entries[i++]);
+                continue;
+            }
+            if (i < c.entries.size() && *c.entries[i].key == mine.key()) ++i;  // the override wins
+            const std::string& key = mine.key();
+            const json& value = mine.value();
+            ++mine;
+            const std::string* path = Keep(Pointer(c.path, key));
+            if (key == "enabled") {
+                if (!value.is_boolean()) Error(file, *path, "expected true or false");
+                else comp->setEnabled(value.get<bool>());
+                continue;
+            }
+            const SettingInfo* s = c.type->FindSetting(key);
+            if (!s) {
+                Error(file, *path, "unknown setting '" + key + "' of " + c.type->name());
+                continue;
+            }
+            jobs_.push_back({comp, s, &value, &file, path, scope});
+        }
     }
 
     static bool TemplateHasId(const json& obj, const std::string& id) {
@@ -468,14 +606,17 @@ private:
     LevelData& data_;
     Runtime& rt_;
     std::vector<LoadError>& errors_;
-    std::map<std::string, GameObject*> ids_;
+    std::unordered_map<std::string, GameObject*> ids_;
     std::vector<ParentJob> parents_;
     std::vector<SettingJob> jobs_;
     std::vector<GameObject*> created_;
     std::vector<Placed> placed_;
     std::vector<Built> built_;
     std::vector<std::string> stack_;
-    std::string scope_;
+    const std::string* scope_ = &kNoScope;
+    std::deque<std::string> kept_;
+    const std::string* lastFile_ = nullptr;
+    std::deque<json> merged_;  // overridden objects read from JSON
     bool stopped_ = false;  // the object limit was reached: build nothing more
 };
 
@@ -498,7 +639,7 @@ bool LevelData::BuildSceneJson(const json& scene, const std::string& file, std::
         if (k != "objects" && k != "name") errors.push_back({file, "/" + k, "unknown key (expected name, objects)"});
     rt_.BeginBatch();
     Builder b(*this, errors);
-    b.BuildList(scene["objects"], file, "/objects", "", nullptr);
+    b.BuildList(scene["objects"], file, "/objects", &kNoScope, nullptr);
     b.Finish();
     bool ok = errors.size() == before;
     if (!ok) DestroyBuilt(rt_, b.created());
@@ -542,6 +683,21 @@ bool LevelData::ResolveTemplateUncached(const std::string& name, std::string& fi
         return false;
     }
     return true;
+}
+
+bool LevelData::CheckAssetName(const std::string& name, std::string& error) {
+    if (assetNamesOk_.count(name)) return true;
+    if (!CheckRelativePath(name, error)) return false;
+    assetNamesOk_.insert(name);
+    return true;
+}
+
+const TemplateForm* LevelData::Form(const std::string& name) {
+    auto it = forms_.find(name);
+    if (it != forms_.end()) return it->second.get();
+    auto form = std::make_shared<TemplateForm>();
+    data::CompileTemplate(templateFiles_.at(name), TemplateFile(name), *form);
+    return forms_.emplace(name, std::move(form)).first->second.get();
 }
 
 const json* LevelData::TemplateJson(const std::string& name, std::vector<LoadError>& errors) {
@@ -605,7 +761,7 @@ GameObject* LevelData::TemplateOriginal(const std::string& name, std::vector<Loa
     rt_.BeginBatch();
     Builder b(*this, errors);
     json instance = {{"template", name}, {"id", name}};
-    GameObject* root = b.BuildObject(instance, TemplateFile(name), "", "", nullptr, nullptr, 0);
+    GameObject* root = b.BuildObject(instance, TemplateFile(name), "", &kNoScope, nullptr, nullptr, 0);
     b.Finish();
     building_.pop_back();
     if (errors.size() != before || !root) {
@@ -652,7 +808,7 @@ LevelData* InstallLevelData(Runtime& rt, const std::string& projectRoot) {
     return raw;
 }
 
-std::vector<LoadError> ValidateProject(const std::string& projectRoot) {
+std::vector<LoadError> ValidateProject(const std::string& projectRoot, bool templateForms) {
     std::vector<LoadError> errors;
     std::string file = (fs::path(projectRoot) / "project.json").string();
     ProjectSettings p;
@@ -661,6 +817,7 @@ std::vector<LoadError> ValidateProject(const std::string& projectRoot) {
     rt.project() = p;
     Assets::SetRoot(projectRoot);
     LevelData data(rt, projectRoot);
+    data.SetTemplateForms(templateForms);
     for (size_t i = 0; i < p.scenes.size(); ++i) {
         std::string path = (fs::path(projectRoot) / p.scenes[i].path).string();
         std::error_code ec;

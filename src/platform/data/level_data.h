@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -14,6 +15,9 @@
 #include "platform/scene/runtime.h"
 
 namespace glint {
+namespace data {
+struct TemplateForm;
+}
 
 struct LoadError {
     std::string file;
@@ -48,6 +52,14 @@ public:
     // Objects one instance of the template builds, templates inside it included (capped just
     // past limits::kMaxObjects).
     size_t ExpandedObjectCount(const std::string& name);
+    // The checked, compact form of a template TemplateJson has parsed (made at its first use).
+    const data::TemplateForm* Form(const std::string& name);
+    // Instances are built from compact forms (the default) or, off, by reading each template's
+    // JSON for every instance: the reference the tests compare the forms with.
+    void SetTemplateForms(bool on) { templateForms_ = on; }
+    bool templateForms() const { return templateForms_; }
+    // CheckRelativePath for asset names, remembering the names that passed.
+    bool CheckAssetName(const std::string& name, std::string& error);
 
 private:
     bool ResolveTemplateUncached(const std::string& name, std::string& file, std::string& problem) const;
@@ -55,6 +67,9 @@ private:
     Runtime& rt_;
     std::string root_;
     std::map<std::string, nlohmann::json> templateFiles_;
+    std::map<std::string, std::shared_ptr<const data::TemplateForm>> forms_;
+    bool templateForms_ = true;
+    std::unordered_set<std::string> assetNamesOk_;
     std::map<std::string, Ref<GameObject>> originals_;
     std::map<std::string, size_t> expandedCounts_;
     mutable std::map<std::string, std::pair<std::string, std::string>> resolvedTemplates_;  // file, problem
@@ -75,6 +90,7 @@ bool ResolveProjectPath(const std::string& root, const std::string& relative, st
 bool CheckRelativePath(const std::string& relative, std::string& error);
 
 // Loads every scene and template of a project in a scratch runtime; returns every problem.
-std::vector<LoadError> ValidateProject(const std::string& projectRoot);
+// `templateForms` as LevelData::SetTemplateForms.
+std::vector<LoadError> ValidateProject(const std::string& projectRoot, bool templateForms = true);
 
 }  // namespace glint

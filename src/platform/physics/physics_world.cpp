@@ -505,9 +505,9 @@ void PhysicsWorld::SyncBodiesFromTransforms(float dt) {
             Pose pose = PoseOf(t);
             float angle = rb->syncedAngle_ + std::remainder(pose.angle - rb->syncedAngle_, kTwoPi);
             if (pose.p.x != rb->syncedX_ || pose.p.y != rb->syncedY_ || angle != rb->syncedAngle_) {
-                LogBody(b, b->GetTransform());
+                LogMove(b, b->GetTransform());
                 b->SetTransform(pose.p, angle);
-                LogBody(b, b->GetTransform());
+                LogMove(b, b->GetTransform());
                 if (b->GetType() != b2_staticBody) b->SetAwake(true);
                 if (b->GetType() != b2_dynamicBody) WakeOverlapping(*world_, b);
                 rb->syncedX_ = pose.p.x;
@@ -524,9 +524,9 @@ void PhysicsWorld::SyncBodiesFromTransforms(float dt) {
                 b->SetLinearVelocity((1.0f / dt) * (target - b->GetPosition()));
                 b->SetAwake(true);
             } else {
-                LogBody(b, b->GetTransform());
+                LogMove(b, b->GetTransform());
                 b->SetTransform(target, b->GetAngle());
-                LogBody(b, b->GetTransform());
+                LogMove(b, b->GetTransform());
                 rb->hasMove_ = false;
             }
         }
@@ -537,9 +537,9 @@ void PhysicsWorld::SyncBodiesFromTransforms(float dt) {
                 b->SetAngularVelocity(std::remainder(target - b->GetAngle(), kTwoPi) / dt);
                 b->SetAwake(true);
             } else {
-                LogBody(b, b->GetTransform());
+                LogMove(b, b->GetTransform());
                 b->SetTransform(b->GetPosition(), target);
-                LogBody(b, b->GetTransform());
+                LogMove(b, b->GetTransform());
                 rb->hasMoveRotation_ = false;
             }
         }
@@ -559,9 +559,9 @@ void PhysicsWorld::SyncCollidersFromTransforms() {
             BuildCollider(c);
         } else if (c->ownBody_) {
             Pose pose = PoseOf(c->transform());
-            LogBody(c->ownBody_, c->ownBody_->GetTransform());
+            LogMove(c->ownBody_, c->ownBody_->GetTransform());
             c->ownBody_->SetTransform(pose.p, pose.angle);
-            LogBody(c->ownBody_, c->ownBody_->GetTransform());
+            LogMove(c->ownBody_, c->ownBody_->GetTransform());
             WakeOverlapping(*world_, c->ownBody_);
         }
     }
@@ -581,8 +581,8 @@ void PhysicsWorld::WriteBack() {
         float a = b->GetAngle();
         if (p.x == rb->syncedX_ && p.y == rb->syncedY_ && a == rb->syncedAngle_) continue;
         // Where it was when last seen and where it is now; the path between matters to no query.
-        LogBody(b, b2Transform({rb->syncedX_, rb->syncedY_}, b2Rot(rb->syncedAngle_)));
-        LogBody(b, b->GetTransform());
+        LogMove(b, b2Transform({rb->syncedX_, rb->syncedY_}, b2Rot(rb->syncedAngle_)));
+        LogMove(b, b->GetTransform());
         Transform* t = rb->transform();
         t->setPosition({p.x, p.y, t->position().z});
         if (a != rb->syncedAngle_)
@@ -616,9 +616,9 @@ void PhysicsWorld::OnLayerChanged(GameObject* go) {
 
 // --- change log ------------------------------------------------------------------------
 
-void PhysicsWorld::LogChange(const Aabb2D& box) {
+void PhysicsWorld::LogChange(const Aabb2D& box, bool move) {
     ++shapesVersion_;
-    changes_[shapesVersion_ % kChangeLog] = {shapesVersion_, box};
+    changes_[shapesVersion_ % kChangeLog] = {shapesVersion_, box, move};
 }
 
 namespace {
@@ -642,11 +642,11 @@ void AddFixture(Aabb2D& box, bool& any, b2Fixture* f, const b2Transform& xf) {
 }
 }  // namespace
 
-void PhysicsWorld::LogBody(b2Body* body, const b2Transform& xf) {
+void PhysicsWorld::LogBody(b2Body* body, const b2Transform& xf, bool move) {
     Aabb2D box;
     bool any = false;
     for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) AddFixture(box, any, f, xf);
-    if (any) LogChange(box);
+    if (any) LogChange(box, move);
 }
 
 void PhysicsWorld::LogCollider(Collider2D* c) {
@@ -665,6 +665,18 @@ bool PhysicsWorld::ChangedWithin(Aabb2D box, uint64_t since) const {
             return true;
     }
     return false;
+}
+
+bool PhysicsWorld::OnlyMovesWithin(Aabb2D box, uint64_t since, std::vector<Aabb2D>& out, size_t most) const {
+    if (shapesVersion_ - since >= kChangeLog) return false;
+    for (uint64_t v = since + 1; v <= shapesVersion_; ++v) {
+        const Change& c = changes_[v % kChangeLog];
+        const Aabb2D& b = c.box;
+        if (!(b.min.x <= box.max.x && b.max.x >= box.min.x && b.min.y <= box.max.y && b.max.y >= box.min.y)) continue;
+        if (!c.move || out.size() == most) return false;
+        out.push_back(b);
+    }
+    return true;
 }
 
 // --- delivery ----------------------------------------------------------------------------

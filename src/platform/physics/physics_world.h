@@ -39,6 +39,11 @@ public:
     // Whether any change after version `since` touched `box` (the shapes' bounds before and
     // after the change); true as well when the changes are too many to have been kept.
     bool ChangedWithin(Aabb2D box, uint64_t since) const;
+    // Whether every change after version `since` that touched `box` only moved a body or a
+    // collider (its shapes themselves unchanged); the bounds of each, before and after, are
+    // appended to `out`. False when any other change touched it, when more than `most` did, or
+    // when the log no longer reaches back.
+    bool OnlyMovesWithin(Aabb2D box, uint64_t since, std::vector<Aabb2D>& out, size_t most) const;
 
     // A fixture's shape in world space, as the queries see it.
     struct WorldShape {
@@ -108,9 +113,11 @@ private:
     struct Change {
         uint64_t version = 0;
         Aabb2D box;
+        bool move = false;  // a body or collider placed elsewhere, its shapes kept
     };
-    void LogChange(const Aabb2D& box);
-    void LogBody(b2Body* body, const b2Transform& xf);  // the bounds of its fixtures placed at xf
+    void LogChange(const Aabb2D& box, bool move = false);
+    void LogBody(b2Body* body, const b2Transform& xf, bool move = false);  // the bounds of its fixtures placed at xf
+    void LogMove(b2Body* body, const b2Transform& xf) { LogBody(body, xf, true); }
     void LogCollider(Collider2D* c);  // the bounds of the collider's fixtures
     static constexpr size_t kChangeLog = 1024;
     std::vector<Change> changes_ = std::vector<Change>(kChangeLog);

@@ -37,50 +37,94 @@ float PseudoAngle(float x, float y) {
 void RayFan::Reserve(size_t shapes) {
     fixtures_.reserve(shapes);
     shapes_.reserve(shapes);
+    ringShapes_.reserve(shapes);
+    allHits_.reserve(64);
     inside_.reserve(8);
     sectorShapes_.reserve(shapes * 8);  // a shape near the light spans many sectors
 }
 
-bool RayFan::Begin(Runtime& rt, Vec2 origin, float distance, LayerMask mask) {
+// What of Box2D's ray test depends only on the origin, worked out as b2PolygonShape::RayCast and
+// b2CircleShape::RayCast work it out (the same operations in the same order).
+void RayFan::Prepare(Shape& s) const {
+    const b2Shape* shape = s.fixture->GetShape();
+    const b2Transform& xf = s.fixture->GetBody()->GetTransform();
+    const b2Vec2 p1(origin_.x, origin_.y);
+    s.polygon = nullptr;
+    if (shape->GetType() == b2Shape::e_polygon) {
+        const auto* poly = static_cast<const b2PolygonShape*>(shape);
+        const b2Vec2 o = b2MulT(xf.q, p1 - xf.p);
+        s.kind = Kind::Polygon;
+        s.polygon = poly;
+        s.qc = xf.q.c, s.qs = xf.q.s, s.px = xf.p.x, s.py = xf.p.y, s.ox = o.x, s.oy = o.y;
+        for (int i = 0; i < poly->m_count; ++i)
+            s.numerator[static_cast<size_t>(i)] = b2Dot(poly->m_normals[i], poly->m_vertices[i] - o);
+    } else if (shape->GetType() == b2Shape::e_circle) {
+        const auto* circle = static_cast<const b2CircleShape*>(shape);
+        const b2Vec2 position = xf.p + b2Mul(xf.q, circle->m_p);
+        const b2Vec2 d = p1 - position;
+        s.kind = Kind::Circle;
+        s.ox = d.x, s.oy = d.y;
+        s.b = b2Dot(d, d) - circle->m_radius * circle->m_radius;
+    } else {
+        s.kind = Kind::Other;
+    }
+}
+
+bool RayFan::Begin(Runtime& rt, Vec2 origin, float distance, LayerMask mask, float ring) {
     shapes_.clear();
     inside_.clear();
     fixtures_.clear();
+    ringShapes_.clear();
     active_ = false;
+    rt_ = &rt;
     PhysicsWorld* world = rt.GetSystem<PhysicsWorld>();
     if (!world || !(distance > 0)) return false;
     world->Flush();
+    mask_ = mask;
     origin_ = origin;
     length_ = std::min(distance, 1e6f);
+    ring_ = ring;
 
     b2AABB box;
     box.lowerBound = {origin.x - length_, origin.y - length_};
     box.upperBound = {origin.x + length_, origin.y + length_};
+    boxMin_ = {box.lowerBound.x, box.lowerBound.y};
+    boxMax_ = {box.upperBound.x, box.upperBound.y};
     Gather g;
     g.out = &fixtures_;
     world->world_->QueryAABB(&g, box);
 
     const b2Vec2 o(origin.x, origin.y);
+    const float ringFrom = ring > 0 ? ring - 1e-3f * (1.0f + ring + std::fabs(origin.x) + std::fabs(origin.y)) : 0;
     for (b2Fixture* f : fixtures_) {
         Collider2D* c = ColliderOf(f);
         if (!c || f->IsSensor() || !mask.Contains(c->gameObject()->layer())) continue;
-        // A ray does not hit the collider it starts in; any fixture holding the origin is gathered.
-        if (f->TestPoint(o) && std::find(inside_.begin(), inside_.end(), c) == inside_.end()) inside_.push_back(c);
         const b2Shape* shape = f->GetShape();
         for (int child = 0; child < shape->GetChildCount(); ++child) {
             b2AABB b;
             shape->ComputeAABB(&b, f->GetBody()->GetTransform(), child);
+            // A ray does not hit the collider it starts in; any fixture holding the origin is
+            // gathered (and holds it within its bounds).
+            if (child == 0 && o.x >= b.lowerBound.x && o.x <= b.upperBound.x && o.y >= b.lowerBound.y &&
+                o.y <= b.upperBound.y && f->TestPoint(o) && std::find(inside_.begin(), inside_.end(), c) == inside_.end())
+                inside_.push_back(c);
             const Vec2 lo{b.lowerBound.x, b.lowerBound.y}, hi{b.upperBound.x, b.upperBound.y};
             const float grow = 1e-3f * (1.0f + std::fabs(lo.x) + std::fabs(lo.y) + std::fabs(hi.x) + std::fabs(hi.y));
             const Vec2 center = (lo + hi) * 0.5f;
             const float radius = (hi - lo).magnitude() * 0.5f + grow;
-            const float nearest = (center - origin).magnitude() - radius;
+            const float d = (center - origin).magnitude();
+            if (ring > 0 && d + radius >= ringFrom) ringShapes_.push_back({f, child, c, center, radius});
+            const float nearest = d - radius;
             if (nearest > length_) continue;  // out of every ray's reach
-            shapes_.push_back({f, child, c, center, radius, nearest, 0, 0});  // sectors below
+            Shape s{};
+            s.fixture = f, s.child = child, s.collider = c, s.center = center, s.radius = radius, s.nearest = nearest;
+            shapes_.push_back(s);  // sectors and the ray test's constants below
         }
     }
     std::erase_if(shapes_, [this](const Shape& s) {
         return std::find(inside_.begin(), inside_.end(), s.collider) != inside_.end();
     });
+    for (Shape& s : shapes_) Prepare(s);
     // Nearest first: a ray stops looking once the next circle lies beyond its hit.
     std::sort(shapes_.begin(), shapes_.end(), [](const Shape& a, const Shape& b) { return a.nearest < b.nearest; });
 
@@ -94,9 +138,10 @@ bool RayFan::Begin(Runtime& rt, Vec2 origin, float distance, LayerMask mask) {
             s.firstSector = 0;
             s.sectorCount = kSectors;
         } else {
-            const float phi = std::atan2(v.y, v.x), half = std::asin(s.radius / d);
-            const float lo = PseudoAngle(std::cos(phi - half), std::sin(phi - half));
-            const float hi = PseudoAngle(std::cos(phi + half), std::sin(phi + half));
+            // The two tangent directions: v turned either way by the half angle the circle spans.
+            const float sh = s.radius / d, ch = std::sqrt(1.0f - sh * sh);
+            const float lo = PseudoAngle(v.x * ch + v.y * sh, v.y * ch - v.x * sh);
+            const float hi = PseudoAngle(v.x * ch - v.y * sh, v.y * ch + v.x * sh);
             int first = static_cast<int>(std::floor(lo * kPerUnit)) - 1;
             int last = static_cast<int>(std::floor(hi * kPerUnit)) + 1;
             if (last < first) last += kSectors;  // wraps through +x
@@ -127,7 +172,12 @@ RaycastHit2D RayFan::Cast(Vec2 direction) const {
     input.p1 = b2Vec2(origin_.x, origin_.y);
     input.p2 = b2Vec2(origin_.x + d.x * length_, origin_.y + d.y * length_);
     input.maxFraction = 1.0f;
+    const b2Vec2 r = input.p2 - input.p1;  // the circle test's segment
+    const float rr = b2Dot(r, r);
     float reach = length_;
+    const Shape* hitShape = nullptr;
+    b2Vec2 hitNormal(0, 0);
+    int hitSide = -1;
     const int sector = std::min(static_cast<int>(PseudoAngle(d.x, d.y) * (kSectors / 4.0f)), kSectors - 1);
     const int end = sectorStart_[static_cast<size_t>(sector) + 1];
     for (int i = sectorStart_[static_cast<size_t>(sector)]; i < end; ++i) {
@@ -140,22 +190,138 @@ RaycastHit2D RayFan::Cast(Vec2 direction) const {
         if (along < -s.radius || along > reach + s.radius) continue;
         const float side = v.x * d.y - v.y * d.x;
         if (side > s.radius || side < -s.radius) continue;
-        b2RayCastOutput out;
-        if (!s.fixture->RayCast(&out, input, s.child)) continue;
+        float fraction;
+        int index = -1;
+        if (s.kind == Kind::Polygon) {
+            // b2PolygonShape::RayCast with the origin's part from Prepare.
+            const b2PolygonShape* poly = s.polygon;
+            const float vx = input.p2.x - s.px, vy = input.p2.y - s.py;
+            const float lx = s.qc * vx + s.qs * vy, ly = -s.qs * vx + s.qc * vy;
+            const float dx = lx - s.ox, dy = ly - s.oy;
+            float lower = 0.0f, upper = input.maxFraction;
+            bool miss = false;
+            for (int k = 0; k < poly->m_count; ++k) {
+                const float numerator = s.numerator[static_cast<size_t>(k)];
+                const float denominator = poly->m_normals[k].x * dx + poly->m_normals[k].y * dy;
+                if (denominator == 0.0f) {
+                    if (numerator < 0.0f) {
+                        miss = true;
+                        break;
+                    }
+                } else if (denominator < 0.0f && numerator < lower * denominator) {
+                    lower = numerator / denominator;
+                    index = k;
+                } else if (denominator > 0.0f && numerator < upper * denominator) {
+                    upper = numerator / denominator;
+                }
+                if (upper < lower) {
+                    miss = true;
+                    break;
+                }
+            }
+            if (miss || index < 0) continue;
+            fraction = lower;
+        } else if (s.kind == Kind::Circle) {
+            // b2CircleShape::RayCast with the origin's part from Prepare.
+            const float c = s.ox * r.x + s.oy * r.y;
+            const float sigma = c * c - rr * s.b;
+            if (sigma < 0.0f || rr < b2_epsilon) continue;
+            float a = -(c + b2Sqrt(sigma));
+            if (!(0.0f <= a && a <= input.maxFraction * rr)) continue;
+            fraction = a / rr;
+        } else {
+            b2RayCastOutput out;
+            if (!s.fixture->RayCast(&out, input, s.child)) continue;
+            fraction = out.fraction;
+            hitNormal = out.normal;  // kept only if this one wins
+        }
         // As the physics world reports a hit: the point from the fraction, the nearest kept, and
         // at the same fraction the collider the tie rule puts first.
-        const float fraction = out.fraction;
         if (best.collider && fraction == best.fraction && !TieBefore(s.collider, best.collider)) continue;
         const b2Vec2 point = (1.0f - fraction) * input.p1 + fraction * input.p2;
         best.collider = s.collider;
         best.point = {point.x, point.y};
-        best.normal = {out.normal.x, out.normal.y};
         best.fraction = fraction;
         best.distance = fraction * length_;
+        hitShape = &s;
+        hitSide = index;
+        if (s.kind == Kind::Other) best.normal = {hitNormal.x, hitNormal.y};
         input.maxFraction = fraction;
         reach = length_ * fraction * 1.0001f + 1e-4f;  // kept a hair long: shapes in a tie are still tried
     }
+    // The winner's normal, as its shape's test would have written it.
+    if (hitShape && hitShape->kind == Kind::Polygon) {
+        const b2Vec2& m = hitShape->polygon->m_normals[hitSide];
+        best.normal = {hitShape->qc * m.x - hitShape->qs * m.y, hitShape->qs * m.x + hitShape->qc * m.y};
+    } else if (hitShape && hitShape->kind == Kind::Circle) {
+        b2Vec2 n(hitShape->ox + best.fraction * r.x, hitShape->oy + best.fraction * r.y);
+        n.Normalize();
+        best.normal = {n.x, n.y};
+    }
     return best;
+}
+
+int RayFan::CastAll(Vec2 from, Vec2 direction, RaycastHit2D* results, int capacity, float distance) {
+    Vec2 d = direction.normalized();
+    if (capacity <= 0 || !results || d.sqrMagnitude() == 0 || !(distance > 0)) return 0;
+    PhysicsWorld* world = rt_ ? rt_->GetSystem<PhysicsWorld>() : nullptr;
+    if (!world) return 0;
+    const float length = std::min(distance, 1e6f);
+    b2RayCastInput input;
+    input.p1 = b2Vec2(from.x, from.y);
+    input.p2 = b2Vec2(from.x + d.x * length, from.y + d.y * length);
+    input.maxFraction = 1.0f;
+    // Only a segment wholly inside what was gathered (the gathering box less a margin well inside
+    // Box2D's fattened bounds) and no nearer the origin than the ring can be answered here.
+    const float pad = 0.05f;
+    const Vec2 p2{input.p2.x, input.p2.y};
+    auto inBox = [&](Vec2 p) {
+        return p.x >= boxMin_.x + pad && p.y >= boxMin_.y + pad && p.x <= boxMax_.x - pad && p.y <= boxMax_.y - pad;
+    };
+    const Vec2 w = origin_ - from;
+    const float t = std::clamp(w.x * d.x + w.y * d.y, 0.0f, length);
+    const float nearest = (from + d * t - origin_).magnitude();
+    if (!active_ || !(ring_ > 0) || !(nearest >= ring_) || !inBox(from) || !inBox(p2))
+        return world->RaycastAll(from, direction, results, capacity, distance, mask_);
+
+    allHits_.clear();
+    Collider2D* insideOf = nullptr;
+    bool insideAnswer = false;
+    for (const RingShape& s : ringShapes_) {
+        const Vec2 v = s.center - from;
+        const float along = v.x * d.x + v.y * d.y;
+        if (along < -s.radius || along > length + s.radius) continue;
+        const float side = v.x * d.y - v.y * d.x;
+        if (side > s.radius || side < -s.radius) continue;
+        b2RayCastOutput out;
+        if (!s.fixture->RayCast(&out, input, s.child)) continue;
+        if (s.collider != insideOf) {
+            insideOf = s.collider;
+            insideAnswer = PhysicsWorld::OriginInside(s.collider, from);
+        }
+        if (insideAnswer) continue;
+        RaycastHit2D h;
+        h.collider = s.collider;
+        const b2Vec2 point = (1.0f - out.fraction) * input.p1 + out.fraction * input.p2;
+        h.point = {point.x, point.y};
+        h.normal = {out.normal.x, out.normal.y};
+        h.fraction = out.fraction;
+        h.distance = out.fraction * length;
+        bool merged = false;
+        for (auto& e : allHits_)
+            if (e.collider == s.collider) {
+                if (h.fraction < e.fraction) e = h;
+                merged = true;
+                break;
+            }
+        if (!merged) allHits_.push_back(h);
+    }
+    std::sort(allHits_.begin(), allHits_.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
+        return a.fraction < b.fraction || (a.fraction == b.fraction && TieBefore(a.collider, b.collider));
+    });
+    const int n = std::min(capacity, static_cast<int>(allHits_.size()));
+    for (int i = 0; i < n; ++i) results[i] = allHits_[static_cast<size_t>(i)];
+    return n;
 }
 
 }  // namespace glint

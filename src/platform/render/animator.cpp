@@ -39,6 +39,16 @@ void AnimationTrack::Evaluate(float t, float* out) const {
     for (int i = 0; i < valueCount; ++i) out[i] = a->values[i] + (b->values[i] - a->values[i]) * f;
 }
 
+void SettingCodec<AnimatorState>::Write(const AnimatorState& v, nlohmann::json& out) {
+    out = {{"name", v.name}, {"duration", v.duration}, {"loop", v.loop}, {"tracks", nlohmann::json::array()}};
+    for (auto& t : v.tracks) {
+        auto& tj = out["tracks"].emplace_back();
+        tj["property"] = static_cast<int>(t.property);
+        tj["valueCount"] = t.valueCount;
+        for (auto& k : t.keys) tj["keys"].push_back({k.time, k.values[0], k.values[1], k.values[2], k.values[3]});
+    }
+}
+
 bool SettingCodec<AnimatorState>::Read(AnimatorState& v, const nlohmann::json& j, SettingReader&, std::string& err) {
     if (!j.is_object()) return err = "expected an object with name, duration, loop and tracks", false;
     AnimatorState s;

@@ -73,6 +73,7 @@ struct SettingCodec<AnimatorState> {
     static const char* Name() { return "animation state"; }
     static bool Read(AnimatorState& v, const nlohmann::json& j, SettingReader& r, std::string& err);
     static void Copy(const AnimatorState& a, AnimatorState& b, const RefRemap&) { b = a; }
+    static void Write(const AnimatorState& v, nlohmann::json& out);
 };
 
 }  // namespace glint

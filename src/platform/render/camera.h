@@ -88,6 +88,7 @@ struct SettingCodec<Rect> {
         return true;
     }
     static void Copy(const Rect& a, Rect& b, const RefRemap&) { b = a; }
+    static void Write(const Rect& v, nlohmann::json& out) { out = {v.x, v.y, v.width, v.height}; }
 };
 
 }  // namespace glint

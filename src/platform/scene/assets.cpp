@@ -59,6 +59,13 @@ void Assets::RegisterLoaderErased(std::type_index t, std::string kind, Loader lo
 
 void Assets::ClearCache() { tables().cache.clear(); }
 
+std::string Assets::NameOf(std::type_index t, const void* asset) {
+    for (auto* table : {&tables().added, &tables().cache})
+        for (auto& [key, p] : *table)
+            if (key.first == t && p.get() == asset) return key.second;
+    return "";
+}
+
 bool Assets::CheckFile(const std::string& path, std::string& error, bool underRoot) {
     std::error_code ec;
     auto status = std::filesystem::status(path, ec);

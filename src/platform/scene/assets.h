@@ -42,6 +42,9 @@ public:
     static bool CheckSize(const std::string& path, std::string& error);
     static void RegisterLoaderErased(std::type_index t, std::string kind, Loader loader);
     static void ClearCache();  // loaders stay
+    // The name an asset was loaded or added under ("" for none); a linear search, for
+    // descriptions of loaded scenes, not for play.
+    static std::string NameOf(std::type_index t, const void* asset);
     // Loaders read only regular files of bounded size: a FIFO would block, a device never end.
     // `underRoot`: the file must also resolve inside Root() (a symlink must not lead out).
     static bool CheckFile(const std::string& path, std::string& error, bool underRoot = false);

@@ -38,6 +38,7 @@ Object::~Object() {
     s.object = nullptr;
     ++s.generation;
     t.freeList.push_back(handle_.index);
+    ++freedCounter_;
 }
 
 Object* Object::Lookup(Handle h) {

@@ -26,8 +26,12 @@ public:
     uint64_t instanceId() const { return instanceId_; }
 
     static Object* Lookup(Handle h);
+    // Bumped whenever any object is freed: while it is unchanged, every reference that read an
+    // object still reads the same one.
+    static uint64_t freedEpoch() { return freedCounter_; }
 
 private:
+    static inline uint64_t freedCounter_ = 0;
     Handle handle_;
     uint64_t instanceId_;
 };

@@ -50,6 +50,8 @@ struct SettingInfo {
     // Returns false and sets `error` ("expected a number") when the value does not fit.
     std::function<bool(Component&, const nlohmann::json&, SettingReader&, std::string& error)> read;
     std::function<void(const Component& from, Component& to, const RefRemap&)> copy;
+    // The current value as JSON, to describe a loaded scene (null where the kind has no writer).
+    std::function<void(const Component&, nlohmann::json& out)> write;
 };
 
 struct MethodInfo {
@@ -242,6 +244,10 @@ TypeBuilder<T>& TypeBuilder<T>::setting(std::string name, V B::*member) {
     info.copy = [member](const Component& from, Component& to, const RefRemap& remap) {
         SettingCodec<V>::Copy(static_cast<const T&>(from).*member, static_cast<T&>(to).*member, remap);
     };
+    if constexpr (requires(const V& v, nlohmann::json& out) { SettingCodec<V>::Write(v, out); })
+        info.write = [member](const Component& c, nlohmann::json& out) {
+            SettingCodec<V>::Write(static_cast<const T&>(c).*member, out);
+        };
     type_->settings_.push_back(std::move(info));
     return *this;
 }

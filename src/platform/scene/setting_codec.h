@@ -1,5 +1,6 @@
 #pragma once
-// How each kind of setting is read from level data and copied between object copies.
+// How each kind of setting is read from level data, copied between object copies and written
+// out (to describe a loaded scene; references as instance ids, assets by name).
 // Vectors and colours are JSON arrays; references are object ids; assets are names.
 #include <array>
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/scene/assets.h"
 #include "platform/scene/enum_names.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/math.h"
@@ -34,6 +36,7 @@ struct SettingCodec<bool> {
         return true;
     }
     static void Copy(const bool& a, bool& b, const RefRemap&) { b = a; }
+    static void Write(const bool& v, nlohmann::json& out) { out = v; }
 };
 
 template <>
@@ -47,6 +50,7 @@ struct SettingCodec<int> {
         return true;
     }
     static void Copy(const int& a, int& b, const RefRemap&) { b = a; }
+    static void Write(const int& v, nlohmann::json& out) { out = v; }
 };
 
 template <>
@@ -58,6 +62,7 @@ struct SettingCodec<float> {
         return true;
     }
     static void Copy(const float& a, float& b, const RefRemap&) { b = a; }
+    static void Write(const float& v, nlohmann::json& out) { out = v; }
 };
 
 template <>
@@ -69,6 +74,7 @@ struct SettingCodec<std::string> {
         return true;
     }
     static void Copy(const std::string& a, std::string& b, const RefRemap&) { b = a; }
+    static void Write(const std::string& v, nlohmann::json& out) { out = v; }
 };
 
 template <>
@@ -81,6 +87,7 @@ struct SettingCodec<Vec2> {
         return true;
     }
     static void Copy(const Vec2& a, Vec2& b, const RefRemap&) { b = a; }
+    static void Write(const Vec2& v, nlohmann::json& out) { out = {v.x, v.y}; }
 };
 
 template <>
@@ -93,6 +100,7 @@ struct SettingCodec<Vec3> {
         return true;
     }
     static void Copy(const Vec3& a, Vec3& b, const RefRemap&) { b = a; }
+    static void Write(const Vec3& v, nlohmann::json& out) { out = {v.x, v.y, v.z}; }
 };
 
 template <>
@@ -102,6 +110,7 @@ struct SettingCodec<Color> {
         return detail::ReadColor(j, v, err);
     }
     static void Copy(const Color& a, Color& b, const RefRemap&) { b = a; }
+    static void Write(const Color& v, nlohmann::json& out) { out = {v.r, v.g, v.b, v.a}; }
 };
 
 template <>
@@ -127,6 +136,7 @@ struct SettingCodec<LayerMask> {
         return true;
     }
     static void Copy(const LayerMask& a, LayerMask& b, const RefRemap&) { b = a; }
+    static void Write(const LayerMask& v, nlohmann::json& out) { out = v.value; }
 };
 
 template <class E>
@@ -159,6 +169,7 @@ struct SettingCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
         return err = "expected an enumeration value", false;
     }
     static void Copy(const E& a, E& b, const RefRemap&) { b = a; }
+    static void Write(const E& v, nlohmann::json& out) { out = static_cast<int>(v); }
 };
 
 // Object, transform and component references: the JSON value is the id of an object.
@@ -191,6 +202,11 @@ struct SettingCodec<Ref<T>> {
         T* p = a.get();
         b = p ? static_cast<T*>(remap.Map(p)) : nullptr;
     }
+    // The referenced object's handle (null for none): describes, does not round-trip.
+    static void Write(const Ref<T>& v, nlohmann::json& out) {
+        if (v.get()) out = {{"ref", {v.handle().index, v.handle().generation}}};
+        else out = nullptr;
+    }
 };
 
 template <class V>
@@ -211,6 +227,10 @@ struct SettingCodec<std::vector<V>> {
         b.resize(a.size());
         for (size_t i = 0; i < a.size(); ++i) SettingCodec<V>::Copy(a[i], b[i], remap);
     }
+    static void Write(const std::vector<V>& v, nlohmann::json& out) {
+        out = nlohmann::json::array();
+        for (auto& e : v) SettingCodec<V>::Write(e, out.emplace_back());
+    }
 };
 
 // Assets by name (sprites, clips, materials, fonts, the mixer): shared, never copied deeply.
@@ -229,6 +249,10 @@ struct SettingCodec<std::shared_ptr<A>> {
         return true;
     }
     static void Copy(const std::shared_ptr<A>& a, std::shared_ptr<A>& b, const RefRemap&) { b = a; }
+    static void Write(const std::shared_ptr<A>& v, nlohmann::json& out) {
+        if (v) out = Assets::NameOf(typeid(A), v.get());
+        else out = nullptr;
+    }
 };
 
 }  // namespace glint

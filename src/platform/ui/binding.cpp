@@ -1,5 +1,7 @@
 #include "platform/ui/binding.h"
 
+#include "platform/scene/setting_codec.h"
+
 #include <nlohmann/json.hpp>
 
 #include "platform/scene/runtime.h"
@@ -120,6 +122,14 @@ void SettingCodec<Binding>::Copy(const Binding& a, Binding& b, const RefRemap& r
     b = a;
     GameObject* p = a.target.get();
     b.target = p ? static_cast<GameObject*>(remap.Map(p)) : nullptr;
+}
+
+void SettingCodec<Binding>::Write(const Binding& v, nlohmann::json& out) {
+    SettingCodec<Ref<GameObject>>::Write(v.target, out["target"]);
+    out["component"] = v.component;
+    out["method"] = v.method;
+    out["arg"] = static_cast<int>(v.arg);
+    out["value"] = v.value.Describe();
 }
 
 }  // namespace glint

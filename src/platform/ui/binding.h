@@ -41,6 +41,7 @@ struct SettingCodec<Binding> {
     static const char* Name() { return "binding"; }
     static bool Read(Binding& v, const nlohmann::json& j, SettingReader& r, std::string& err);
     static void Copy(const Binding& a, Binding& b, const RefRemap& remap);
+    static void Write(const Binding& v, nlohmann::json& out);
 };
 
 }  // namespace glint

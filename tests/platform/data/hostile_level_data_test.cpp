@@ -221,6 +221,10 @@ TEST_P(HostileLevelData, IsAnErrorNamingFileAndPath) {
     }
     if (getenv("GLINT_SHOW_ERRORS")) std::cerr << c.name << ":" << all << "\n";
     EXPECT_TRUE(found) << "wanted " << c.file << ": " << c.path << ": ..." << c.message << "...; got" << all;
+    // Templates read from their JSON for every instance report exactly the same, in the same order.
+    std::string fromJson;
+    for (auto& e : ValidateProject(project.root(), false)) fromJson += "\n  " + e.ToString();
+    EXPECT_EQ(all, fromJson);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostileLevelData, ::testing::ValuesIn(Cases()),

@@ -80,6 +80,48 @@ TEST_F(RayCasterTest, HitsTheSameColliderAtTheSamePointAsThePhysicsWorld) {
     EXPECT_GT(hits, compared / 4);  // the scene is dense enough to mean something
 }
 
+// The boundary casts of a light: chords of a polygon inscribed in the range circle, each cast
+// from either end, answered from the gathered shapes (and, for a segment outside the ring
+// gathered, by the world) as the physics world's own multi-hit cast answers them.
+TEST_F(RayCasterTest, ChordCastsHitWhatThePhysicsWorldHits) {
+    const LayerMask masks[] = {LayerMask(), LayerMask(~(1u << 3))};
+    int hits = 0;
+    RaycastHit2D want[16], got[16];
+    for (int o = 0; o < 12; ++o) {
+        Vec2 origin = o < 6 ? Vec2{Range(-6.f, 6.f), Range(-6.f, 6.f)}
+                            : rt.objects()[static_cast<size_t>(o * 3)]->transform()->position().xy();
+        const float range = Range(2.f, 7.f);
+        const int segments = o % 2 ? 10 : 24;
+        const float ring = range * std::cos(3.14159265f / static_cast<float>(segments)) * 0.999f;
+        for (LayerMask mask : masks) {
+            RayFan fan;
+            ASSERT_TRUE(fan.Begin(rt, origin, range, mask, ring));
+            const float turn = Range(0.f, 6.2831853f);
+            for (int e = 0; e <= segments; ++e) {  // the last one from the origin: not in the ring
+                const float a0 = turn + 6.2831853f * static_cast<float>(e) / static_cast<float>(segments);
+                const float a1 = turn + 6.2831853f * static_cast<float>(e + 1) / static_cast<float>(segments);
+                Vec2 v0 = origin + Vec2{std::cos(a0), std::sin(a0)} * range;
+                Vec2 v1 = origin + Vec2{std::cos(a1), std::sin(a1)} * range;
+                if (e == segments) v0 = origin;
+                const Vec2 u = (v1 - v0).normalized();
+                const float chord = (v1 - v0).magnitude();
+                for (auto [from, dir] : {std::pair{v0, u}, std::pair{v1, -u}}) {
+                    const int cap = e % 3 == 0 ? 2 : 16;  // a few casts find more than they may return
+                    const int n = Physics2D::RaycastNonAlloc(from, dir, want, cap, chord, mask);
+                    ASSERT_EQ(fan.CastAll(from, dir, got, cap, chord), n) << "origin " << o << " chord " << e;
+                    hits += n;
+                    for (int i = 0; i < n; ++i) {
+                        ASSERT_EQ(got[i].collider, want[i].collider) << "origin " << o << " chord " << e << " hit " << i;
+                        ASSERT_EQ(got[i].point, want[i].point);
+                        ASSERT_EQ(got[i].fraction, want[i].fraction);
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(hits, 100);
+}
+
 TEST_F(RayCasterTest, WithoutPhysicsEveryRayMisses) {
     Runtime bare;
     RayFan caster;

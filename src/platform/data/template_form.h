@@ -1,0 +1,70 @@
+#pragma once
+// A template file checked once and kept in a compact form: its objects in a flat list, each
+// component's type and settings looked up in the registry, every JSON pointer an error could
+// name already written. Instances are built from it without reading or copying the template's
+// JSON again; the setting values stay where the parsed file holds them (the form keeps
+// pointers into it, so the file's JSON must outlive the form and is never changed).
+// A template with anything the loader would report, or whose meaning depends on where it is
+// placed (a "parent" key), gets no compact form: its instances read the JSON as before.
+#include <cstdint>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace glint {
+
+class ComponentType;
+struct SettingInfo;
+
+namespace data {
+
+// The placement keys of an object entry (null where absent).
+struct Placement {
+    const nlohmann::json* position = nullptr;
+    const nlohmann::json* rotation = nullptr;
+    const nlohmann::json* scale = nullptr;
+    const nlohmann::json* tag = nullptr;
+    const nlohmann::json* layer = nullptr;
+    const nlohmann::json* active = nullptr;
+    static Placement Of(const nlohmann::json& entry);
+};
+
+struct FormEntry {                    // one key of a component other than "type", in key order
+    const std::string* key;           // the key as the parsed file holds it
+    const nlohmann::json* value;
+    const SettingInfo* setting;       // null for "enabled"
+    std::string path;
+};
+
+struct FormComponent {
+    const ComponentType* type;
+    std::string path;  // "/.../components/N"
+    std::vector<FormEntry> entries;
+};
+
+struct FormObject {
+    const nlohmann::json* entry;  // the object's JSON
+    std::string path;
+    bool instance = false;        // a template placed inside: built from its entry
+    std::string id;               // "" for none
+    const nlohmann::json* name = nullptr;
+    Placement place;
+    std::vector<FormComponent> components;
+    std::vector<uint32_t> children;
+};
+
+struct TemplateForm {
+    std::string file;
+    bool compact = false;        // false: instances are built from the JSON
+    std::vector<FormObject> objects;  // [0] is the root
+    // The ids an override may name: every object's, not those inside nested instances.
+    std::unordered_set<std::string> ids;
+};
+
+// Checks the parsed template `root` of `file` and fills its form (compact or not).
+void CompileTemplate(const nlohmann::json& root, std::string file, TemplateForm& out);
+
+}  // namespace data
+}  // namespace glint
