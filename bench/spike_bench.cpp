@@ -2,7 +2,7 @@
 // it (a fresh session, first-time cards on, nothing touched), then each frame timed on its own,
 // so the slow frames show as p95, p99 and max beside the median. Levels are interleaved over
 // several rounds so that a noisy moment of a shared machine spreads over all of them.
-//   spike_bench [--play] [--verbose] [--frames N] [--warm N] [--rounds N] [--levels A-B] [--draw] [--out FILE]
+//   spike_bench [--play] [--session] [--verbose] [--frames N] [--warm N] [--rounds N] [--levels A-B] [--draw] [--out FILE]
 // --play replays the level's shipped solution (aiming, the shot, the win) instead of leaving it
 // idle, and times every frame from the first; --draw renders into a 720 x 1280 offscreen image
 // with SDL's software renderer (its fill time counts), so sprites, text and every other texture
@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,7 @@ using Clock = std::chrono::steady_clock;
 
 struct Options {
     int frames = 300, warm = 30, rounds = 3, first = 1, last = -1;
-    bool draw = false, play = false, verbose = false;
+    bool draw = false, play = false, verbose = false, session = false;
     std::string out;
 };
 
@@ -61,13 +62,22 @@ struct Frames {
     double paintMs = 0, textMs = 0, worstPaintMs = 0, worstTextMs = 0;
 };
 
-// One visit: a fresh session on `level`; idle, `warm` frames then `frames` frames timed one by
-// one; playing, every frame of the solution and 120 after it.
-bool Visit(const Options& o, int level, Frames& f) {
+glint::SessionOptions SessionFor(const Options& o) {
     glint::SessionOptions so;
     so.assets = glint::bench::ShippedAssets();
     if (o.draw) so.render = glint::RenderOptions::Offscreen(720, 1280);
-    glint::Session s(so);
+    return so;
+}
+
+// One visit of `level`: in a fresh session, or with --session in the one the round plays every
+// level in (as a player goes from level to level: what earlier levels painted is kept); idle,
+// `warm` frames then `frames` frames timed one by one; playing, every frame of the solution and
+// 120 after it.
+bool Visit(const Options& o, int level, Frames& f, glint::Session* shared) {
+    const glint::SessionOptions so = SessionFor(o);
+    std::unique_ptr<glint::Session> own;
+    if (!shared) own = std::make_unique<glint::Session>(so);
+    glint::Session& s = shared ? *shared : *own;
     if (!s.ok()) return false;
     int frames = o.frames, warm = o.warm;
     if (o.play) {
@@ -117,6 +127,7 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--draw")) o.draw = true;
         else if (!std::strcmp(argv[i], "--play")) o.play = true;
         else if (!std::strcmp(argv[i], "--verbose")) o.verbose = true;
+        else if (!std::strcmp(argv[i], "--session")) o.session = true;
         else if (!std::strcmp(argv[i], "--out")) o.out = next();
         else if (!std::strcmp(argv[i], "--levels")) {
             const char* a = next();
@@ -135,15 +146,19 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::vector<Frames> times(static_cast<size_t>(o.last + 1));
-    for (int r = 0; r < o.rounds; ++r)
+    for (int r = 0; r < o.rounds; ++r) {
+        std::unique_ptr<glint::Session> shared;
+        if (o.session) shared = std::make_unique<glint::Session>(SessionFor(o));
         for (int level = o.first; level <= o.last; ++level)
-            if (!Visit(o, level, times[static_cast<size_t>(level)]))
+            if (!Visit(o, level, times[static_cast<size_t>(level)], shared.get()))
                 std::fprintf(stderr, "spike_bench: level %d did not start\n", level);
+    }
 
-    nlohmann::json result = {{"draw", o.draw}, {"play", o.play}, {"frames", o.frames}, {"rounds", o.rounds},
+    nlohmann::json result = {{"draw", o.draw}, {"play", o.play}, {"session", o.session}, {"frames", o.frames}, {"rounds", o.rounds},
                              {"levels", nlohmann::json::array()}};
-    std::printf("%s, %s, %d rounds\n", o.draw ? "drawn (software, 720 x 1280)" : "headless",
-                o.play ? "the solution played" : "idle", o.rounds);
+    std::printf("%s, %s, %s, %d rounds\n", o.draw ? "drawn (software, 720 x 1280)" : "headless",
+                o.play ? "the solution played" : "idle", o.session ? "one session per round" : "a session per level",
+                o.rounds);
     std::printf("level | frames | median | p95 | p99 | max (ms) | without paints and text: p99 | max (ms) | "
                 "paints | paint ms (worst frame) | texts | text ms (worst frame)\n");
     for (int level = o.first; level <= o.last; ++level) {
