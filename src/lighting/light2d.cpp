@@ -616,29 +616,20 @@ void Light2D::Pass(bool plain) {
 // was in or is in now; generous (the boxes are grown in RecastPart), as only rays that cannot
 // are kept.
 bool Light2D::Dirty(Vec2 from, Vec2 direction, float length) const {
+    // One axis of the slab test: narrows [t0, t1] to where the segment is between lo and hi.
+    auto slab = [](float from, float dir, float lo, float hi, float& t0, float& t1) {
+        if (std::fabs(dir) < 1e-6f) return from >= lo && from <= hi;
+        const float inv = 1.0f / dir;
+        float a = (lo - from) * inv, c = (hi - from) * inv;
+        if (a > c) std::swap(a, c);
+        t0 = std::fmax(t0, a);
+        t1 = std::fmin(t1, c);
+        return t0 <= t1;
+    };
     for (const Aabb2D& b : _dirtyBoxes) {
         float t0 = -1e-3f, t1 = length * 1.001f + 1e-3f;
-        if (std::fabs(direction.x) < 1e-6f) {
-            if (from.x < b.min.x || from.x > b.max.x) continue;
-        } else {
-            const float inv = 1.0f / direction.x;
-            float a = (b.min.x - from.x) * inv, c = (b.max.x - from.x) * inv;
-            if (a > c) std::swap(a, c);
-            t0 = std::fmax(t0, a);
-            t1 = std::fmin(t1, c);
-            if (t0 > t1) continue;
-        }
-        if (std::fabs(direction.y) < 1e-6f) {
-            if (from.y < b.min.y || from.y > b.max.y) continue;
-        } else {
-            const float inv = 1.0f / direction.y;
-            float a = (b.min.y - from.y) * inv, c = (b.max.y - from.y) * inv;
-            if (a > c) std::swap(a, c);
-            t0 = std::fmax(t0, a);
-            t1 = std::fmin(t1, c);
-            if (t0 > t1) continue;
-        }
-        return true;
+        if (slab(from.x, direction.x, b.min.x, b.max.x, t0, t1) && slab(from.y, direction.y, b.min.y, b.max.y, t0, t1))
+            return true;
     }
     return false;
 }

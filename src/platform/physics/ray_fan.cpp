@@ -32,6 +32,15 @@ float PseudoAngle(float x, float y) {
     if (y >= 0) return x >= 0 ? y / s : 1 - x / s;
     return x < 0 ? 2 - y / s : 3 + x / s;
 }
+
+// True when a segment from the origin along unit `d` for `length` cannot touch the circle of
+// `radius` about `v` (relative to the origin): behind it, past the end, or too far to the side.
+bool MissesCircle(Vec2 v, Vec2 d, float radius, float length) {
+    const float along = v.x * d.x + v.y * d.y;
+    if (along < -radius || along > length + radius) return true;
+    const float side = v.x * d.y - v.y * d.x;
+    return side > radius || side < -radius;
+}
 }  // namespace
 
 void RayFan::Reserve(size_t shapes) {
@@ -185,11 +194,7 @@ RaycastHit2D RayFan::Cast(Vec2 direction) const {
         if (s.nearest > reach) break;
         // Skip shapes whose circle the segment cannot touch: behind the origin, past the end
         // still in reach, or too far to the side.
-        const Vec2 v = s.center - origin_;
-        const float along = v.x * d.x + v.y * d.y;
-        if (along < -s.radius || along > reach + s.radius) continue;
-        const float side = v.x * d.y - v.y * d.x;
-        if (side > s.radius || side < -s.radius) continue;
+        if (MissesCircle(s.center - origin_, d, s.radius, reach)) continue;
         float fraction;
         int index = -1;
         if (s.kind == Kind::Polygon) {
@@ -288,11 +293,7 @@ int RayFan::CastAll(Vec2 from, Vec2 direction, RaycastHit2D* results, int capaci
     Collider2D* insideOf = nullptr;
     bool insideAnswer = false;
     for (const RingShape& s : ringShapes_) {
-        const Vec2 v = s.center - from;
-        const float along = v.x * d.x + v.y * d.y;
-        if (along < -s.radius || along > length + s.radius) continue;
-        const float side = v.x * d.y - v.y * d.x;
-        if (side > s.radius || side < -s.radius) continue;
+        if (MissesCircle(s.center - from, d, s.radius, length)) continue;
         b2RayCastOutput out;
         if (!s.fixture->RayCast(&out, input, s.child)) continue;
         if (s.collider != insideOf) {
