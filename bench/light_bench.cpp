@@ -293,6 +293,13 @@ void WorldRay(benchmark::State& state, int index) {
 using Clock = std::chrono::steady_clock;
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
+// The interleaved runs' counters: light and reference seconds over `frames` light-frames.
+void ReportInterleaved(benchmark::State& state, double light, double exact, double frames) {
+    state.counters["light_us"] = light / frames * 1e6;
+    state.counters["exact_us"] = exact / frames * 1e6;
+    state.counters["ratio"] = exact > 0 ? light / exact : 0;
+}
+
 // What moves between frames.
 enum class Motion { None, OneBall, AllBodies, Light };
 const char* MotionName(Motion m) {
@@ -374,9 +381,7 @@ void Versus(benchmark::State& state, int index, Motion motion, bool update) {
         state.SetIterationTime(Seconds(t0, t1));
     }
     const double n = static_cast<double>(state.iterations()) * static_cast<double>(run.lights.size());
-    state.counters["light_us"] = light / n * 1e6;
-    state.counters["exact_us"] = exact / n * 1e6;
-    state.counters["ratio"] = exact > 0 ? light / exact : 0;
+    ReportInterleaved(state, light, exact, n);
     // What the lights' frames were (update mode): kept, recast in part, recomputed in full.
     const Light2D::ReuseStats st = Light2D::reuseStats();
     const double frames = static_cast<double>(st.reused + st.partial + st.computed);
@@ -451,9 +456,7 @@ void Scaling(benchmark::State& state) {
         state.SetIterationTime(Seconds(t0, t1));
     }
     const double k = static_cast<double>(state.iterations()) * static_cast<double>(f.lights.size());
-    state.counters["light_us"] = light / k * 1e6;
-    state.counters["exact_us"] = ref / k * 1e6;
-    state.counters["ratio"] = ref > 0 ? light / ref : 0;
+    ReportInterleaved(state, light, ref, k);
     f.lights.clear();
     f.rt.reset();
 }
