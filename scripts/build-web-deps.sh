@@ -32,25 +32,29 @@ rm -rf "$WORK"/build-*
 mkdir -p "$WORK" "$PREFIX"
 JOBS=${JOBS:-4}
 
-# Sources: deb-src lines for the archive apt is configured with, only while fetching.
-SRC_LIST=/etc/apt/sources.list.d/glint-web-src.sources
-sudo_cmd=()
-[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-remove_src() { "${sudo_cmd[@]}" rm -f "$SRC_LIST"; "${sudo_cmd[@]}" apt-get update -qq >/dev/null 2>&1 || true; }
+# Sources: deb-src lines for the archive apt is configured with, in an apt configuration of this
+# build's own (its own sources, lists and caches under $WORK), so the system's apt is never
+# touched and two builds on one machine cannot disturb each other.
 if [ ! -f "$WORK/.fetched" ]; then
-trap remove_src EXIT
+APT_DIR="$WORK/apt"
+rm -rf "$APT_DIR"
+mkdir -p "$APT_DIR/sources.list.d" "$APT_DIR/lists/partial" "$APT_DIR/cache/archives/partial"
 {
   # deb822 stanzas of Debian's archive, as source stanzas; one-line lists the same way.
   for f in /etc/apt/sources.list.d/*.sources; do
-    [ "$f" = "$SRC_LIST" ] || awk 'BEGIN{RS="";ORS="\n\n"} /Types:[^\n]*deb/ && /URIs:[^\n]*debian/ {sub(/Types:[^\n]*/, "Types: deb-src"); print}' "$f"
+    [ -f "$f" ] && awk 'BEGIN{RS="";ORS="\n\n"} /Types:[^\n]*deb/ && /URIs:[^\n]*debian/ {sub(/Types:[^\n]*/, "Types: deb-src"); print}' "$f" || true
   done
   for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
     [ -f "$f" ] && awk '$1=="deb" && /debian/ {sub(/^deb/, ""); split($0, a, " "); print "Types: deb-src\nURIs: " a[1] "\nSuites: " a[2] "\nComponents: " a[3] "\n"}' "$f"  || true
   done
-} | "${sudo_cmd[@]}" tee "$SRC_LIST" >/dev/null
-for i in 1 2 3 4 5; do "${sudo_cmd[@]}" apt-get update -qq && break; sleep 5; done
-(cd "$WORK" && for b in "${bins[@]}"; do apt-get source -qq "$b=$(apt-cache policy "$b" | awk '/Candidate:/ {print $2}')" >/dev/null; done)
-remove_src; trap - EXIT
+} >"$APT_DIR/sources.list.d/glint-web-src.sources"
+own_apt=(-o "Dir::Etc::SourceList=/dev/null" -o "Dir::Etc::SourceParts=$APT_DIR/sources.list.d"
+         -o "Dir::State::Lists=$APT_DIR/lists" -o "Dir::Cache=$APT_DIR/cache"
+         -o "Debug::NoLocking=1")
+for i in 1 2 3 4 5; do apt-get "${own_apt[@]}" update -qq && break; sleep 5; done
+(cd "$WORK" && for b in "${bins[@]}"; do
+  apt-get "${own_apt[@]}" source -qq "$b=$(apt-cache policy "$b" | awk '/Candidate:/ {print $2}')" >/dev/null
+done)
 touch "$WORK/.fetched"
 fi
 
