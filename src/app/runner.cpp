@@ -116,7 +116,7 @@ HeadlessResult RunHeadless(const HeadlessOptions& o) {
         return nullptr;
     };
     int f = 0;
-    RunFrames(LoopMode::Blocking, [&] {
+    DriveFrames(LoopMode::Blocking, [&] {
         if (++f > frames) return false;
         const std::string* shot = shotAt(f);
         render->drawFrames = shot != nullptr;  // software drawing is slow: only what is kept

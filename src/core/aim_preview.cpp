@@ -115,7 +115,7 @@ void AimPreview::Place(Transform* t, Vec2 from, Vec2 dir, float length, bool str
     if (!t) return;
     Vec2 mid = stretch ? from + dir * (length * 0.5f) : from;
     t->setPosition(Vec3{mid.x, mid.y, t->position().z});
-    t->setEulerAngles(Vec3{0, 0, std::atan2(dir.y, dir.x) * 57.29578f - 90.0f});
+    t->setEulerAngles(Vec3{0, 0, UpAngleDegrees(dir)});
     if (!stretch) return;
     if (auto* sprite = t->GetComponent<SpriteRenderer>()) sprite->size.y = length;
 }
