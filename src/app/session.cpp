@@ -38,6 +38,8 @@ void ResetProcessWideState() {
     SceneLoader::ForgetLoadState();
     Application::ResetState();
     MissCue::ForgetLosses();
+    // The item counters start again at each scene load, but only in a runtime that has loaded
+    // an item: a level without any would otherwise report what the last session left.
     CollectibleBehavior::ResetCounts();
     ForgetCountedLevels();
     EndBehavior::levelCompleteListeners.Clear();
