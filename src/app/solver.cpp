@@ -28,6 +28,7 @@
 #include "elements/rotate_on_drag.h"
 #include "level/collectible_behavior.h"
 #include "level/progress_keys.h"
+#include "platform/data/atomic_file.h"
 #include "platform/data/level_data.h"
 #include "platform/input/input_system.h"
 #include "platform/input/scripted_input.h"
@@ -788,8 +789,13 @@ int RunSolve(const SolveOptions& o) {
             std::snprintf(file, sizeof file, "%03d.json", scene);
             fs::path out = fs::path(o.assets) / "solutions" / file;
             fs::create_directories(out.parent_path());
-            std::ofstream(out) << f.bestTimeline.dump(2) << "\n";
-            std::printf("  written to %s\n", out.string().c_str());
+            std::string why;
+            if (data::ReplaceFile(out.string(), f.bestTimeline.dump(2) + "\n", why)) {
+                std::printf("  written to %s\n", out.string().c_str());
+            } else {
+                std::fprintf(stderr, "glint: level %d: solution not written (the old one stays): %s\n", scene, why.c_str());
+                ok = false;
+            }
         }
     }
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

@@ -350,3 +350,35 @@ TEST_F(EditorFixture, TheTrackSetupActionWritesTheLayoutItMade) {
     ASSERT_TRUE(s.Undo());
     EXPECT_EQ(entry(), before);
 }
+
+// A link planted at the name a save writes to first must not carry the level out of the
+// project: the save writes the level itself, the file the link named stays as it was, and the
+// level is a regular file afterwards.
+TEST_F(EditorFixture, SaveNeverWritesThroughALinkPlantedAtItsTemporaryName) {
+    namespace fs = std::filesystem;
+    TempProject elsewhere;
+    elsewhere.Write("victim.json", "victim");
+    fs::path victim = fs::path(elsewhere.root()) / "victim.json";
+    auto& s = Open("scenes/001.json");
+    fs::create_symlink(victim, Path("scenes/001.json.saving"));
+    std::string error;
+    ASSERT_TRUE(s.MoveTo(Node("goal"), {1.25f, 2.5f}, error)) << error;
+    ASSERT_TRUE(s.Save(error)) << error;
+    EXPECT_EQ(ReadText(victim), "victim");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(Path("scenes/001.json"))));
+    EXPECT_NE(ReadText(Path("scenes/001.json")).find("1.25"), std::string::npos);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(Path("scenes/001.json.saving"))));
+}
+
+// A save that cannot complete leaves the level exactly as it was and says why.
+TEST_F(EditorFixture, ASaveThatCannotCreateItsTemporaryFileKeepsTheOldLevel) {
+    namespace fs = std::filesystem;
+    std::string before = ReadText(Path("scenes/001.json"));
+    auto& s = Open("scenes/001.json");
+    fs::create_directory(Path("scenes/001.json.saving"));
+    std::string error;
+    ASSERT_TRUE(s.MoveTo(Node("goal"), {1.25f, 2.5f}, error)) << error;
+    EXPECT_FALSE(s.Save(error));
+    EXPECT_NE(error.find("not saved: cannot create"), std::string::npos) << error;
+    EXPECT_EQ(ReadText(Path("scenes/001.json")), before);
+}
