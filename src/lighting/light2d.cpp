@@ -792,7 +792,7 @@ void Light2D::Refresh() {
                    DescribeComponent(this));
         capacity = 1;
     }
-    const size_t n = static_cast<size_t>(capacity);
+    const size_t n = MeshCapacityWithinBudget(static_cast<size_t>(capacity));
     _vertBuffer = std::vector<Vec3>(n);
     _uvBuffer = std::vector<Vec2>(n);
     _colorBuffer = std::vector<Color>(n, Color{0, 0, 0, 0});
@@ -966,6 +966,7 @@ void Light2D::Verify() {
 
 void Light2D::OnUpdate() {
     LockRotation();
+    if (!InputsFit()) return;
     switch (gReuse ? PlanPass() : Plan::Full) {
         case Plan::Reuse: ++gStats.reused; break;
         case Plan::Part:
