@@ -106,11 +106,11 @@ void Frames(benchmark::State& state, Level level) {
         steps += gPhases.steps;
         // The side measurements, outside the frame's time.
         // With reuse off: the lighting column is the work of a full pass.
-        Light2D::SetReuse(false);
+        LightSwitches::Of(*rt).reuse = false;
         const double l0 = Now();
         for (Light2D* l : lights) l->OnUpdate();
         const double l1 = Now();
-        Light2D::SetReuse(true);
+        LightSwitches::Of(*rt).reuse = true;
         scratch.Clear();
         for (Renderer* r : renderers)
             if (r->isActiveAndEnabled()) r->Build(scratch);

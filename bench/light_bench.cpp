@@ -50,6 +50,7 @@ struct SceneRun {
 };
 
 SceneRun gRun;
+bool gPartial = true;  // --no_partial: the lights' updates make no partial passes
 nlohmann::json gReport = nlohmann::json::object();
 
 double FanArea(const Light2D& l) {
@@ -198,6 +199,7 @@ SceneRun& Use(int index) {
     gRun.index = index;
     gRun.rt = LoadScene(BenchAssets(), index, 3);
     if (!gRun.rt) std::exit(1);
+    LightSwitches::Of(*gRun.rt).partial = gPartial;
     gRun.lights = Lights(*gRun.rt);
     if (index == kSceneE) gRun.path = SweepPath(kSweepFrames);
     if (!gReport.contains(kLabels[index])) {
@@ -359,9 +361,10 @@ void Versus(benchmark::State& state, int index, Motion motion, bool update) {
     run.step = 0;
     double light = 0, exact = 0;
     int frame = 0;
-    Light2D::SetReuse(true);
+    LightSwitches& switches = LightSwitches::Of(*run.rt);
+    switches.reuse = true;
     for (Light2D* l : run.lights) l->OnUpdate();  // a first pass to reuse from
-    Light2D::ResetReuseStats();
+    switches.stats = {};
     for (auto _ : state) {
         Move(run, motion, frame++);
         const auto t0 = Clock::now();
@@ -383,7 +386,7 @@ void Versus(benchmark::State& state, int index, Motion motion, bool update) {
     const double n = static_cast<double>(state.iterations()) * static_cast<double>(run.lights.size());
     ReportInterleaved(state, light, exact, n);
     // What the lights' frames were (update mode): kept, recast in part, recomputed in full.
-    const Light2D::ReuseStats st = Light2D::reuseStats();
+    const Light2D::ReuseStats st = switches.stats;
     const double frames = static_cast<double>(st.reused + st.partial + st.computed);
     state.counters["reused_pct"] = frames > 0 ? 100.0 * static_cast<double>(st.reused) / frames : 0;
     state.counters["partial_pct"] = frames > 0 ? 100.0 * static_cast<double>(st.partial) / frames : 0;
@@ -481,6 +484,7 @@ int DumpOutlines(const std::string& file) {
         for (const auto& e : l.raycastHits()) out.write(reinterpret_cast<const char*>(&e), sizeof e);
         out.write("|", 1);
     };
+    Light2D::ReuseStats st;  // over every scene's runtime
     for (int s : {kSceneA, kSceneB, kSceneC, kSceneD, kSceneE, kSceneF, kStress}) {
         Use(s);
         for (Light2D* l : gRun.lights) l->CastRays(), dump(*l);
@@ -501,10 +505,11 @@ int DumpOutlines(const std::string& file) {
                     Move(gRun, m, f, false);
                     for (Light2D* l : gRun.lights) l->OnUpdate(), dump(*l);
                 }
+        const Light2D::ReuseStats& one = LightSwitches::Of(*gRun.rt).stats;
+        st.reused += one.reused, st.partial += one.partial, st.computed += one.computed;
     }
     gRun.lights.clear();
     gRun.rt.reset();
-    const Light2D::ReuseStats st = Light2D::reuseStats();
     std::fprintf(stderr, "light_bench: frames of OnUpdate: %llu reused, %llu partial, %llu full\n",
                  static_cast<unsigned long long>(st.reused), static_cast<unsigned long long>(st.partial),
                  static_cast<unsigned long long>(st.computed));
@@ -521,7 +526,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < argc; ++i) {
         if (std::strncmp(argv[i], "--report_out=", 13) == 0) reportOut = argv[i] + 13;
         else if (std::strncmp(argv[i], "--dump_outlines=", 16) == 0) return DumpOutlines(argv[i] + 16);
-        else if (std::strcmp(argv[i], "--no_partial") == 0) glint::Light2D::SetPartial(false);  // to compare
+        else if (std::strcmp(argv[i], "--no_partial") == 0) gPartial = false;  // to compare
         else args.push_back(argv[i]);
     }
     int n = static_cast<int>(args.size());

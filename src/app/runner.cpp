@@ -101,6 +101,7 @@ HeadlessResult RunHeadless(const HeadlessOptions& o) {
     TraceRecorder trace(session.runtime());
     for (auto& w : o.watch) trace.Watch(w);
 
+    if (o.prepare) o.prepare(session.runtime());
     if (!session.Start(o.scene)) {
         std::fprintf(stderr, "glint: scene %d cannot be started (the project has %d scenes)\n", o.scene,
                      session.runtime().scenes().sceneCount());
@@ -116,11 +117,12 @@ HeadlessResult RunHeadless(const HeadlessOptions& o) {
         return nullptr;
     };
     int f = 0;
-    RunFrames(LoopMode::Blocking, [&] {
+    DriveFrames(LoopMode::Blocking, [&] {
         if (++f > frames) return false;
         const std::string* shot = shotAt(f);
         render->drawFrames = shot != nullptr;  // software drawing is slow: only what is kept
         session.Frame();
+        if (o.afterFrame) o.afterFrame(session.runtime(), f);
         if (shot && !render->WritePNG(*shot))
             std::fprintf(stderr, "glint: cannot write the screenshot '%s'\n", shot->c_str());
         return !(session.runtime().scenes().loadCount() > 0 && Application::QuitRequested());

@@ -1,12 +1,15 @@
 #pragma once
 // `glint play --headless`: runs a project from one scene at fixed 1/60 s frames, fed by a
 // scripted input timeline, and writes a JSON trace (docs/replay-format.md).
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 namespace glint {
+
+class Runtime;
 
 struct HeadlessOptions {
     std::string assets = "assets";
@@ -25,6 +28,10 @@ struct HeadlessOptions {
     std::vector<std::pair<int, std::string>> screenshots;
     bool verbose = false;     // print log lines as they come
     bool analytics = true;    // false: no usage event is made (none reaches the trace)
+    // Called with the runtime once it is built, before the first scene starts (tests install
+    // their probes and switches here), and after each frame with the frame's number from 1.
+    std::function<void(Runtime&)> prepare;
+    std::function<void(Runtime&, int frame)> afterFrame;
 };
 
 struct HeadlessResult {

@@ -71,6 +71,12 @@ struct Vec2 {
 };
 inline Vec2 operator*(float s, Vec2 v) { return v * s; }
 
+// The z rotation in degrees that turns +y (an object's up) onto `direction`: how the game turns
+// a launcher, a guide or a marker to point somewhere. 0 is straight up, 90 points along -x.
+inline float UpAngleDegrees(Vec2 direction) {
+    return std::atan2(direction.y, direction.x) * mathf::kRad2Deg - 90.0f;
+}
+
 struct Vec3 {
     float x = 0, y = 0, z = 0;
     constexpr Vec3() = default;
