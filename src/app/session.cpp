@@ -11,6 +11,7 @@
 #include "level/scene_loader.h"
 #include "settings/module.h"
 #include "platform/audio/audio_mixer.h"
+#include "platform/audio/audio_system.h"
 #include "platform/scene/log.h"
 #include "platform/services/analytics_service.h"
 #include "platform/services/application.h"
@@ -64,6 +65,7 @@ Session::Session(const SessionOptions& o) {
     po.render = o.render;
     po.audioDevice = o.audioDevice;
     platform_ = InstallPlatform(*rt_, po);
+    if (platform_.audio) platform_.audio->SeedVariation(o.seed);
 }
 
 Session::~Session() {

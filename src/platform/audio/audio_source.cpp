@@ -48,7 +48,7 @@ void AudioSource::Play() {
     playing_ = true;
     paused_ = false;
     startTime_ = Time::time;
-    clipLength_ = clip->length();
+    clipLength_ = clip->length() / std::max(0.01f, pitch);
     if (AudioSystem* sys = system()) {
         sys->Halt(*this, false);
         sys->Start(*this, clip, loop, 1, false);
@@ -58,7 +58,7 @@ void AudioSource::Play() {
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> shot, float volumeScale) {
     if (!CanPlay("PlayOneShot", shot.get())) return;
     Group();
-    oneShotEnd_ = std::max(oneShotEnd_, static_cast<double>(Time::time) + shot->length());
+    oneShotEnd_ = std::max(oneShotEnd_, static_cast<double>(Time::time) + shot->length() / std::max(0.01f, pitch));
     if (AudioSystem* sys = system()) sys->Start(*this, shot, false, std::max(0.0f, volumeScale), true);
 }
 
@@ -98,10 +98,9 @@ float AudioSource::time() const {
     return static_cast<float>(std::min(t, clipLength_));
 }
 
-float AudioSource::effectiveVolume() const {
-    if (mute) return 0;
-    return std::clamp(volume, 0.0f, 1.0f) * AudioMixer::Main()->GroupGain(Group());
-}
+float AudioSource::sourceGain() const { return mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f); }
+
+float AudioSource::effectiveVolume() const { return sourceGain() * AudioMixer::Main()->GroupGain(Group()); }
 
 bool AudioSource::playsMusic() const { return Group() == AudioMixer::Main()->FindGroup("Music"); }
 
@@ -109,8 +108,15 @@ void AudioSource::OnEnable() {
     if (playOnAwake && clip) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::Release() {
+    playing_ = false;
+    paused_ = false;
+    oneShotEnd_ = -std::numeric_limits<double>::infinity();
+    if (AudioSystem* sys = system()) sys->Release(*this);
+}
 
-void AudioSource::OnDestroy() { Stop(); }
+void AudioSource::OnDisable() { Release(); }
+
+void AudioSource::OnDestroy() { Release(); }
 
 }  // namespace glint
