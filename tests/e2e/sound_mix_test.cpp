@@ -79,6 +79,9 @@ TEST_P(SolutionMix, NeverClipsOrClicksAndKeepsTheMusicUnderTheEffects) {
     // 16-bit full scale is 32767: every sample stays under it.
     EXPECT_LT(master.peak(), 32766.5f / 32767) << "the master reaches full scale";
     EXPECT_LE(mix.worstEdge, 1.0f / 64) << "a sound starts or ends with a jump";
+    // The music is heard under the effects, neither lost under them nor over them.
+    EXPECT_GE(effects - music, 12) << "music " << music << " LUFS, effects " << effects << " LUFS";
+    EXPECT_LE(effects - music, 20) << "music " << music << " LUFS, effects " << effects << " LUFS";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, SolutionMix, ::testing::ValuesIn(SolvedLevels()),

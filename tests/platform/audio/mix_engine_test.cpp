@@ -73,6 +73,7 @@ TEST(MixEngine, NoVoiceStartsStopsOrEndsWithAJump) {
     Render(m, 5000);
     EXPECT_EQ(m.activeVoices(), 0);
     const MixCapture c = m.TakeCapture();
+    EXPECT_GT(c.worstEdge, 0) << "the edges are measured";
     EXPECT_LE(c.worstEdge, 1.0f / 64);
     float step = 0;
     for (size_t i = 2; i < c.master.size(); i += 2) step = std::max(step, std::fabs(c.master[i] - c.master[i - 2]));
