@@ -6,7 +6,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <set>
 
 #include "app/runner.h"
 #include "level/progress_keys.h"
@@ -35,12 +37,13 @@ std::string Solution(int level) {
     return (fs::path(Assets()) / "solutions" / name).string();
 }
 
-MixCapture Render(int level, std::map<std::string, int> prefs = {}) {
+MixCapture Render(int level, std::map<std::string, int> prefs = {}, std::string timeline = {}) {
     HeadlessOptions o;
     o.assets = Assets();
     o.scene = level;
     o.fromStart = true;
-    o.input = Solution(level);
+    if (timeline.empty()) o.input = Solution(level);
+    else o.inputText = std::move(timeline);
     o.prefs = std::move(prefs);
     o.captureAudio = true;
     o.analytics = false;
@@ -79,9 +82,66 @@ TEST_P(SolutionMix, NeverClipsOrClicksAndKeepsTheMusicUnderTheEffects) {
     // 16-bit full scale is 32767: every sample stays under it.
     EXPECT_LT(master.peak(), 32766.5f / 32767) << "the master reaches full scale";
     EXPECT_LE(mix.worstEdge, 1.0f / 64) << "a sound starts or ends with a jump";
+    if (std::getenv("GLINT_SOUND_VOICES"))
+        for (const auto& v : mix.voices) std::printf("  %s %ld..%ld%s\n", v.clip.c_str(), (long)v.frame, (long)v.end, v.stopped ? " stopped" : "");
+    // Every effect plays to its end: nothing is cut when its object, or the scene, goes.
+    for (const auto& v : mix.voices)
+        EXPECT_FALSE(v.stopped && v.group == AudioMixer::Main()->FindGroup("SFX"))
+            << "'" << v.clip << "' started at " << v.frame << " was cut at " << v.end;
     // The music is heard under the effects, neither lost under them nor over them.
     EXPECT_GE(effects - music, 12) << "music " << music << " LUFS, effects " << effects << " LUFS";
     EXPECT_LE(effects - music, 20) << "music " << music << " LUFS, effects " << effects << " LUFS";
+}
+
+// Sign changes in a voice's first samples: a measure of its pitch.
+int Crossings(const std::vector<float>& head) {
+    int n = 0;
+    for (size_t i = 1; i < head.size(); ++i) n += (head[i - 1] < 0) != (head[i] < 0);
+    return n;
+}
+
+// A shot fired off the screen: the loss plays once, and to its end over the reload.
+TEST(SoundMix, AMissPlaysTheLossOnceAndToItsEnd) {
+    const MixCapture mix = Render(1, {}, R"({"events": [{"frame": 30, "type": "down", "space": "world", "x": 5, "y": 0},
+                                                         {"frame": 32, "type": "up"}]})");
+    int losses = 0;
+    for (const auto& v : mix.voices) {
+        if (v.clip != "loss") continue;
+        ++losses;
+        EXPECT_FALSE(v.stopped);
+        EXPECT_GT(v.end - v.frame, 0.6 * MixEngine::kRate) << "the 0.7 s loss is heard whole";
+    }
+    EXPECT_EQ(losses, 1);
+}
+
+// Over every solution: no two bounces are the same samples, a mirror and a wall sound
+// different, the projectile's bounces climb in pitch through a shot, and a breakable cracks
+// with a sound of its own.
+TEST(SoundMix, BouncesVaryClimbAndTellSurfacesApart) {
+    std::map<std::string, int> count;
+    int climbs = 0, shots = 0;
+    std::set<std::vector<float>> heads;
+    for (int level : SolvedLevels()) {
+        const MixCapture mix = Render(level);
+        std::map<std::string, std::vector<const MixCapture::Voice*>> byClip;
+        for (const auto& v : mix.voices) {
+            ++count[v.clip];
+            if (v.clip.rfind("bounce", 0) != 0) continue;
+            byClip[v.clip].push_back(&v);
+            EXPECT_TRUE(heads.insert(v.head).second) << "level " << level << ": a bounce repeats another exactly";
+        }
+        for (const auto& [clip, vs] : byClip)
+            if (vs.size() >= 4) {
+                ++shots;
+                climbs += Crossings(vs[3]->head) > Crossings(vs[0]->head);
+            }
+    }
+    EXPECT_GT(count["bounce_mirror"], 10);
+    EXPECT_GT(count["bounce_wall"], 0);
+    EXPECT_GT(count["crack"], 0) << "a breakable cracks";
+    EXPECT_EQ(count["bounce"], 0) << "nothing plays the old shared bounce";
+    EXPECT_GT(shots, 0);
+    EXPECT_EQ(climbs, shots) << "a fourth bounce sounds higher than the first";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, SolutionMix, ::testing::ValuesIn(SolvedLevels()),

@@ -50,16 +50,18 @@ void AudioSource::Play() {
     startTime_ = Time::time;
     clipLength_ = clip->length() / std::max(0.01f, pitch);
     if (AudioSystem* sys = system()) {
-        sys->Halt(*this, false);
-        sys->Start(*this, clip, loop, 1, false);
+        sys->Restart(*this);
+        sys->Start(*this, clip, loop, 1, false, 1);
     }
 }
 
-void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> shot, float volumeScale) {
+void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> shot, float volumeScale, float pitchScale) {
     if (!CanPlay("PlayOneShot", shot.get())) return;
     Group();
-    oneShotEnd_ = std::max(oneShotEnd_, static_cast<double>(Time::time) + shot->length() / std::max(0.01f, pitch));
-    if (AudioSystem* sys = system()) sys->Start(*this, shot, false, std::max(0.0f, volumeScale), true);
+    pitchScale = std::max(0.01f, pitchScale);
+    oneShotEnd_ = std::max(oneShotEnd_, static_cast<double>(Time::time) +
+                                            shot->length() / (std::max(0.01f, pitch) * pitchScale));
+    if (AudioSystem* sys = system()) sys->Start(*this, shot, false, std::max(0.0f, volumeScale), true, pitchScale);
 }
 
 void AudioSource::Stop() {

@@ -34,7 +34,8 @@ public:
     void Stop();  // also ends one-shots (each fades out over a few milliseconds)
     void Pause();
     void UnPause();
-    void PlayOneShot(std::shared_ptr<AudioClip> shot, float volumeScale = 1);
+    // Plays over whatever else this source plays, on a voice of its own; `pitchScale` on top of `pitch`.
+    void PlayOneShot(std::shared_ptr<AudioClip> shot, float volumeScale = 1, float pitchScale = 1);
 
     bool isPlaying() const;
     float time() const;  // seconds into the clip

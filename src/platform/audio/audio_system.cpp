@@ -103,7 +103,7 @@ void AudioSystem::Prune() {
 }
 
 MixEngine::VoiceId AudioSystem::Start(AudioSource& owner, const std::shared_ptr<AudioClip>& clip, bool loop,
-                                      float scale, bool oneShot) {
+                                      float scale, bool oneShot, float pitchScale) {
     if (!sounding() || !clip) return 0;
     SyncGroups();
     everStarted_ = true;
@@ -114,7 +114,7 @@ MixEngine::VoiceId AudioSystem::Start(AudioSource& owner, const std::shared_ptr<
         const size_t k = static_cast<size_t>(Draw() * static_cast<float>(clip->variants().size() + 1));
         if (k > 0) take = clip->variants()[std::min(k, clip->variants().size()) - 1];
     }
-    float pitch = std::max(0.01f, owner.pitch);
+    float pitch = std::max(0.01f, owner.pitch) * pitchScale;
     if (!music && !loop) pitch *= 1 + kPitchVariation * (2 * Draw() - 1);
     MixEngine::Voice v;
     v.clip = take;
@@ -137,6 +137,14 @@ MixEngine::VoiceId AudioSystem::Start(AudioSource& owner, const std::shared_ptr<
 void AudioSystem::Halt(const AudioSource& owner, bool oneShotsToo) {
     for (auto& t : tracked_)
         if (t.owner.get() == &owner && (oneShotsToo || !t.oneShot)) engine_.Stop(t.id);
+}
+
+void AudioSystem::Restart(const AudioSource& owner) {
+    for (auto& t : tracked_) {
+        if (t.owner.get() != &owner || t.oneShot) continue;
+        if (t.loop) engine_.Stop(t.id);
+        else t.oneShot = true;  // no longer the source's clip: it rings out like a one-shot
+    }
 }
 
 void AudioSystem::Release(const AudioSource& owner) {

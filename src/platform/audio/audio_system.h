@@ -46,8 +46,10 @@ public:
 
     // For AudioSource.
     MixEngine::VoiceId Start(AudioSource& owner, const std::shared_ptr<AudioClip>& clip, bool loop, float scale,
-                             bool oneShot);
+                             bool oneShot, float pitchScale);
     void Halt(const AudioSource& owner, bool oneShotsToo);  // fades them out
+    // Play() again: a loop restarts (the old one fades out); a clip still ringing plays on to its end.
+    void Restart(const AudioSource& owner);
     void Release(const AudioSource& owner);  // the source goes: loops fade out, the rest play to their end
     void SetPaused(const AudioSource& owner, bool paused);
     MixEngine::VoiceId VoiceOf(const AudioSource& source) const;  // its Play() voice still sounding, or 0

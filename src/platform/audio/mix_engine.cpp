@@ -37,7 +37,8 @@ MixEngine::VoiceId MixEngine::Play(const Voice& v) {
             if (a.stopping != b.stopping) return a.stopping;
             return a.id < b.id;
         });
-        Finish(*slot);
+        slot->stopping = true;  // cut short, as a stop would
+        Finish(*slot, 0);
     }
     *slot = Slot{};
     slot->id = nextId_++;
@@ -52,7 +53,10 @@ MixEngine::VoiceId MixEngine::Play(const Voice& v) {
         groupGain_.resize(static_cast<size_t>(v.group) + 1, 1.0f);
         groupTarget_.resize(static_cast<size_t>(v.group) + 1, 1.0f);
     }
-    if (capture_) cap_.starts.push_back({rendered_, v.clip->name(), v.group});
+    if (capture_) {
+        slot->record = static_cast<int>(cap_.voices.size());
+        cap_.voices.push_back({.frame = rendered_, .clip = v.clip->name(), .group = v.group});
+    }
     return slot->id;
 }
 
@@ -107,8 +111,15 @@ void MixEngine::SetGroupGain(int group, float gain, bool immediate) {
     if (immediate) groupGain_[static_cast<size_t>(group)] = groupTarget_[static_cast<size_t>(group)];
 }
 
-void MixEngine::Finish(Slot& s) {
-    if (capture_) cap_.worstEdge = std::max(cap_.worstEdge, std::fabs(s.last));
+void MixEngine::Finish(Slot& s, int atFrame) {
+    if (capture_) {
+        cap_.worstEdge = std::max(cap_.worstEdge, std::fabs(s.last));
+        if (s.record >= 0 && s.record < static_cast<int>(cap_.voices.size())) {
+            auto& r = cap_.voices[static_cast<size_t>(s.record)];
+            r.end = rendered_ + atFrame;
+            r.stopped = s.stopping;
+        }
+    }
     s.id = 0;
     s.v.clip.reset();
 }
@@ -137,7 +148,7 @@ void MixEngine::RenderLocked(float* out, int frames) {
         for (int i = 0; i < frames; ++i) {
             if (s.pos >= static_cast<double>(len)) {
                 if (!s.v.loop) {
-                    Finish(s);
+                    Finish(s, i);
                     break;
                 }
                 s.pos -= static_cast<double>(len);
@@ -174,10 +185,14 @@ void MixEngine::RenderLocked(float* out, int frames) {
                 if (capture_) cap_.worstEdge = std::max(cap_.worstEdge, edge);
             }
             s.last = edge;
+            if (capture_ && s.record >= 0) {
+                auto& head = cap_.voices[static_cast<size_t>(s.record)].head;
+                if (head.size() < MixCapture::kHead) head.push_back(outL + outR);
+            }
             s.pos += s.step;
             if (s.fade <= 0) {
                 if (s.stopping) {
-                    Finish(s);
+                    Finish(s, i);
                     break;
                 }
                 s.paused = true;
@@ -219,6 +234,7 @@ void MixEngine::StartCapture() {
     std::lock_guard lock(mutex_);
     capture_ = true;
     cap_ = MixCapture{};
+    for (auto& s : slots_) s.record = -1;
     rendered_ = 0;
 }
 
@@ -232,6 +248,7 @@ MixCapture MixEngine::TakeCapture() {
     for (auto& s : cap_.groups) s.resize(cap_.master.size(), 0.0f);
     MixCapture c = std::move(cap_);
     cap_ = MixCapture{};
+    for (auto& s : slots_) s.record = -1;
     capture_ = false;
     return c;
 }

@@ -24,12 +24,16 @@ struct MixCapture {
     std::vector<float> master;
     std::vector<std::vector<float>> groups;  // by mixer group index; empty for a group nothing used
     float worstEdge = 0;     // the largest step a voice made from or into silence, 0..1 of full scale
-    struct Start {
-        int64_t frame;     // when the voice began
-        std::string clip;  // the sound's name
-        int group;
+    static constexpr size_t kHead = 2048;
+    struct Voice {
+        int64_t frame = 0;     // when the voice began
+        std::string clip;      // the sound's name
+        int group = 0;
+        int64_t end = -1;      // when it fell silent; -1 still playing at the end of the capture
+        bool stopped = false;  // ended by a stop (faded out) rather than by playing to its end
+        std::vector<float> head;  // its first kHead samples (both sides summed), to tell takes apart
     };
-    std::vector<Start> starts;  // in start order
+    std::vector<Voice> voices;  // in start order
     int64_t frames() const { return static_cast<int64_t>(master.size() / 2); }
 };
 
@@ -85,11 +89,12 @@ private:
         float fadeStep = 0;   // per output frame; negative while fading out
         bool stopping = false, paused = false;
         float firstEdge = -1, last = 0;  // for the capture's edge measure
+        int record = -1;                 // its entry in the capture
     };
     Slot* Find(VoiceId id);
     const Slot* Find(VoiceId id) const;
     void RenderLocked(float* out, int frames);
-    void Finish(Slot& s);
+    void Finish(Slot& s, int atFrame);
 
     mutable std::mutex mutex_;
     std::vector<Slot> slots_;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
+#include <mutex>
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/loudness.h"
@@ -307,8 +309,13 @@ const std::vector<std::string>& DefaultSoundNames() {
 }
 
 std::shared_ptr<AudioClip> MakeDefaultSound(const std::string& name) {
+    // Built once per process: a clip never changes once made, and the music takes a while.
+    static std::mutex mutex;
+    static std::map<std::string, std::shared_ptr<AudioClip>> made;
+    std::lock_guard lock(mutex);
+    if (auto it = made.find(name); it != made.end()) return it->second;
     for (const auto& s : Table())
-        if (name == s.name) return s.make(name);
+        if (name == s.name) return made[name] = s.make(name);
     return nullptr;
 }
 

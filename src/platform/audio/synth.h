@@ -65,7 +65,8 @@ std::shared_ptr<AudioClip> RenderMusic(std::string name, const MusicScore& score
 // "bounce_mirror", "bounce_wall", "crack", "portal", "filter", "goal", "bonus", "click",
 // "rotate", "break" and the looping "music". A new sound is one more entry in the table in synth.cpp.
 const std::vector<std::string>& DefaultSoundNames();
-std::shared_ptr<AudioClip> MakeDefaultSound(const std::string& name);  // nullptr if not one of them
+// The same clip for a name every time; nullptr if not one of them.
+std::shared_ptr<AudioClip> MakeDefaultSound(const std::string& name);
 void RegisterDefaultSounds();  // Assets::Add of every default sound
 // Writes every default sound as folder/NAME.wav; returns false (with `error`) at the first failure.
 bool WriteDefaultSounds(const std::string& folder, std::string& error);
