@@ -9,6 +9,7 @@
 #include "level/module.h"
 #include "lighting/module.h"
 #include "level/scene_loader.h"
+#include "settings/audio_mixer_initializer.h"
 #include "settings/module.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_system.h"
@@ -49,6 +50,8 @@ Session::Session(const SessionOptions& o) {
         prefs_ = std::move(mem);
     }
     Preferences::Use(prefs_.get());
+    // Before anything can sound: the music of the first scene starts at its stored level.
+    AudioMixerInitializer::ApplyStoredSwitches(*AudioMixer::Main());
     Analytics::SetEnabled(o.analytics);
     if (o.analyticsToFile) {
         analytics_ = std::make_unique<JsonLinesAnalyticsSink>(DefaultAnalyticsPath(o.dataDir));

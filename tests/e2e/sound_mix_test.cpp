@@ -93,6 +93,16 @@ TEST_P(SolutionMix, NeverClipsOrClicksAndKeepsTheMusicUnderTheEffects) {
     EXPECT_LE(effects - music, 20) << "music " << music << " LUFS, effects " << effects << " LUFS";
 }
 
+// Odd levels play with the music off, even ones with the effects off, from a fresh start.
+TEST_P(SolutionMix, ASwitchedOffGroupIsSilentFromTheFirstSample) {
+    const bool musicOff = GetParam() % 2 == 1;
+    const MixCapture mix = Render(GetParam(), {{musicOff ? ProgressKeys::kSettingsBgm : ProgressKeys::kSettingsSfx, 0}});
+    const char* off = musicOff ? "Music" : "SFX";
+    const char* on = musicOff ? "SFX" : "Music";
+    EXPECT_TRUE(Silent(Stem(mix, off))) << off << " is switched off";
+    EXPECT_FALSE(Silent(Stem(mix, on))) << on << " still plays";
+}
+
 // Sign changes in a voice's first samples: a measure of its pitch.
 int Crossings(const std::vector<float>& head) {
     int n = 0;
