@@ -65,6 +65,7 @@ void MixEngine::Stop(VoiceId id) {
     if (Slot* s = Find(id)) {
         s->stopping = true;
         s->fadeStep = -PerFrame(kStopFade);
+        if (s->firstEdge < 0) Finish(*s, 0);  // stopped before it sounded: nothing to fade
     }
 }
 
