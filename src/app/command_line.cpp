@@ -88,6 +88,8 @@ int RunCommandLine(int argc, const char* const* argv) {
         play->add_option("--watch", h.watch, "name of an object whose final state goes into the trace"),
         play->add_option("--screenshot", h.screenshot, "write a PNG of one frame"),
         play->add_option("--screenshot-frame", h.screenshotFrame, "frame of the screenshot (default: the last)"),
+        play->add_option("--screenshot-width", h.screenshotWidth, "screenshot width in pixels, height 16:9 of it")
+            ->capture_default_str()->check(CLI::Range(90, 4096)),
         play->add_flag("--verbose", h.verbose, "print the log as it comes"),
     };
     play->footer("--scene and every option after it need --headless.");
