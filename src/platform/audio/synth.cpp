@@ -140,7 +140,8 @@ std::shared_ptr<AudioClip> RenderMusic(std::string name, const MusicScore& m) {
 
 const std::vector<std::string>& DefaultSoundNames() {
     static const std::vector<std::string> names = {"launch", "loss",  "bounce", "portal", "filter", "goal",
-                                                   "bonus",  "click", "rotate", "break",  "music"};
+                                                   "bonus",  "click", "rotate", "break",  "music",
+                                                   "star1",  "star2", "star3"};
     return names;
 }
 
@@ -167,6 +168,12 @@ std::shared_ptr<AudioClip> MakeDefaultSound(const std::string& name) {
     } else if (name == "bonus") {
         s = {.waveform = Waveform::Square, .startHz = 988, .endHz = 988, .duration = 0.3f, .decay = 0.12f,
              .volume = 0.3f, .arpeggio = {0, 7, 12, 19}, .arpeggioRate = 16};
+    } else if (name == "star1" || name == "star2" || name == "star3") {
+        // The summary's stars, a third up each time, so the earned ones rise as they pop in.
+        static constexpr float kHz[] = {784.0f, 987.77f, 1174.66f};
+        const float hz = kHz[name.back() - '1'];
+        s = {.waveform = Waveform::Triangle, .startHz = hz, .endHz = hz * 1.06f, .duration = 0.28f, .decay = 0.2f,
+             .volume = 0.45f, .voice2 = Waveform::Sine, .voice2Ratio = 2, .voice2Volume = 0.35f};
     } else if (name == "click") {
         s = {.waveform = Waveform::Square, .startHz = 1500, .endHz = 1100, .duration = 0.035f, .attack = 0.002f,
              .decay = 0.025f, .volume = 0.3f};
