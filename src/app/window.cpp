@@ -17,6 +17,7 @@
 #include "app/page.h"
 #include "app/session.h"
 #include "app/trace.h"
+#include "level/menu_behavior.h"
 #include "platform/render/camera.h"
 #include "platform/scene/time.h"
 #include "platform/input/input_system.h"
@@ -133,6 +134,8 @@ struct WindowGame {
         return true;
     }
 };
+
+WindowGame* shown = nullptr;  // the running game, for the page's tests
 }  // namespace
 
 int RunWindow(const std::string& assets, const std::string& dataDir, bool analytics) {
@@ -218,14 +221,25 @@ int RunWindow(const std::string& assets, const std::string& dataDir, bool analyt
     game->freq = static_cast<double>(SDL_GetPerformanceFrequency());
 
     WindowGame* running = game.release();
+    shown = running;
     int code = 0;
     RunFrames(LoopMode::Host, [running] { return running->Frame(); },
               [running, &code] {
                   if (!HostOwnsLoop()) code = running->code;
+                  shown = nullptr;
                   delete running;
               });
     return code;
 }
+
+#ifdef __EMSCRIPTEN__
+// For the page's tests: the menu page shown (the scene's MenuBehavior state), or -1.
+extern "C" EMSCRIPTEN_KEEPALIVE int glint_menu_page() {
+    if (!shown || !shown->session) return -1;
+    auto* menu = shown->session->runtime().FindFirst<MenuBehavior>();
+    return menu ? menu->selected() : -1;
+}
+#endif
 
 }  // namespace glint
 
