@@ -116,6 +116,8 @@ int RunCommandLine(int argc, const char* const* argv) {
         play->add_option("--screenshot-frame", h.screenshotFrame, "frame of the screenshot (default: the last)"),
         play->add_flag("--from-start", h.fromStart, "boot at the start scene as the game does, then play --scene"),
         play->add_option("--audio-out", h.audioOut, "write the run's mix as a WAV file (44.1 kHz, 16-bit stereo)"),
+        play->add_option("--screenshot-width", h.screenshotWidth, "screenshot width in pixels, height 16:9 of it")
+            ->capture_default_str()->check(CLI::Range(90, 4096)),
         play->add_flag("--verbose", h.verbose, "print the log as it comes"),
     };
     play->footer("--scene and every option after it need --headless.");

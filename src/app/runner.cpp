@@ -75,7 +75,8 @@ HeadlessResult RunHeadless(const HeadlessOptions& o) {
     if (o.fromStart && o.dataDir.empty()) so.initialPrefs[ProgressKeys::kLastLevelPlayed] = o.scene;
     auto shots = o.screenshots;
     if (!o.screenshot.empty()) shots.emplace_back(o.screenshotFrame, o.screenshot);
-    if (!shots.empty()) so.render = RenderOptions::Offscreen(720, 1280);
+    if (!shots.empty())
+        so.render = RenderOptions::Offscreen(o.screenshotWidth, (o.screenshotWidth * 16 + 8) / 9);
 
     int printer = 0;
     if (o.verbose) {

@@ -31,6 +31,9 @@ struct HeadlessOptions {
     std::vector<std::string> watch;
     std::string screenshot;   // PNG written at screenshotFrame
     int screenshotFrame = -1;
+    // The screenshots' width in pixels; the height keeps the game's 9:16 portrait shape. A phone
+    // at 3x draws the game 1170 wide.
+    int screenshotWidth = 720;
     // More screenshots: (frame, file); frame -1 is the last frame of the run.
     std::vector<std::pair<int, std::string>> screenshots;
     bool verbose = false;     // print log lines as they come
