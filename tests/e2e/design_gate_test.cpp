@@ -59,7 +59,6 @@ const std::set<std::string> kRules = {
 // over several levels (the packs' medians, the share of levels whose items ask for more than
 // the simplest win) are skipped only while a level they cover is listed here.
 const std::map<int, std::set<std::string>> kLevelsBeingReworked = {
-    {5, {"free item"}},
     {11, {"items"}},
     {13, {"free item"}},
     {14, {"default shot"}},
