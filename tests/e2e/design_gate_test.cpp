@@ -75,7 +75,6 @@ const std::map<int, std::set<std::string>> kLevelsBeingReworked = {
     {31, {"items"}},
     {32, {"items"}},
     {33, {"items"}},
-    {34, {"items"}},
     {35, {"items"}},
     {37, {"items"}},
     {39, {"items"}},
