@@ -30,7 +30,7 @@ LEVELS = {
     16: ("breakable", "breakable, tap rotation, mirror, wall", "break the seal (one hit), come back through it (no bonus items)"),
     17: ("mirror pad", "mirror pad, mirror, wall", "tap the pad to place the mirror the line needs"),
     18: ("pusher", "pusher, mirror", "strike the pusher so its comet opens the gate mirror (no bonus items)"),
-    19: ("", "colour, hopper, track, wall", "combination: cyan, hop the hopper away, catch the mover at rest"),
+    19: ("", "colour, hopper, track, tap rotation, wall", "combination: cyan, hop the hopper away, catch the mover at rest; a tap mirror leans across the climb and must stand upright first, or the straight shot is thrown aside"),
     20: ("turn knob", "turn knob, colour, breakable, track, mirror, wall",
          "combination: the near stop wins, the far stop comes round through the yellow side for the star"),
     21: ("", "portal, tap rotation, mirror, wall",

@@ -66,7 +66,7 @@ const std::map<int, std::set<std::string>> kLevelsBeingReworked = {
     {16, {"items"}},
     {17, {"free item"}},
     {18, {"items"}},
-    {19, {"default shot", "free item"}},
+    {19, {"free item"}},
     {23, {"items"}},
     {26, {"items"}},
     {27, {"items"}},
