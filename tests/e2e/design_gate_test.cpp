@@ -27,7 +27,6 @@ constexpr int kPackSize = 20;
 const std::map<int, std::set<std::string>> kLevelsBeingReworked = {
     {14, {"default shot"}},
     {19, {"default shot"}},
-    {44, {"default shot"}},
 };
 
 bool Reworked(int level, const std::string& rule) {
