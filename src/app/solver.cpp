@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cerrno>
 #include <cmath>
@@ -281,6 +282,7 @@ struct Shot {
 struct Outcome {
     bool won = false;
     int collected = 0;
+    uint64_t items = 0;  // bit i: the level's i-th bonus item, in load order, was taken
 };
 
 // A forked copy of this process that reports through a pipe.
@@ -334,7 +336,7 @@ std::string Collect(const Child& c) {
     return text;
 }
 
-// Plays one shot to its end in the forked copy of the running level: "won collected".
+// Plays one shot to its end in the forked copy of the running level: "won collected items".
 std::string PlayShot(Play& play, Vec3 origin, const Shot& shot, int frames, const std::string& key) {
     auto script = std::make_shared<ScriptedInput>();
     script->Down(1, 0, AimPoint(origin, shot.deg), PointSpace::World).Up(3, 0);
@@ -345,8 +347,11 @@ std::string PlayShot(Play& play, Vec3 origin, const Shot& shot, int frames, cons
     // For level authors: GLINT_SOLVE_PATHS=DIR keeps the flight of every win there.
     const char* paths = std::getenv("GLINT_SOLVE_PATHS");
     GameObject* projectile = nullptr;
-    for (GameObject* go : rt.objects())
+    std::vector<Ref<GameObject>> items;
+    for (GameObject* go : rt.objects()) {
         if (go->CompareTag("Projectile") && !go->isPrototype()) projectile = go;
+        if (go->GetComponent<CollectibleBehavior>() && !go->isPrototype()) items.emplace_back(go);
+    }
     json flight = json::array();
     for (int f = 0; f < frames; ++f) {
         play.session->Frame();
@@ -358,6 +363,10 @@ std::string PlayShot(Play& play, Vec3 origin, const Shot& shot, int frames, cons
         if (Preferences::GetInt(key, 0) == 1) {
             out.won = true;
             out.collected = CollectibleBehavior::collected();
+            for (size_t i = 0; i < items.size() && i < 64; ++i) {
+                GameObject* item = items[i].get();
+                if (!item || !item->activeInHierarchy()) out.items |= uint64_t{1} << i;
+            }
             break;
         }
     }
@@ -366,7 +375,7 @@ std::string PlayShot(Play& play, Vec3 origin, const Shot& shot, int frames, cons
                   {"collected", out.won ? out.collected : -1}, {"prefix", shot.prefix}, {"path", flight}};
         std::ofstream(fs::path(paths) / ("win_" + std::to_string(getpid()) + ".json")) << j.dump();
     }
-    return std::to_string(out.won ? 1 : 0) + " " + std::to_string(out.collected);
+    return std::to_string(out.won ? 1 : 0) + " " + std::to_string(out.collected) + " " + std::to_string(out.items);
 }
 
 // Fires each shot in a forked copy of the running level, `workers` at a time, and waits only
@@ -401,9 +410,11 @@ private:
         while (i + 1 < fds.size() && fds[i].revents == 0) ++i;
         Outcome o;
         int won = 0, collected = 0;
-        if (std::sscanf(Collect(running_[i].first).c_str(), "%d %d", &won, &collected) == 2) {
-            o.won = won == 1;
-            o.collected = o.won ? collected : 0;
+        unsigned long long items = 0;
+        if (std::sscanf(Collect(running_[i].first).c_str(), "%d %d %llu", &won, &collected, &items) == 3 && won == 1) {
+            o.won = true;
+            o.collected = collected;
+            o.items = items;
         }
         done_.emplace_back(running_[i].second, o);
         running_.erase(running_.begin() + static_cast<long>(i));
@@ -548,6 +559,7 @@ json LevelFigures::ToJson() const {
               {"bonusItems", bonusItems},
               {"bonusMax", bonusMax},
               {"bonusOnSimplestWin", bonusOnSimplestWin},
+              {"freeItems", freeItems},
               {"minMovesAllBonus", minMovesAllBonus < 0 ? json() : json(minMovesAllBonus)},
               {"controls", controls},
               {"cycleFrames", cycleFrames},
@@ -577,6 +589,7 @@ LevelFigures LevelFigures::FromJson(const json& j) {
     f.bonusItems = num("bonusItems");
     f.bonusMax = num("bonusMax");
     f.bonusOnSimplestWin = num("bonusOnSimplestWin");
+    f.freeItems = num("freeItems");
     f.minMovesAllBonus = num("minMovesAllBonus");
     f.controls = num("controls");
     f.cycleFrames = num("cycleFrames");
@@ -687,6 +700,7 @@ LevelFigures SolveLevel(const SolveOptions& o, int scene) {
     bool first = true;
     int bestCollected = -1, bestMoves = 0, bestFrame = 0;
     std::set<std::pair<int, int>> winningChoices;
+    uint64_t onEveryWin = ~uint64_t{0};
     auto results = pool.Finish();
     for (auto& [shot, out] : results) {
         bool defaultShot = shot.state == 0 && shot.dir == probe.straightUp;
@@ -695,6 +709,7 @@ LevelFigures SolveLevel(const SolveOptions& o, int scene) {
         winningChoices.insert({shot.state, shot.dir});
         if (shot.sweep) continue;
         ++fig.winning;
+        onEveryWin &= out.items;
         if (out.collected >= fig.bonusItems) ++fig.winningAllBonus;
         fig.bonusMax = std::max(fig.bonusMax, out.collected);
         if (fig.minMovesToWin < 0 || shot.moves < fig.minMovesToWin) fig.minMovesToWin = shot.moves;
@@ -715,6 +730,7 @@ LevelFigures SolveLevel(const SolveOptions& o, int scene) {
         }
     }
     fig.defaultShotWins = fig.defaultShotWinFrames > 0;
+    if (fig.winning > 0) fig.freeItems = std::popcount(onEveryWin & ((uint64_t{1} << std::min(fig.bonusItems, 63)) - 1));
     fig.choices = fig.states * fig.directions;
     fig.winningChoices = static_cast<int>(winningChoices.size());
     if (fig.winningChoices > 0)

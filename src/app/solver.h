@@ -44,6 +44,7 @@ struct LevelFigures {
     int bonusItems = 0;
     int bonusMax = 0;
     int bonusOnSimplestWin = 0;
+    int freeItems = 0;         // bonus items every winning shot collects
     int minMovesAllBonus = -1;
     int controls = 0;          // pre-shot controls at the start
     int cycleFrames = 0;       // period of the moving parts (0: nothing moves)
