@@ -93,7 +93,6 @@ const std::map<int, std::set<std::string>> kLevelsBeingReworked = {
     {47, {"items"}},
     {49, {"items"}},
     {50, {"items"}},
-    {52, {"bits"}},
     {53, {"items"}},
     {54, {"items"}},
     {57, {"items"}},
