@@ -78,21 +78,15 @@ const std::map<int, std::set<std::string>> kLevelsBeingReworked = {
     {35, {"items"}},
     {37, {"items"}},
     {39, {"items"}},
-    {42, {"items"}},
-    {43, {"items"}},
-    {44, {"bits", "default shot"}},
     {45, {"items"}},
     {46, {"items"}},
     {47, {"items"}},
     {49, {"items"}},
     {50, {"items"}},
-    {51, {"items"}},
-    {52, {"bits"}},
     {53, {"items"}},
     {54, {"items"}},
-    {56, {"timing"}},
     {57, {"items"}},
-    {58, {"items"}},
+    {59, {"items"}},
 };
 
 bool Reworked(int level, const std::string& rule) {
