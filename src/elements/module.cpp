@@ -3,6 +3,7 @@
 #include "core/aim_preview.h"
 #include "elements/animate_on_tap.h"
 #include "level/module.h"
+#include "lighting/module.h"
 #include "platform/physics/physics2d.h"
 #include "elements/breakable_behavior.h"
 #include "elements/change_layer_while_in_transition.h"
@@ -10,6 +11,7 @@
 #include "elements/color_symbol.h"
 #include "elements/enable_disable_target_on_drag.h"
 #include "elements/filter_behavior.h"
+#include "elements/light_sensor.h"
 #include "elements/movable_mirror_behavior.h"
 #include "elements/movable_mirror_points.h"
 #include "elements/play_audio_on_rotate.h"
@@ -35,6 +37,7 @@ namespace glint {
 
 void RegisterElementsModule() {
     RegisterLevelModule();  // the element templates carry first-time cards (IntroCard)
+    RegisterLightingModule();  // light sensors read the lights
     auto& reg = ComponentRegistry::Global();
     if (reg.Has<TranslationTransitioner>()) return;
 
@@ -86,6 +89,9 @@ void RegisterElementsModule() {
                  AnimateOnTap,
                  EnableDisableTargetOnDrag,
                  BreakablePips>();
+
+    // Light as a rule
+    reg.Register<LightSensor>();
 }
 
 }  // namespace glint
