@@ -5,6 +5,7 @@
 #include "core/miss_cue.h"
 #include "core/module.h"
 #include "elements/module.h"
+#include "level/collectible_behavior.h"
 #include "level/intro_card.h"
 #include "level/module.h"
 #include "lighting/module.h"
@@ -35,6 +36,9 @@ Session::Session(const SessionOptions& o) {
     SceneLoader::ResetForTests();
     Application::ResetForTests();
     MissCue::ResetForTests();
+    // The item counters start again at each scene load, but only in a runtime that has loaded
+    // an item: a level without any would otherwise report what the last session's teardown left.
+    CollectibleBehavior::ResetForTests();
     IntroCardPage::SetSuppressed(!o.introCards);
     Application::SetHeadless(o.headless);
     AudioMixer::Main()->ResetParameters();

@@ -2,8 +2,8 @@
 // `glint solve`: a level author's tool and the design gate's measure. Searches the whole set-up
 // space of a level: every reachable state of its pre-shot controls (mirror spots, taps, holds,
 // drags in their snapped steps), the shot's timing against moving parts over one cycle, and the
-// 16 snapped launch directions. Each state is played once; every shot from it runs in a forked
-// copy of that running level, a few at a time.
+// launcher's snapped directions. Each state is played once; every shot from it runs in a forked
+// copy of that running level, a few at a time, and reports back through a pipe.
 #include <string>
 #include <vector>
 
@@ -29,16 +29,22 @@ struct SolveOptions {
 struct LevelFigures {
     int level = 0;
     int states = 0;
-    int shots = 0;
+    int directions = 0;        // the launcher's snapped launch directions
+    int shots = 0;             // states x sampled release times x directions
+    int choices = 0;           // states x directions: what the player chooses before the release
+    int winningChoices = 0;    // choices whose shot wins at some release time tried
+    double decisionBits = -1;  // log2(choices / winningChoices); -1: no win found
     int winning = 0;
     int winningAllBonus = 0;   // winning shots that also collect every bonus item
     int simplestWins = 0;      // winning shots with the fewest moves
     int simplestWinsAllBonus = 0;  // of those, the ones collecting every bonus item
-    bool defaultShotWins = false;
+    bool defaultShotWins = false;   // straight up with no set-up wins at some release frame
+    int defaultShotWinFrames = 0;   // release frames of the cycle at which it wins
     int minMovesToWin = -1;    // -1: no win found
     int bonusItems = 0;
     int bonusMax = 0;
     int bonusOnSimplestWin = 0;
+    int freeItems = 0;         // bonus items every winning shot collects
     int minMovesAllBonus = -1;
     int controls = 0;          // pre-shot controls at the start
     int cycleFrames = 0;       // period of the moving parts (0: nothing moves)
