@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/shot_path_effect.h"
 #include "level/end_behavior.h"
 #include "platform/physics/circle_collider2d.h"
 #include "platform/physics/physics2d.h"
@@ -22,6 +23,14 @@ float AimPreview::ProjectileRadius() const {
     Rigidbody2D* body = projectile.get();
     auto* circle = body ? body->GetComponent<CircleCollider2D>() : nullptr;
     return circle ? circle->worldRadius() : 0.0f;
+}
+
+// The goal ends the path; any element that changes it says how (ShotPathEffect).
+static int PathEffectOf(GameObject& go) {
+    if (go.GetComponent<EndBehavior>()) return ShotPathEffect::kEndsPath;
+    for (auto& c : go.components())
+        if (auto* e = dynamic_cast<const ShotPathEffect*>(c.get()); e && c->enabled()) return e->PathEffect();
+    return ShotPathEffect::kPasses;
 }
 
 RaycastHit2D AimPreview::FirstContact(Vec2 direction) const {
@@ -55,8 +64,8 @@ RaycastHit2D AimPreview::FirstContact(Vec2 direction) const {
             return solid;
         }
         GameObject& go = *next.collider->gameObject();
-        int effect = go.GetComponent<EndBehavior>() ? kEndsPath : (triggerEffect ? triggerEffect(go) : kPasses);
-        if (effect == kEndsPath) {
+        int effect = PathEffectOf(go);
+        if (effect == ShotPathEffect::kEndsPath) {
             next.distance += travelled;
             return next;
         }

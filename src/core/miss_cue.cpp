@@ -27,7 +27,7 @@ void Enter(int level) {
 
 int MissCue::LossesIn(int level) { return level == countedLevel ? losses : 0; }
 
-void MissCue::ResetForTests() {
+void MissCue::ForgetLosses() {
     countedLevel = -1;
     losses = 0;
 }

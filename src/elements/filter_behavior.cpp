@@ -2,6 +2,7 @@
 
 #include "elements/element_support.h"
 #include "platform/physics/collider2d.h"
+#include "platform/physics/physics2d.h"
 #include "platform/render/particle_system.h"
 #include "platform/scene/log.h"
 #include "platform/scene/registry.h"
@@ -12,6 +13,11 @@ namespace glint {
 
 void FilterBehavior::OnFirstFrame() {
     finalLayer = LayerIndexOrReport(this, ColorConstants::LayerName(convertToColor));
+}
+
+int FilterBehavior::PathEffect() const {
+    int layer = Physics2D::NameToLayer(ColorConstants::LayerName(convertToColor));
+    return layer >= 0 ? layer : kPasses;
 }
 
 void FilterBehavior::OnTriggerEnter(Collider2D* other) {

@@ -1,6 +1,5 @@
 #include "elements/module.h"
 
-#include "core/aim_preview.h"
 #include "elements/animate_on_tap.h"
 #include "level/module.h"
 #include "lighting/module.h"
@@ -40,14 +39,6 @@ void RegisterElementsModule() {
     RegisterLightingModule();  // light sensors read the lights
     auto& reg = ComponentRegistry::Global();
     if (reg.Has<TranslationTransitioner>()) return;
-
-    // The aim preview follows the shot through filters and ends at portals.
-    AimPreview::triggerEffect = [](GameObject& go) {
-        if (go.GetComponent<PortalBehavior>()) return AimPreview::kEndsPath;
-        if (auto* filter = go.GetComponent<FilterBehavior>())
-            return Physics2D::NameToLayer(ColorConstants::LayerName(filter->convertToColor));
-        return AimPreview::kPasses;
-    };
 
     // Transitioners
     reg.Register<TranslationTransitioner,

@@ -262,6 +262,15 @@ TEST_F(EditorFixture, AddDuplicateDeleteReparentAndUndoRedo) {
     auto& again = Open("scenes/001.json");
     EXPECT_EQ(again.object(Node("wall_2"))->transform()->parent(), again.object(Node("goal"))->transform());
     EXPECT_EQ(again.FindNode("bonus_1"), -1);
+
+    // A new edit after an undo starts a new history: the undone edit cannot come back over it.
+    ASSERT_TRUE(again.Delete(Node("wall_2"), error)) << error;
+    ASSERT_TRUE(again.Undo());
+    EXPECT_TRUE(again.model().canRedo());
+    ASSERT_GE(again.AddTemplate("wall", {2, 2}, error), 0) << error;
+    EXPECT_FALSE(again.model().canRedo());
+    EXPECT_FALSE(again.Redo());
+    EXPECT_GE(again.FindNode("wall_2"), 0);
 }
 
 TEST_F(EditorFixture, DeletingAReferencedObjectIsRefusedAndSaveValidates) {

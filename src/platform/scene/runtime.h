@@ -12,6 +12,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/scene/clock_holds.h"
 #include "platform/scene/component.h"
 #include "platform/scene/event.h"
 #include "platform/scene/game_object.h"
@@ -77,6 +78,8 @@ public:
     bool editMode = false;  // only edit-mode types get their hooks
     void Quit();            // application-quit hooks, then every object is destroyed
     bool inFrame() const { return inFrame_; }
+    // The game clock's holders: it runs while no pause reason holds (see clock_holds.h).
+    ClockHolds& clock() { return clock_; }
 
     // --- systems -------------------------------------------------------------------------
     void AddSystem(std::shared_ptr<RuntimeSystem> system, std::type_index type);
@@ -137,6 +140,7 @@ private:
     void Compact();
 
     ProjectSettings project_;
+    ClockHolds clock_;
     std::unique_ptr<SceneManager> scenes_;
     std::vector<GameObject*> objects_;  // owned; prototypes excluded
     std::vector<GameObject*> prototypes_;

@@ -56,7 +56,7 @@ void Application::RemoveUrlObserver(int id) {
 void Application::RequestQuit() { State().quitRequested = true; }
 bool Application::QuitRequested() { return State().quitRequested; }
 
-void Application::ResetForTests() {
+void Application::ResetState() {
     int nextId = State().nextId;  // ids stay unique across resets
     State() = ApplicationState{};
     State().nextId = nextId;

@@ -26,7 +26,7 @@ public:
     static bool QuitRequested();
 
     // Back to the start state: default frame rate, no addresses, no observers, not headless.
-    static void ResetForTests();
+    static void ResetState();
 };
 
 }  // namespace glint
