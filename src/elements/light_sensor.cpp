@@ -194,32 +194,46 @@ void LightSensor::CheckLoadedValues(std::vector<std::pair<std::string, std::stri
 }
 
 void LightSensor::Build(DrawList& out) {
-    // The state by symbol and colour: a grey ring (dark), a warm star (lit), a gold padlock
-    // (latched); a colour rule adds its own symbol in its colour; the radius a faint ring.
-    static constexpr const char* kNames[4] = {"ring", "star", "lock", "circle"};
-    const int s = static_cast<int>(state_);
+    // The state by symbol and colour: a grey ring (dark); a warm filled sun in its ring, with a
+    // halo (lit); a gold padlock in a gold ring (latched). A colour rule adds its own symbol in
+    // its colour; the radius shows as a faint ring.
+    static constexpr const char* kNames[5] = {"ring", "circle", "lock", "glow", nullptr};
     for (int i = 0; i < 4; ++i)
         if (!sprites_[static_cast<size_t>(i)]) sprites_[static_cast<size_t>(i)] = Assets::Get<Sprite>(kNames[i]);
-    const Color ink[3] = {{0.5f, 0.55f, 0.65f, 0.9f}, {1.0f, 0.95f, 0.6f, 1.0f}, {1.0f, 0.78f, 0.2f, 1.0f}};
+    const int s = static_cast<int>(state_);
+    const Color ink[3] = {{0.5f, 0.55f, 0.65f, 0.9f}, {1.0f, 0.95f, 0.6f, 1.0f}, {1.0f, 0.72f, 0.15f, 1.0f}};
     const Vec3 c3 = transform()->position();
     const Vec2 c{c3.x, c3.y};
     const Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-    auto quad = [&](const Sprite* sprite, float h, Color color) {
-        if (!sprite || h <= 0) return;
-        out.Begin(this, sprite, BlendMode::Alpha, sortingLayerOrder(), sortingOrder, instanceId(), gameObject()->layer());
+    auto quad = [&](size_t sprite, float h, Color color) {
+        if (!sprites_[sprite] || h <= 0) return;
+        out.Begin(this, sprites_[sprite].get(), BlendMode::Alpha, sortingLayerOrder(), sortingOrder, instanceId(),
+                  gameObject()->layer());
         const Vec2 p[4] = {c + Vec2{-h, -h}, c + Vec2{h, -h}, c + Vec2{h, h}, c + Vec2{-h, h}};
         out.AddQuad(p, uv, color);
         out.End();
     };
     const float h = symbolSize * 0.5f;
-    if (radius > 0) quad(sprites_[0].get(), radius, Color{ink[s].r, ink[s].g, ink[s].b, 0.35f});
-    quad(sprites_[3].get(), h * 1.1f, Color{0.02f, 0.03f, 0.08f, 0.75f});  // a dark disc behind, read on any floor
-    quad(sprites_[0].get(), h, ink[s]);
-    if (state_ != State::Dark) quad(sprites_[static_cast<size_t>(s)].get(), h * 0.75f, ink[s]);
+    if (radius > 0) quad(0, radius, Color{ink[s].r, ink[s].g, ink[s].b, 0.35f});
+    if (state_ != State::Dark) quad(3, h * 2.2f, Color{ink[s].r, ink[s].g, ink[s].b, 0.45f});
+    quad(1, h * 1.05f, Color{0.02f, 0.03f, 0.08f, 0.8f});  // a dark disc behind, readable on any floor
+    quad(0, h, ink[s]);
+    if (state_ == State::Lit) quad(1, h * 0.55f, ink[s]);
+    if (state_ == State::Latched) quad(2, h * 0.6f, ink[s]);
     if (accepts != Accepts::Any) {
         const Allowed rule = static_cast<Allowed>(static_cast<int>(accepts) - 1);
         if (!sprites_[4]) sprites_[4] = Assets::Get<Sprite>(ColorSymbol::SymbolSprite(rule));
-        quad(sprites_[4].get(), h * 0.4f, ColorConstants::ConvertTo(rule));
+        const Color tint = ColorConstants::ConvertTo(rule);
+        // Beside the ring, lower right, so the state symbol stays whole.
+        const Vec2 at = c + Vec2{h * 0.95f, -h * 0.95f};
+        if (sprites_[4]) {
+            out.Begin(this, sprites_[4].get(), BlendMode::Alpha, sortingLayerOrder(), sortingOrder, instanceId(),
+                      gameObject()->layer());
+            const float r = h * 0.45f;
+            const Vec2 p[4] = {at + Vec2{-r, -r}, at + Vec2{r, -r}, at + Vec2{r, r}, at + Vec2{-r, r}};
+            out.AddQuad(p, uv, Color{tint.r, tint.g, tint.b, 1});
+            out.End();
+        }
     }
 }
 

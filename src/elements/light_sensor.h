@@ -6,7 +6,7 @@
 //
 // Sensors run after every light has cast its rays (a later execution order), each in scene
 // order, so a replay reads the same outlines in the same order. It draws its own state: a grey
-// ring when dark, a bright star when lit, a gold padlock once latched (symbol and colour).
+// ring when dark, a warm filled sun when lit, a gold padlock once latched (symbol and colour).
 #include <array>
 #include <memory>
 #include <span>
@@ -72,7 +72,7 @@ private:
 
     State state_ = State::Dark;
     bool warnedNoLight_ = false, warnedAction_ = false;
-    std::array<std::shared_ptr<Sprite>, 5> sprites_;  // ring, star, lock, disc, the rule's symbol
+    std::array<std::shared_ptr<Sprite>, 5> sprites_;  // ring, disc, lock, halo, the rule's symbol
 };
 
 template <>

@@ -11,6 +11,7 @@
 #include "elements/enable_disable_target_on_drag.h"
 #include "elements/filter_behavior.h"
 #include "elements/light_sensor.h"
+#include "elements/light_switch.h"
 #include "elements/movable_mirror_behavior.h"
 #include "elements/movable_mirror_points.h"
 #include "elements/play_audio_on_rotate.h"
@@ -82,7 +83,8 @@ void RegisterElementsModule() {
                  BreakablePips>();
 
     // Light as a rule
-    reg.Register<LightSensor>();
+    reg.Register<LightSensor,
+                 LightSwitch>();
 }
 
 }  // namespace glint
