@@ -146,6 +146,15 @@ void LightSensor::LightsReaching(std::vector<const Light2D*>& out) const {
     }
 }
 
+void LightSensor::DrawSelectedGizmos() {
+    const Color warm{1.0f, 0.85f, 0.3f, 1};
+    const Vec2 c = transform()->position().xy();
+    std::vector<const Light2D*> lights;
+    LightsReaching(lights);
+    for (const Light2D* light : lights) Gizmos::Line(c, light->transform()->position().xy(), warm);
+    if (radius > 0) Gizmos::WireSphere(c, radius, warm);
+}
+
 void LightSensor::OnFirstFrame() {
     if (runtime().editMode) return;
     if (Light2D::_manager().lights().empty() && !warnedNoLight_) {

@@ -14,6 +14,7 @@
 
 #include "elements/color_constants.h"
 #include "elements/sensor_action.h"
+#include "platform/render/gizmos.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/describe.h"
 #include "platform/scene/enum_names.h"
@@ -23,7 +24,7 @@ namespace glint {
 class Light2D;
 class Sprite;
 
-class LightSensor : public Renderer {
+class LightSensor : public Renderer, public SelectedGizmos {
 public:
     GLINT_COMPONENT(LightSensor);
     GLINT_SETTINGS(radius, coverage, accepts, mode, onLit, onDark, symbolSize, sortingLayerName, sortingOrder)
@@ -64,6 +65,8 @@ public:
     void OnDisable() override;
     void CheckLoadedValues(std::vector<std::pair<std::string, std::string>>& problems) const override;
     void Build(DrawList& out) override;
+    // Selected in the editor: a line to each light that lights it now, and its radius.
+    void DrawSelectedGizmos() override;
 
 private:
     bool Measure() const;
