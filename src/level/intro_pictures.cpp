@@ -85,8 +85,8 @@ struct Picture {
     Sprite::Shape shape;
 };
 
-const std::array<Picture, 17>& Pictures() {
-    static const std::array<Picture, 17> pictures{{
+const std::array<Picture, 19>& Pictures() {
+    static const std::array<Picture, 19> pictures{{
         // A mirror, a dashed hop and the spot it lands on.
         {"intro_mirror_spot",
          [](Vec2 p) {
@@ -203,6 +203,21 @@ const std::array<Picture, 17>& Pictures() {
              float lamp = std::min({Disc(p, {44, 40}, 7), Line(p, {44, 52}, {44, 58}, 1.6f), Line(p, {56, 40}, {61, 40}, 1.6f),
                                     Line(p, {32, 40}, {27, 40}, 1.6f), Line(p, {52, 48}, {56, 52}, 1.6f)});
              return std::min({lamp, Disc(p, {16, 18}, 5), Ring(p, {16, 18}, 11, 2.0f)});
+         }},
+        // Rays stop at the screen; the shot flies on through it.
+        {"intro_light_screen",
+         [](Vec2 p) {
+             float screen = std::max(BoxDistance(p, {36, 32}, {4, 24}, 1), -BoxDistance(p, {36, 32}, {1.5f, 21.5f}, 0.5f));
+             return std::min({screen, Disc(p, {10, 48}, 6), Line(p, {17, 50}, {30, 54}, 1.6f),
+                              Line(p, {17, 45}, {30, 41}, 1.6f), Disc(p, {10, 16}, 5), Dashes(p, {18, 16}, {50, 16}, 4),
+                              Head(p, {58, 16}, 0)});
+         }},
+        // Rays pass the glass; the shot bounces off it.
+        {"intro_glass",
+         [](Vec2 p) {
+             float glass = BoxDistance(p, {36, 32}, {2, 24}, 1);
+             return std::min({glass, Disc(p, {10, 48}, 6), Line(p, {17, 48}, {58, 48}, 1.6f), Disc(p, {10, 16}, 5),
+                              Line(p, {16, 16}, {31, 22}, 2.0f), Arrow(p, {31, 22}, {16, 30})});
          }},
     }};
     return pictures;
