@@ -127,6 +127,13 @@ const std::map<std::string, std::string>& Kinds() {
         {"c_turn_knob", "turn knob"},
         {"c_pusher", "pusher"}, {"c_comet", "pusher"},
         {"c_satellite", "pull"},
+        {"lamp", ""},
+        {"light_sensor", "light sensor"},
+        {"lamp_switch", "lamp switch"},
+        {"movable_lamp", "lamp spot"}, {"lamp_point", "lamp spot"},
+        {"turning_lamp", "lamp turn"},
+        {"light_screen", "light screen"},
+        {"glass", "glass"},
     };
     return kinds;
 }

@@ -111,7 +111,9 @@ TEST(IntroCardTemplates, EachKeyHasOnePictureAndOneText) {
         if (entry.path().extension() == ".json")
             walk(nlohmann::json::parse(std::ifstream(entry.path())), entry.path().filename().string());
     // One card for each kind the player can touch or meet; the comet belongs to the pusher's card.
-    EXPECT_EQ(byKey.size(), 14u);
+    // The light sensor, the three lamp controls (switch, spots, turning lamp), the light screen
+    // and glass have their own.
+    EXPECT_EQ(byKey.size(), 20u);
 }
 
 }  // namespace
