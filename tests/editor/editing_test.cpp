@@ -2,6 +2,7 @@
 // registry: picking, placement, settings of every kind, structure, undo/redo, save and reload.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <thread>
 
 #include "behaviours/spawners.h"
@@ -11,6 +12,7 @@
 #include "lighting/light2d.h"
 #include "platform/data/canonical_json.h"
 #include "platform/physics/box_collider2d.h"
+#include "platform/physics/physics2d.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene/log.h"
@@ -163,6 +165,70 @@ TEST_F(EditorFixture, ClickSelectsTheTopmostPlacedObject) {
     EXPECT_EQ(s.nodes()[static_cast<size_t>(pillar)].id, "pillar_left");
     EXPECT_EQ(s.SelectAt({40, 40}), -1);
     EXPECT_EQ(s.selected, -1);
+}
+
+TEST_F(EditorFixture, SelectionIsSafe) {
+    auto& s = Open("scenes/001.json");
+    // Empty space holds only the level's furniture (the camera's background, the game area):
+    // locked, so a click there deselects instead of picking them.
+    ASSERT_GE(s.SelectAt({0, 4}), 0);
+    EXPECT_EQ(s.SelectAt({3.5f, 2.0f}), -1);
+    EXPECT_EQ(s.selected, -1);
+    EXPECT_TRUE(s.Locked(Node("camera")));
+    EXPECT_TRUE(s.Locked(Node("game_area")));
+    EXPECT_FALSE(s.Locked(Node("goal")));
+    // Unlocked, the camera is picked; locked again, it is not.
+    s.SetLocked(Node("camera"), false);
+    EXPECT_EQ(s.SelectAt({3.5f, 2.0f}), Node("camera"));
+    s.SetLocked(Node("camera"), true);
+    EXPECT_EQ(s.SelectAt({3.5f, 2.1f}), -1);
+    // A locked object is passed over where it overlaps another.
+    s.SetLocked(Node("goal"), true);
+    EXPECT_NE(s.SelectAt({0, 4}), Node("goal"));
+    s.SetLocked(Node("goal"), false);
+    s.Deselect();
+    EXPECT_EQ(s.selected, -1);
+}
+
+TEST_F(EditorFixture, ClickingTheSameSpotAgainCyclesThroughWhatOverlaps) {
+    auto& s = Open("scenes/001.json");
+    std::string error;
+    // The bonus star moved onto the goal: both lie under one point.
+    ASSERT_TRUE(s.MoveTo(Node("bonus_1"), {0, 4}, error)) << error;
+    int first = s.SelectAt({0, 4});
+    int second = s.SelectAt({0, 4});
+    int third = s.SelectAt({0, 4});
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first, third);
+    std::set<int> seen{first, second};
+    EXPECT_TRUE(seen.count(Node("goal")) && seen.count(Node("bonus_1")));
+}
+
+TEST_F(EditorFixture, AMovedObjectTakesItsColliderAlongAtOnce) {
+    auto& s = Open("scenes/001.json");
+    std::string error;
+    int pillar = Node("pillar_left");
+    ASSERT_EQ(s.SelectAt({-2.2f, 1.0f}), pillar);
+    ASSERT_TRUE(s.MoveTo(pillar, {-4.0f, 3.0f}, error)) << error;
+    Collider2D* hit = Physics2D::OverlapPoint({-4.0f, 3.0f});
+    ASSERT_NE(hit, nullptr) << "queries (clicks, the guide, the lights' shadows) see the new place";
+    EXPECT_TRUE(hit->transform()->IsChildOf(s.object(pillar)->transform()));
+    EXPECT_EQ(Physics2D::OverlapPoint({-2.2f, -0.5f}), nullptr);
+    session->Frame();  // the view draws again
+    EXPECT_NE(s.SelectAt({-2.2f, 1.0f}), pillar) << "the old place is empty";
+    EXPECT_EQ(s.SelectAt({-4.0f, 3.0f}), pillar);
+}
+
+TEST_F(EditorFixture, AnOutOfRangeValueIsRefusedAsItIsTypedWithTheLoadersReason) {
+    project.Write("scenes/kinds.json", kKindsScene);
+    auto& s = Open("scenes/kinds.json");
+    std::string error;
+    int lamp = Node("lamp");
+    EXPECT_FALSE(s.SetSetting(lamp, "BoxCollider2D", 0, "size", Doc::parse("[-1, 1]"), error));
+    EXPECT_NE(error.find("BoxCollider2D.size"), std::string::npos) << error;
+    EXPECT_FALSE(s.model().dirty()) << "nothing was written into the level";
+    EXPECT_EQ(On<BoxCollider2D>(s, lamp)->size.x, 1.0f) << "the live collider keeps its value";
+    EXPECT_TRUE(s.SetSetting(lamp, "BoxCollider2D", 0, "size", Doc::parse("[2, 1]"), error)) << error;
 }
 
 TEST_F(EditorFixture, MoveAndRotateAreSmallDiffsAndLoadBack) {

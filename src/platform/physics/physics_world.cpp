@@ -452,6 +452,13 @@ void PhysicsWorld::Flush() {
     massDirty_.clear();
 }
 
+void PhysicsWorld::SyncTransforms() {
+    Flush();
+    SyncBodiesFromTransforms(0);
+    SyncCollidersFromTransforms();
+    Flush();
+}
+
 void PhysicsWorld::BuildBody(Rigidbody2D* rb) {
     Pose pose = PoseOf(rb->transform());
     b2BodyDef def;
