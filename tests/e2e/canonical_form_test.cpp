@@ -35,7 +35,7 @@ TEST(CanonicalNumbers, ShortestTextOfTheSameFloat) {
         {"3", "3"},                          // integers as they are
         {"-7", "-7"},
         {"1e-7", "1e-07"},
-        {"123456789.0", "123456792.0"},     // the float nearest to it
+        {"123456789.0", "1.2345679e+08"},   // the float nearest to it, in the fewest digits
         {"1e39", "1e+39"},                  // beyond the float range: kept, the loader reports it
     };
     for (const auto& c : cases) {

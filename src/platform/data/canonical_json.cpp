@@ -1,6 +1,6 @@
 #include "platform/data/canonical_json.h"
 
-#include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
@@ -136,11 +136,14 @@ std::string NumberText(const Json& number) {
     double d = number.get<double>();
     float f = static_cast<float>(d);
     if (!std::isfinite(f) || !std::isfinite(d)) return number.dump();
+    // The fewest significant digits that read back as the same float (nine always do).
+    std::string text;
     char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
-    std::string text(buf, ec == std::errc() ? end : buf);
-    // Read back the way the loader reads it: as a double, then narrowed.
-    if (text.empty() || static_cast<float>(std::strtod(text.c_str(), nullptr)) != f) return Json(static_cast<double>(f)).dump();
+    for (int digits = 1; digits <= 9 && text.empty(); ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(f));
+        if (static_cast<float>(std::strtod(buf, nullptr)) == f) text = buf;
+    }
+    if (text.empty()) return Json(static_cast<double>(f)).dump();
     // Keep it a JSON number of the float kind ("2" would read back as an integer).
     if (text.find_first_of(".eE") == std::string::npos && text.find("inf") == std::string::npos) text += ".0";
     return text;
