@@ -172,7 +172,8 @@ TEST(Hints, EveryLevelHasAHintAndItWins) {
     }
     for (int level = 1; level <= levels; ++level) {
         SolutionHint hint;
-        ASSERT_TRUE(ReadSolutionHint(GLINT_ASSETS_DIR, level, hint)) << "level " << level << " has no hint";
+        ASSERT_TRUE(ReadSolutionHint(GLINT_ASSETS_DIR, level, hint))
+            << "level " << level << " has no hint: glint solve --scene " << level << " --write-hint";
         nlohmann::json doc;
         std::vector<LoadError> errors;
         ASSERT_TRUE(ReadJsonFile(HintFile(GLINT_ASSETS_DIR, level), doc, errors));
@@ -188,7 +189,8 @@ TEST(Hints, EveryLevelHasAHintAndItWins) {
         const std::string won = ProgressKeys::LevelComplete(level);
         int end = doc["events"].back()["frame"].get<int>() + 900;
         for (int f = 0; f < end && Preferences::GetInt(won, 0) != 1; ++f) s.Frame();
-        EXPECT_EQ(Preferences::GetInt(won, 0), 1) << "level " << level << "'s hint does not win";
+        EXPECT_EQ(Preferences::GetInt(won, 0), 1)
+            << "level " << level << "'s hint does not win: glint solve --scene " << level << " --write-hint";
         EXPECT_FALSE(hint.legs.empty()) << "level " << level << "'s hint has no line";
     }
 }
