@@ -23,11 +23,14 @@
 #include "app/session.h"
 #include "core/launcher_behavior.h"
 #include "core/snap_transform2d.h"
+#include "elements/light_sensor.h"
 #include "elements/remote_rotation_controls.h"
+#include "lighting/light2d.h"
 #include "elements/rotate_gizmo_behavior.h"
 #include "elements/rotate_on_drag.h"
 #include "level/collectible_behavior.h"
 #include "level/progress_keys.h"
+#include "platform/data/atomic_file.h"
 #include "platform/data/level_data.h"
 #include "platform/input/input_system.h"
 #include "platform/input/scripted_input.h"
@@ -183,7 +186,10 @@ std::vector<std::pair<std::string, GameObject*>> Keyed(Runtime& rt) {
     std::vector<std::pair<std::string, GameObject*>> out;
     std::map<std::string, int> seen;
     for (GameObject* go : rt.objects()) {
-        if (go->isPrototype() || !go->GetComponent<Collider2D>()) continue;
+        // Lamps and light sensors are part of a set-up too: a switched lamp, a latched sensor.
+        if (go->isPrototype() ||
+            !(go->GetComponent<Collider2D>() || go->GetComponent<Light2D>() || go->GetComponent<LightSensor>()))
+            continue;
         out.emplace_back(go->name() + "#" + std::to_string(seen[go->name()]++), go);
     }
     return out;
@@ -213,8 +219,9 @@ std::string StateKey(Runtime& rt, const std::set<std::string>& moving) {
         Pose p = PoseOf(go);
         char buf[160];
         float r = std::fmod(std::round(p.r) + 360.0f, 360.0f);
-        std::snprintf(buf, sizeof buf, "%s %.1f %.1f %.0f %d", key.c_str(), std::round(p.x * 20) / 20,
-                      std::round(p.y * 20) / 20, r, p.active ? 1 : 0);
+        const auto* sensor = go->GetComponent<LightSensor>();
+        std::snprintf(buf, sizeof buf, "%s %.1f %.1f %.0f %d %d", key.c_str(), std::round(p.x * 20) / 20,
+                      std::round(p.y * 20) / 20, r, p.active ? 1 : 0, sensor ? static_cast<int>(sensor->state()) : -1);
         parts.emplace_back(buf);
     }
     std::sort(parts.begin(), parts.end());
@@ -813,9 +820,10 @@ bool WriteLevelFiles(const SolveOptions& o, const LevelFigures& f) {
         fs::path out = fs::path(o.assets) / folder / file;
         std::error_code ec;
         fs::create_directories(out.parent_path(), ec);
-        std::ofstream(out) << doc.dump(2) << "\n";
-        if (!fs::exists(out)) {
-            std::fprintf(stderr, "glint: cannot write '%s'\n", out.string().c_str());
+        std::string why;
+        if (!data::ReplaceFile(out.string(), doc.dump(2) + "\n", why)) {
+            std::fprintf(stderr, "glint: level %d: '%s' not written (the old one stays): %s\n", f.level, out.string().c_str(),
+                         why.c_str());
             return false;
         }
         if (!o.quiet) std::printf("  written to %s\n", out.string().c_str());
