@@ -145,7 +145,7 @@ def table(report):
         items = [r for r in rows if r["bonusItems"] > 0]
         demanding = sum(1 for r in items if r["simplestWinsAllBonus"] == 0)
         free = sum(r["freeItems"] for r in rows)
-        lines.append(f"| {p} | {statistics.median(bits(r) for r in rows):g} | {len(items)} | {demanding} | {free} |")
+        lines.append(f"| {p} | {statistics.median(bits(r) for r in rows):.2f} | {len(items)} | {demanding} | {free} |")
     return "\n".join(lines)
 
 
