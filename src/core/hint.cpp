@@ -103,6 +103,8 @@ bool ReadSolutionHint(const std::string& projectRoot, int level, SolutionHint& o
             if (haveLast) out.moves.push_back(last);
             haveLast = false;
         }
+        // The first move ends with its tap or its release: a drag's start and end go together.
+        if (out.firstMovePoints == 0 && (type == "tap" || type == "up")) out.firstMovePoints = out.moves.size();
     }
     return out.hasLaunch || !out.moves.empty();
 }
@@ -155,7 +157,8 @@ void HintDisplay::Show(const SolutionHint& hint, int step) {
     // Step 1: the first set-up move, or the first leg when there is none. Step 2: the set-up and
     // the first leg (the first two legs without a set-up). Step 3: the set-up and the whole line.
     const bool setUp = !hint.moves.empty();
-    size_t movesShown = setUp ? (step_ == 1 ? 1 : hint.moves.size()) : 0;
+    size_t first = hint.firstMovePoints > 0 ? hint.firstMovePoints : 1;
+    size_t movesShown = setUp ? (step_ == 1 ? std::min(first, hint.moves.size()) : hint.moves.size()) : 0;
     size_t legsShown = step_ == kSteps ? legs.size() : setUp ? (step_ == 1 ? 0 : 1) : static_cast<size_t>(step_);
     legsShown = std::min(legsShown, legs.size());
     for (size_t i = 0; i < markers.size(); ++i) {

@@ -23,6 +23,7 @@ class LauncherBehavior;
 //   {"events": [... the timeline ...], "legs": [[[x, y], [x, y]], ...]}
 struct SolutionHint {
     std::vector<Vec2> moves;  // world points of the set-up taps, drag starts and drag ends
+    size_t firstMovePoints = 0;  // how many of them the first move makes (a drag: its start and end)
     bool hasLaunch = false;
     Vec2 launchPoint;         // where the finger is released to fire
     std::vector<std::pair<Vec2, Vec2>> legs;  // the flight, from the launcher to the goal

@@ -20,7 +20,9 @@
 #include "platform/services/analytics_service.h"
 #include "platform/services/preferences.h"
 #include "platform/ui/text.h"
+#include "platform/scene/log.h"
 #include "support/scene_queries.h"
+#include "support/temp_project.h"
 
 using namespace glint;
 
@@ -172,7 +174,8 @@ TEST(Hints, EveryLevelHasAHintAndItWins) {
     }
     for (int level = 1; level <= levels; ++level) {
         SolutionHint hint;
-        ASSERT_TRUE(ReadSolutionHint(GLINT_ASSETS_DIR, level, hint)) << "level " << level << " has no hint";
+        ASSERT_TRUE(ReadSolutionHint(GLINT_ASSETS_DIR, level, hint))
+            << "level " << level << " has no hint: glint solve --scene " << level << " --write-hint";
         nlohmann::json doc;
         std::vector<LoadError> errors;
         ASSERT_TRUE(ReadJsonFile(HintFile(GLINT_ASSETS_DIR, level), doc, errors));
@@ -188,9 +191,49 @@ TEST(Hints, EveryLevelHasAHintAndItWins) {
         const std::string won = ProgressKeys::LevelComplete(level);
         int end = doc["events"].back()["frame"].get<int>() + 900;
         for (int f = 0; f < end && Preferences::GetInt(won, 0) != 1; ++f) s.Frame();
-        EXPECT_EQ(Preferences::GetInt(won, 0), 1) << "level " << level << "'s hint does not win";
+        EXPECT_EQ(Preferences::GetInt(won, 0), 1)
+            << "level " << level << "'s hint does not win: glint solve --scene " << level << " --write-hint";
         EXPECT_FALSE(hint.legs.empty()) << "level " << level << "'s hint has no line";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// What a hint file says: the set-up's points with the first move's grouped (a drag is its start
+// and its end), where the finger fires, and the legs; a damaged list of legs is an error naming
+// the file, and nothing of it is used.
+TEST(HintFile, ReadsTheMovesTheShotAndTheLegs) {
+    test::TempProject project;
+    project.Write("hints/004.json", R"({"events": [
+        {"frame": 31, "type": "down", "x": 1, "y": 2, "space": "world"},
+        {"frame": 33, "type": "move", "x": 1.5, "y": 2.5, "space": "world"},
+        {"frame": 35, "type": "move", "x": 2, "y": 3, "space": "world"},
+        {"frame": 37, "type": "up"},
+        {"frame": 70, "type": "tap", "x": -1, "y": 0, "space": "world"},
+        {"frame": 101, "type": "down", "x": 0.01, "y": -3, "space": "world"},
+        {"frame": 103, "type": "up"}],
+      "legs": [[[0, -6], [0, -1]], [[0, -1], [3, -1]]]})");
+    SolutionHint hint;
+    ASSERT_TRUE(ReadSolutionHint(project.root(), 4, hint));
+    ASSERT_EQ(hint.moves.size(), 3u);
+    EXPECT_EQ(hint.firstMovePoints, 2u);
+    EXPECT_FLOAT_EQ(hint.moves[1].x, 2);
+    EXPECT_FLOAT_EQ(hint.moves[2].x, -1);
+    ASSERT_TRUE(hint.hasLaunch);
+    EXPECT_FLOAT_EQ(hint.launchPoint.y, -3);
+    ASSERT_EQ(hint.legs.size(), 2u);
+    EXPECT_FLOAT_EQ(hint.legs[1].second.x, 3);
+
+    LogCapture log;
+    project.Write("hints/005.json", R"({"events": [{"frame": 1, "type": "tap", "x": 0, "y": 0, "space": "world"}],
+                                       "legs": [[[0, -6], [0]]]})");
+    EXPECT_FALSE(ReadSolutionHint(project.root(), 5, hint));
+    EXPECT_TRUE(hint.legs.empty() && hint.moves.empty());
+    ASSERT_FALSE(log.lines().empty());
+    EXPECT_NE(log.lines().back().message.find("005.json"), std::string::npos) << log.lines().back().message;
+    EXPECT_FALSE(ReadSolutionHint(project.root(), 6, hint)) << "no file, no hint";
 }
 
 }  // namespace
