@@ -118,7 +118,7 @@ void Light2D::Refresh() {
                    DescribeComponent(this));
         capacity = 1;
     }
-    const size_t n = static_cast<size_t>(capacity);
+    const size_t n = MeshCapacityWithinBudget(static_cast<size_t>(capacity));
     _vertBuffer = std::vector<Vec3>(n);
     _uvBuffer = std::vector<Vec2>(n);
     _colorBuffer = std::vector<Color>(n, Color{0, 0, 0, 0});
@@ -180,6 +180,7 @@ void Light2D::OnUpdate() {
     LightSwitches::Stats unused;
     LightSwitches::Stats& stats = installed ? installed->stats : unused;
     LockRotation();
+    if (!InputsFit()) return;
     const auto plan = sw.reuse ? _planner.Decide(*this, _index, sw.partial && _pass.recorded())
                                : LightReusePlanner::Plan::Full;
     switch (plan) {

@@ -141,6 +141,13 @@ private:
     std::vector<PointAngle> _verifyHits;  // verify mode: the outline the update made
 
     static Manager* _managerBack;
+    // Guards at the light's inputs (light2d_checks.cpp): a centre or range turned bad is refused
+    // once and the light keeps its last outline; a mesh past the budget of all lights is not
+    // made and the light stays dark.
+    bool InputsFit();
+    size_t MeshCapacityWithinBudget(size_t wanted);
+    bool _toldInputs = false;
+    bool _overBudget = false;
 };
 
 }  // namespace glint
