@@ -25,7 +25,16 @@ cmake --build "$BUILD" -j "$JOBS"
 
 # The page's own files, and the offline cache's list and version.
 site="$BUILD/site"
+# The data file's package id: emscripten's packager draws a random one on every link, which
+# would give every rebuild of one commit a new index.js (and a new offline-cache version, so
+# returning players would fetch the whole site again). The id names the data, so it is made from
+# the data's own hash.
+data_id=$(sha256sum "$site/index.data" | cut -c1-32 | sed -E 's/(.{8})(.{4})(.{4})(.{4})(.{12})/\1-\2-\3-\4-\5/')
+sed -i -E "s/(\"package_uuid\": *\")[0-9a-f-]{36}\"/\1$data_id\"/" "$site/index.js"
 cp web/glint-page.js web/manifest.webmanifest "$site/"
+# The full font, for text the subset in index.data lacks: fetched by the page only when needed,
+# so it is not in the offline cache's list.
+mkdir -p "$site/fonts" && cp /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf "$site/fonts/fallback.ttf"
 mkdir -p "$site/icons" && cp web/icons/*.png "$site/icons/"
 files=(index.html index.js index.wasm index.data glint-page.js manifest.webmanifest icons/icon-192.png icons/icon-512.png)
 version=$(cd "$site" && cat "${files[@]}" | sha256sum | cut -c1-12)

@@ -11,7 +11,7 @@ packages=(
   libimgui-dev
 )
 # --web: what the browser build and its tests need (make web, make web-test).
-web_packages=(emscripten dpkg-dev tcl nodejs chromium imagemagick fonts-dejavu-core python3)
+web_packages=(emscripten dpkg-dev tcl nodejs chromium imagemagick fonts-dejavu-core python3 fonttools)
 if [ "${1:-}" = "--web" ]; then
   packages=("${web_packages[@]}")
   command -v npm >/dev/null || packages+=(npm)  # a node from elsewhere brings its own

@@ -44,3 +44,16 @@ Module.preRun.push(function () {
     if (document.hidden) Module.glintSyncStorage();
   });
 });
+
+// The full font, for a string with a character the text font in the data file lacks: fetched
+// from the site when such a string is first drawn (the game asks once and draws it in the text
+// font until the file is there).
+Module.glintFetchFallbackFont = function () {
+  fetch('fonts/fallback.ttf').then(function (r) {
+    if (!r.ok) throw new Error('HTTP ' + r.status);
+    return r.arrayBuffer();
+  }).then(function (bytes) {
+    FS.mkdirTree('/fonts');
+    FS.writeFile('/fonts/fallback.ttf', new Uint8Array(bytes));
+  }).catch(function (e) { console.warn('glint: no fallback font (' + e + ')'); });
+};

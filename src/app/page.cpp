@@ -56,6 +56,10 @@ void FirstFrameShown() {
     EM_ASM({ if (Module.glintFirstFrame) Module.glintFirstFrame(); });
 }
 
+void FetchFallbackFont() {
+    EM_ASM({ if (Module.glintFetchFallbackFont) Module.glintFetchFallbackFont(); });
+}
+
 int StartScene() { return EM_ASM_INT({ return Module.glintStartScene >= 0 ? Module.glintStartScene : -1; }); }
 
 bool WantsTrace() { return EM_ASM_INT({ return Module.glintOnTrace ? 1 : 0; }) != 0; }
@@ -73,6 +77,7 @@ std::string StorageFolder() { return {}; }
 void SyncStorage() {}
 void Notice(const std::string&) {}
 void FirstFrameShown() {}
+void FetchFallbackFont() {}
 bool WantsTrace() { return false; }
 void SendTrace(const std::string&, const std::string&, int, double) {}
 int StartScene() { return -1; }

@@ -19,6 +19,7 @@ std::string StorageFolder();
 void SyncStorage();  // write the folder through to the browser's storage now
 void Notice(const std::string& text);  // a line the page shows over the game
 void FirstFrameShown();
+void FetchFallbackFont();  // the full font into /fonts/fallback.ttf, in the background
 // Tests of the page ask for the game's trace (the same events as a headless run's).
 bool WantsTrace();
 void SendTrace(const std::string& eventsJson, const std::string& prefsJson, int frame, double workMs);

@@ -190,6 +190,11 @@ int RunWindow(const std::string& assets, const std::string& dataDir, bool analyt
     so.assets = assets;
     so.render = RenderOptions::Window(game->renderer);
     so.render.presentAtEndOfFrame = browser;
+    if (browser) {  // the page's text font and the full one behind it (web/pre.js, build-web.sh)
+        so.render.fontPath = "/fonts/text.ttf";
+        so.render.fallbackFontPath = "/fonts/fallback.ttf";
+        so.render.fetchFallbackFont = [] { page::FetchFallbackFont(); };
+    }
     so.audioDevice = true;
     so.persistentPrefs = true;
     so.dataDir = dataDir;

@@ -64,6 +64,8 @@ async function open(browser, url, viewport = PHONE) {
   page.on('pageerror', (e) => problems.push('page error: ' + e.message));
   page.on('console', (m) => {
     if (m.type() === 'error') problems.push('console error: ' + m.text());
+    // The browser's SQLite has no WAL on purpose: the store must not warn about it.
+    else if (m.text().includes('not in WAL mode')) problems.push('console warning: ' + m.text());
     else if (process.env.GLINT_WEB_VERBOSE) console.log('    console: ' + m.text());
   });
   page.on('requestfailed', (r) => problems.push('request failed: ' + r.url() + ' ' + (r.failure() || {}).errorText));

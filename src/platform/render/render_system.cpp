@@ -71,7 +71,8 @@ RenderSystem::RenderSystem(Runtime& rt, RenderOptions options) : rt_(rt), option
         else device_ = std::make_unique<RenderDevice>(options_.renderer, false);
     }
     if (device_) {
-        text_ = std::make_unique<TextCache>(*device_, options_.fontPath);
+        text_ = std::make_unique<TextCache>(*device_, options_.fontPath, options_.fallbackFontPath,
+                                            options_.fetchFallbackFont);
         // Only SDL's software rasteriser covers shared edges twice; a GPU's fill rule covers each
         // pixel once, and the scratch pass would cost a target switch (and a stall in WebGL) per mesh.
         SDL_RendererInfo info{};

@@ -5,6 +5,7 @@
 // each camera draw its sorted share into its target, in depth order. The overlay queued during
 // the frame is drawn above it all when the frame ends. Without a drawing target only the visibility work runs.
 #include <memory>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,13 @@ struct RenderOptions {
     int width = 720, height = 1280;  // offscreen image size; becomes the screen size
     SDL_Renderer* renderer = nullptr;  // Window: the app's renderer, not owned
     std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    // A font for strings with a character `fontPath` lacks (a subset font ships only the
+    // characters the game shows); none: such characters show as the font's missing-glyph box.
+    std::string fallbackFontPath;
+    // Called once when a string first needs the fallback font and its file is not there yet (a
+    // page fetches it then; the string is drawn in the main font until the file has come);
+    // none: the file is read where it is, or reported missing.
+    std::function<void()> fetchFallbackFont;
     // A page shows the canvas as it is when the frame's callback returns: present then, not at
     // the next frame's start.
     bool presentAtEndOfFrame = false;

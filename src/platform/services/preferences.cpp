@@ -240,12 +240,16 @@ SqlitePreferencesStore::OpenResult SqlitePreferencesStore::Open(std::string& pro
     }
 
     // WAL + FULL: a commit is on disk before SetInt returns, and a killed writer leaves
-    // either the old or the new value.
-    std::string mode;
-    if ((rc = Exec(db_, "PRAGMA journal_mode=WAL",
-                   [&](sqlite3_stmt* s) { mode = ColumnText(s, 0); })) != SQLITE_OK)
-        return fail(rc);
-    if (mode != "wal") Log::Warning("Preferences file is not in WAL mode (" + mode + ")", path_);
+    // either the old or the new value. A SQLite built without WAL (the browser's: its file
+    // system keeps no shared memory) keeps the rollback journal, which gives the same two
+    // promises; only a library with WAL that refuses it is worth a warning.
+    if (!sqlite3_compileoption_used("OMIT_WAL")) {
+        std::string mode;
+        if ((rc = Exec(db_, "PRAGMA journal_mode=WAL",
+                       [&](sqlite3_stmt* s) { mode = ColumnText(s, 0); })) != SQLITE_OK)
+            return fail(rc);
+        if (mode != "wal") Log::Warning("Preferences file is not in WAL mode (" + mode + ")", path_);
+    }
     if ((rc = Exec(db_, "PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc);
     if ((rc = Exec(db_,
                    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, "
