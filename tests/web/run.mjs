@@ -273,8 +273,16 @@ test('a write the browser refuses is kept, told once, and saved when room return
     const { page } = await open(b, url);
     const loaded = await waitForScene(page, 1);
     const cdp = await page.createCDPSession();
-    const origin = new URL(url).origin;
-    await cdp.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: 0 });
+    // The disk fills up: every write to the game's store is refused as the browser refuses one
+    // past its quota.
+    await page.evaluate(() => {
+      const put = IDBObjectStore.prototype.put;
+      window.glintDiskFull = true;
+      IDBObjectStore.prototype.put = function (...args) {
+        if (window.glintDiskFull && this.name === 'FILE_DATA') throw new DOMException('the disk is full', 'QuotaExceededError');
+        return put.apply(this, args);
+      };
+    });
     await playSolution(page, cdp, loaded);
     await page.waitForFunction(() => window.glintPrefs.LEVEL_001_COMPLETE === 1, { timeout: 30000 });
     await page.waitForFunction(() => window.Module.glintSaveFailing === true, { timeout: 10000 });
@@ -284,8 +292,10 @@ test('a write the browser refuses is kept, told once, and saved when room return
     page.on('console', (m) => { if (/could not be saved in this browser/.test(m.text())) warnings.push(m.text()); });
     await waitFrames(page, 240);  // more writes and retries while it still fails
     if (warnings.length) throw new Error('told again: ' + warnings.length + ' more times');
-    await cdp.send('Storage.overrideQuotaForOrigin', { origin });
+    await page.evaluate(() => { window.glintDiskFull = false; });  // room again: no further write from the game
     await page.waitForFunction(() => window.Module.glintSaveFailing === false, { timeout: 15000 });
+    const saved = await page.evaluate(() => document.getElementById('notice').textContent);
+    if (!/saved again/.test(saved)) throw new Error('the player was not told it is saved again: "' + saved + '"');
     await page.close();
     const again = await open(b, url);
     await waitFrames(again.page, 2);
