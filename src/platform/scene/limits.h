@@ -77,9 +77,10 @@ inline constexpr std::size_t kMaxTextLines = 200;
 // 32-bit edge sums on coordinates past about 8,000. Any window the game opens lies inside.
 inline constexpr float kMaxDrawnPixels = 4096.0f;
 // The solver's default time budget per level (seconds): a level of hundreds of tap controls
-// searched for ten minutes; the shipped levels take a few seconds each, so the design gate
-// fits with a wide margin on a loaded machine.
-inline constexpr double kDefaultSolveSeconds = 120.0;
+// searched for ten minutes and more. The shipped levels take seconds each in a release build
+// and a few times that under the sanitizers, so the design gate fits with a wide margin there
+// and on a loaded machine.
+inline constexpr double kDefaultSolveSeconds = 600.0;
 
 // True when `v` is finite and |v| <= bound.
 inline bool Within(float v, float bound) { return std::isfinite(v) && std::fabs(v) <= bound; }
