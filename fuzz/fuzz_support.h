@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/session.h"
 #include "platform/data/level_data.h"
 #include "platform/setup/platform_setup.h"
 #include "platform/scene/component.h"
@@ -111,11 +112,12 @@ inline std::string WriteProject() {
 }
 
 // The set-up of the targets that run level data in a live platform: headless drivers, every
-// platform module and the probe registered, the project written. Returns the project folder.
+// module the game registers (the platform's and the game's components: lights, portals, the
+// launcher, ...) and the probe, the project written. Returns the project folder.
 inline std::string PreparePlatformProject() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    RegisterPlatformModules();
+    RegisterGameModules();
     RegisterProbe();
     return WriteProject();
 }

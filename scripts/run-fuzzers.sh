@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 FUZZ_SECONDS=${FUZZ_SECONDS:-20}
-all_targets=(project_file scene template input_script preferences)
+all_targets=(project_file scene template input_script preferences play)
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=("${all_targets[@]}")
 
@@ -30,7 +30,7 @@ pids=()
 for t in "${targets[@]}"; do
   mkdir -p "$out/corpus/$t" "$out/artifacts/$t"
   dict=()
-  case $t in scene|template|project_file) dict=(-dict=tests/fuzz/level_data.dict) ;; esac
+  case $t in scene|template|project_file|play) dict=(-dict=tests/fuzz/level_data.dict) ;; esac
   "$out/fuzz/fuzz_$t" "$out/corpus/$t" "tests/fuzz/$t" \
     -max_total_time="$FUZZ_SECONDS" -timeout=10 -rss_limit_mb=2048 -max_len=8192 ${FUZZ_SEED:+-seed=$FUZZ_SEED} \
     "${dict[@]}" -artifact_prefix="$out/artifacts/$t/" -print_final_stats=1 >"$out/fuzz-$t.log" 2>&1 &

@@ -25,16 +25,38 @@ Module.preRun.push(function () {
   }
   // A browser that refuses IndexedDB may never answer: do not wait for ever.
   setTimeout(function () { ready('IndexedDB did not answer'); }, 4000);
-  try { FS.syncfs(true, ready); } catch (e) { ready(e); }
+  setAsideDamaged(idb, folder, function (moved) {
+    if (moved > 0) {
+      tell('Some saved progress in this browser was damaged: it was set aside (' + moved +
+           (moved === 1 ? ' entry' : ' entries') + ') and saving goes on.');
+    }
+    try { FS.syncfs(true, ready); } catch (e) { ready(e); }
+  });
 
-  var syncing = false, again = false;
+  // A write the browser refuses (its storage full, a quota) stays in the page's memory, where
+  // the game keeps running on it; it is tried again with every later write, every few seconds
+  // and when the page is hidden or left, and the player is told once.
+  var syncing = false, again = false, failing = false, told = false, retry = null;
   Module.glintSyncStorage = function () {
     if (!Module.glintStorageFolder) return;
     if (syncing) { again = true; return; }
     syncing = true;
     FS.syncfs(false, function (err) {
       syncing = false;
-      if (err) console.warn('glint: saving progress failed: ' + err);
+      if (err) {
+        console.warn('glint: saving progress failed: ' + err);
+        failing = true;
+        if (!told) {
+          told = true;
+          tell('Progress could not be saved in this browser just now (its storage may be full); ' +
+               'it is kept while this page is open and saved as soon as the browser allows.');
+        }
+        if (!retry) retry = setTimeout(function () { retry = null; Module.glintSyncStorage(); }, 3000);
+      } else if (failing) {
+        failing = false;
+        tell('Progress is saved again.');
+      }
+      Module.glintSaveFailing = failing;
       if (Module.glintSynced) Module.glintSynced(err);
       if (again) { again = false; Module.glintSyncStorage(); }
     });
@@ -57,3 +79,72 @@ Module.glintFetchFallbackFont = function () {
     FS.writeFile('/fonts/fallback.ttf', new Uint8Array(bytes));
   }).catch(function (e) { console.warn('glint: no fallback font (' + e + ')'); });
 };
+
+function tell(text) {
+  console.warn('glint: ' + text);
+  if (Module.glintNotice) Module.glintNotice(text);
+}
+
+// The entries IDBFS keeps for a folder, one per file or folder: {timestamp: Date, mode: number,
+// contents: Uint8Array for a file}. An entry of any other shape (a damaged profile, another
+// program's data under our name) made every load fail, so the game never saved again. Such
+// entries are copied to the 'glint-damaged' database and removed; `done(count)` follows.
+function setAsideDamaged(idb, folder, done) {
+  var STORE = 'FILE_DATA';
+  var finished = false;
+  function finish(n) { if (!finished) { finished = true; done(n); } }
+  setTimeout(function () { finish(0); }, 3000);  // never hold the start on this
+  function wellShaped(key, v) {
+    if (typeof key !== 'string' || key.indexOf(folder) !== 0) return false;
+    if (!v || typeof v !== 'object' || !(v.timestamp instanceof Date) || isNaN(v.timestamp.getTime())) return false;
+    if (typeof v.mode !== 'number') return false;
+    if (FS.isDir(v.mode)) return true;
+    return FS.isFile(v.mode) && v.contents instanceof Uint8Array;
+  }
+  var req;
+  try { req = idb.open(folder); } catch (e) { finish(0); return; }
+  req.onerror = function (e) { e.preventDefault(); finish(0); };
+  req.onsuccess = function () {
+    var db = req.result;
+    if (!db.objectStoreNames.contains(STORE)) { db.close(); finish(0); return; }
+    var bad = [];
+    var tx = db.transaction([STORE], 'readonly');
+    tx.objectStore(STORE).openCursor().onsuccess = function (e) {
+      var cursor = e.target.result;
+      if (!cursor) return;
+      if (!wellShaped(cursor.key, cursor.value)) bad.push({ key: cursor.key, value: cursor.value });
+      cursor.continue();
+    };
+    tx.onerror = function (e) { e.preventDefault(); db.close(); finish(0); };
+    tx.oncomplete = function () {
+      if (!bad.length) { db.close(); finish(0); return; }
+      keepCopies(idb, bad, function () {
+        var del = db.transaction([STORE], 'readwrite');
+        bad.forEach(function (b) { del.objectStore(STORE).delete(b.key); });
+        del.oncomplete = function () { db.close(); finish(bad.length); };
+        del.onerror = function (e) { e.preventDefault(); db.close(); finish(0); };
+      });
+    };
+  };
+}
+
+// The damaged entries, kept byte for byte (as the browser stored them) under their name and the
+// time they were set aside; a copy that cannot be kept is only logged.
+function keepCopies(idb, entries, done) {
+  var stamp = new Date().toISOString();
+  var req;
+  try { req = idb.open('glint-damaged', 1); } catch (e) { done(); return; }
+  req.onupgradeneeded = function () { req.result.createObjectStore('entries'); };
+  req.onerror = function (e) { e.preventDefault(); console.warn('glint: the damaged entries could not be kept'); done(); };
+  req.onsuccess = function () {
+    var db = req.result;
+    var tx = db.transaction(['entries'], 'readwrite');
+    entries.forEach(function (b) {
+      try { tx.objectStore('entries').put(b.value, String(b.key) + '.damaged-' + stamp); } catch (e) {
+        console.warn('glint: a damaged entry could not be kept: ' + e);
+      }
+    });
+    tx.oncomplete = function () { db.close(); done(); };
+    tx.onerror = function (e) { e.preventDefault(); db.close(); console.warn('glint: the damaged entries could not be kept'); done(); };
+  };
+}

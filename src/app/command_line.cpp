@@ -145,6 +145,8 @@ int RunCommandLine(int argc, const char* const* argv) {
     solve->add_option("--frames", so.frames, "frames to wait for the goal after a shot")->capture_default_str()->check(kNonNegative);
     solve->add_option("--levels-at-once", so.levelsAtOnce, "levels searched side by side")
         ->capture_default_str()->check(kNonNegative);
+    solve->add_option("--max-seconds", so.maxSeconds, "time budget per level; past it the search stops with an error")
+        ->capture_default_str()->check(CLI::PositiveNumber);
     solve->add_flag("--write", so.write,
                     "save the fewest-moves win collecting the most bonus items as the solution, and the hint");
     solve->add_flag("--write-hint", so.writeHint, "save only the hint: a simplest win and the legs of its flight");

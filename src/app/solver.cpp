@@ -719,6 +719,13 @@ LevelFigures SolveLevel(const SolveOptions& o, int scene) {
     std::deque<Node> queue{{json::array(), 0, kDefaultShotFrame}};
     seen.insert(0);
     while (!queue.empty() && fig.states < o.maxStates) {
+        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() > o.maxSeconds) {
+            char budget[32];
+            std::snprintf(budget, sizeof budget, "%g", o.maxSeconds);
+            fig.error = std::string("the search stopped at its time budget (--max-seconds ") + budget + ") after " +
+                        std::to_string(fig.states) + " states; the figures cover those only";
+            break;
+        }
         Node n = queue.front();
         queue.pop_front();
         Play play;

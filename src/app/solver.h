@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/scene/limits.h"
+
 namespace glint {
 
 struct SolveOptions {
@@ -22,6 +24,7 @@ struct SolveOptions {
     int timingSamples = 8;     // shot times over one cycle of the moving parts
     int frames = 900;          // frames to wait for the goal after the shot
     int levelsAtOnce = 1;      // levels searched side by side (each with `workers` shots)
+    double maxSeconds = limits::kDefaultSolveSeconds;  // time budget per level; past it the search stops with an error
     bool write = false;        // save the fewest-moves timeline collecting most bonus items, and the hint
     bool writeHint = false;    // save only the hint: a simplest win and its flight
     bool quiet = false;

@@ -43,7 +43,7 @@ TEST(CommandLineHelp, EverySubcommandListsWhatItAccepts) {
         {"demo", {"--assets", "--out", "--levels"}},
         {"validate", {"--assets"}},
         {"solve", {"--assets", "--scene", "--all", "--report", "--workers", "--max-states", "--max-moves",
-                   "--timing-samples", "--frames", "--write", "--write-hint"}},
+                   "--timing-samples", "--frames", "--max-seconds", "--write", "--write-hint"}},
         {"edit", {"--assets", "--scene", "--screenshot", "--select"}},
     };
     for (const Case& c : cases) {
@@ -89,6 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Refused{"SceneNotANumber", {"play", "--headless", "--scene", "two"}},
                     Refused{"SceneOutsideTheList", {"play", "--headless", "--scene", "999", "--frames", "1"}},
                     Refused{"SolveNegativeScene", {"solve", "--scene", "-3"}},
+                    Refused{"SolveNoTimeBudget", {"solve", "--max-seconds", "0"}},
                     Refused{"PrefsWithoutHeadless", {"play", "--prefs-in", "@ok.json"}},
                     Refused{"InputWithoutHeadless", {"play", "--input", "@ok.json"}},
                     Refused{"PrefsBeyond32Bits", {"play", "--headless", "--frames", "1", "--prefs-in", "@big.json"}},

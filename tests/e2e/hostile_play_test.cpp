@@ -163,6 +163,14 @@ void PrintTo(const Foreseen& c, std::ostream* os) { *os << c.name; }
 
 class ForeseenTest : public ::testing::TestWithParam<Foreseen> {};
 
+const std::string kTextAtTheBudget =
+    R"({"id": "t", "components": [{"type": "Text", "text": ")" + std::string(limits::kMaxTextLength, 'x') + "\"}]}";
+const std::string kTextOfTheMostLines = [] {
+    std::string lines;
+    for (size_t i = 1; i < limits::kMaxTextLines; ++i) lines += "\\n";
+    return R"({"id": "t", "components": [{"type": "Text", "text": ")" + lines + "\"}]}";
+}();
+
 TEST_P(ForeseenTest, ValidateReportsItAtTheSetting) {
     RegisterGameModules();
     const Foreseen& c = GetParam();
@@ -201,6 +209,9 @@ INSTANTIATE_TEST_SUITE_P(
         Foreseen{"SpawnThatCopiesItsParent",
                  R"({"id": "nest", "name": "Nest", "children": [{"id": "egg", "components": [{"type": "InstantiateOnTap", "prefab": "nest"}]}]})",
                  "/objects/0/children/0/components/0/prefab", "is 'Nest', which holds this spawner"},
+        // Text at its budget loads (one past it is in the platform's hostile table).
+        Foreseen{"TextAtTheBudget", kTextAtTheBudget.c_str(), "", ""},
+        Foreseen{"TextOfTheMostLines", kTextOfTheMostLines.c_str(), "", ""},
         Foreseen{"SpawnOfAnotherObject",
                  R"({"id": "a", "components": [{"type": "InstantiateOnTap", "prefab": "b"}]}, {"id": "b"})", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });

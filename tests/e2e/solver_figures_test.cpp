@@ -94,4 +94,30 @@ TEST(SolverFigures, SmallLevelsGiveTheirKnownFigures) {
     }
 }
 
+// The search is bounded by time as well as by counts: past --max-seconds it stops with an error
+// on that level, and the figures cover the states searched so far.
+TEST(SolverFigures, TheSearchStopsAtItsTimeBudgetWithAnError) {
+    test::TempProject project;
+    fs::copy(fs::path(GLINT_ASSETS_DIR) / "templates", fs::path(project.root()) / "templates",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    json manifest;
+    std::vector<LoadError> errors;
+    ASSERT_TRUE(ReadJsonFile((fs::path(GLINT_ASSETS_DIR) / "project.json").string(), manifest, errors));
+    project.Write("scenes/start.json", R"({"objects": []})");
+    std::ifstream in(fs::path(GLINT_SOURCE_DIR) / "tests/e2e/solver_fixtures/tap.json");
+    project.Write("scenes/tap.json", std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    manifest["scenes"] = json::array({{{"name", "Start"}, {"path", "scenes/start.json"}}, {{"name", "Tap"}, {"path", "scenes/tap.json"}}});
+    project.Write("project.json", manifest.dump());
+
+    SolveOptions o;
+    o.assets = project.root();
+    o.quiet = true;
+    o.workers = 2;
+    o.maxSeconds = 1e-6;
+    LevelFigures f = SolveLevel(o, 1);
+    EXPECT_EQ(f.error, "the search stopped at its time budget (--max-seconds 1e-06) after 0 states; the figures cover those only");
+    EXPECT_EQ(f.states, 0);
+    EXPECT_EQ(LevelFigures::FromJson(f.ToJson()).error, f.error);
+}
+
 }  // namespace

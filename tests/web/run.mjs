@@ -300,6 +300,92 @@ test('a browser that may drop the progress is told about the home screen once', 
     await again.page.waitForFunction(() => window.glintStorageKept !== undefined, { timeout: 10000 });
     if (await again.page.evaluate(() => !!window.glintSuggestedHomeScreen)) throw new Error('the suggestion came twice');
     console.log(`    persist() ${told.kept ? 'granted' : 'refused'}; suggestion ${told.said ? 'shown once' : 'not needed'}`);
+
+// Entries of the wrong shape in the game's IndexedDB store once made every load fail, and the
+// game never saved again in that profile.
+test('wrong-shaped stored entries are set aside, the player is told and saving resumes', async () => {
+  const b = await launch(freshProfile());
+  try {
+    // The store as the game leaves it, then two entries no file could be made from.
+    const first = await open(b, url);
+    await waitForScene(first.page, 1);
+    await first.page.evaluate(() => new Promise((resolve, reject) => {
+      const req = indexedDB.open('/glint');
+      req.onerror = () => reject(new Error('cannot open the store'));
+      req.onsuccess = () => {
+        const db = req.result;
+        const tx = db.transaction(['FILE_DATA'], 'readwrite');
+        tx.objectStore('FILE_DATA').put({ timestamp: new Date(), mode: 'not a mode' }, '/glint/odd');
+        tx.objectStore('FILE_DATA').put({ timestamp: new Date(), mode: 33188, contents: 42 }, '/glint/prefs.sqlite-odd');
+        tx.oncomplete = () => { db.close(); resolve(); };
+        tx.onerror = () => reject(new Error('cannot write the store'));
+      };
+    }));
+    await first.page.close();
+    const { page } = await open(b, url);
+    const notice = await page.evaluate(() => document.getElementById('notice').textContent);
+    if (!/set aside \(2 entries\) and saving goes on/.test(notice)) throw new Error('no notice of the damaged entries: "' + notice + '"');
+    const kept = await page.evaluate(() => new Promise((resolve) => {
+      const req = indexedDB.open('glint-damaged');
+      req.onsuccess = () => {
+        const db = req.result;
+        const all = db.transaction(['entries']).objectStore('entries').getAllKeys();
+        all.onsuccess = () => { db.close(); resolve(all.result.map(String)); };
+      };
+    }));
+    if (kept.length !== 2 || !kept.every((k) => /^\/glint\/(odd|prefs\.sqlite-odd)\.damaged-/.test(k)))
+      throw new Error('the damaged entries were not kept: ' + JSON.stringify(kept));
+    const loaded = await waitForScene(page, 1);
+    const cdp = await page.createCDPSession();
+    await playSolution(page, cdp, loaded);
+    await page.waitForFunction(() => window.glintPrefs.LEVEL_001_COMPLETE === 1, { timeout: 30000 });
+    await new Promise((r) => setTimeout(r, 500));
+    await page.close();
+    const again = await open(b, url);
+    await waitFrames(again.page, 2);
+    const prefs = await again.page.evaluate(() => window.glintPrefs);
+    if (prefs.LEVEL_001_COMPLETE !== 1) throw new Error('the win was not saved after the repair: ' + JSON.stringify(prefs));
+    const later = await again.page.evaluate(() => document.getElementById('notice').textContent);
+    if (/damaged/.test(later)) throw new Error('the damage is reported again: "' + later + '"');
+  } finally { await b.close(); }
+});
+
+// A full disk during a win: the win stays in the page, the player is told once, and it is
+// saved once the browser has room again.
+test('a write the browser refuses is kept, told once, and saved when room returns', async () => {
+  const b = await launch(freshProfile());
+  try {
+    const { page } = await open(b, url);
+    const loaded = await waitForScene(page, 1);
+    const cdp = await page.createCDPSession();
+    // The disk fills up: every write to the game's store is refused as the browser refuses one
+    // past its quota.
+    await page.evaluate(() => {
+      const put = IDBObjectStore.prototype.put;
+      window.glintDiskFull = true;
+      IDBObjectStore.prototype.put = function (...args) {
+        if (window.glintDiskFull && this.name === 'FILE_DATA') throw new DOMException('the disk is full', 'QuotaExceededError');
+        return put.apply(this, args);
+      };
+    });
+    await playSolution(page, cdp, loaded);
+    await page.waitForFunction(() => window.glintPrefs.LEVEL_001_COMPLETE === 1, { timeout: 30000 });
+    await page.waitForFunction(() => window.Module.glintSaveFailing === true, { timeout: 10000 });
+    const notice = await page.evaluate(() => document.getElementById('notice').textContent);
+    if (!/kept while this page is open/.test(notice)) throw new Error('the player was not told: "' + notice + '"');
+    const warnings = [];
+    page.on('console', (m) => { if (/could not be saved in this browser/.test(m.text())) warnings.push(m.text()); });
+    await waitFrames(page, 240);  // more writes and retries while it still fails
+    if (warnings.length) throw new Error('told again: ' + warnings.length + ' more times');
+    await page.evaluate(() => { window.glintDiskFull = false; });  // room again: no further write from the game
+    await page.waitForFunction(() => window.Module.glintSaveFailing === false, { timeout: 15000 });
+    const saved = await page.evaluate(() => document.getElementById('notice').textContent);
+    if (!/saved again/.test(saved)) throw new Error('the player was not told it is saved again: "' + saved + '"');
+    await page.close();
+    const again = await open(b, url);
+    await waitFrames(again.page, 2);
+    const prefs = await again.page.evaluate(() => window.glintPrefs);
+    if (prefs.LEVEL_001_COMPLETE !== 1) throw new Error('the win was lost: ' + JSON.stringify(prefs));
   } finally { await b.close(); }
 });
 

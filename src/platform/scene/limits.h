@@ -76,7 +76,10 @@ inline constexpr std::size_t kMaxTextLines = 200;
 // sprite kilometres across) is clipped to it before SDL, whose software rasteriser overflows its
 // 32-bit edge sums on coordinates past about 8,000. Any window the game opens lies inside.
 inline constexpr float kMaxDrawnPixels = 4096.0f;
-// The solver's default time budget per run (seconds), well inside the design gate's own budget.
+// The solver's default time budget per level (seconds): a level of hundreds of tap controls
+// searched for ten minutes and more. The shipped levels take seconds each in a release build
+// and a few times that under the sanitizers, so the design gate fits with a wide margin there
+// and on a loaded machine.
 inline constexpr double kDefaultSolveSeconds = 600.0;
 
 // True when `v` is finite and |v| <= bound.
