@@ -225,10 +225,22 @@ void MixEngine::RenderLocked(float* out, int frames) {
             }
         }
         groupGain_[g] = gain;
+        if (meter_.groups.size() < groups) meter_.groups.resize(groups, 0.0f);
+        float& peak = meter_.groups[g];
+        for (int i = 0; i < 2 * frames; ++i) peak = std::max(peak, std::fabs(bus[i]) * gain);
     }
     limiter_.Process(out, frames);
+    for (int i = 0; i < 2 * frames; ++i) meter_.master = std::max(meter_.master, std::fabs(out[i]));
+    meter_.frames += frames;
     if (capture_) cap_.master.insert(cap_.master.end(), out, out + 2 * frames);
     rendered_ += frames;
+}
+
+MixEngine::Meter MixEngine::TakeMeter() {
+    std::lock_guard lock(mutex_);
+    Meter m = std::move(meter_);
+    meter_ = Meter{};
+    return m;
 }
 
 void MixEngine::StartCapture() {
