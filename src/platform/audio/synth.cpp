@@ -30,6 +30,28 @@ double Blep(double t, double dt) {
     return 0;
 }
 
+// Notes high enough to have at most this many harmonics under the top of the band are built
+// from those harmonics alone (nothing to fold back); lower ones use the smoothed steps, whose
+// few folded harmonics are far down.
+constexpr int kAdditiveHarmonics = 64;
+
+// A square (odd harmonics, 4/(pi k)) or saw (every harmonic, 2/(pi k)) from its harmonics under
+// the top of the band, the last few faded out so a sweep brings them in and out smoothly.
+float Additive(bool square, double phase, double dt) {
+    const double theta = kTwoPi * phase, c = 2 * std::cos(theta);
+    double prev = 0, cur = std::sin(theta), sum = 0;
+    const double nyquist = 0.5, fadeFrom = 0.4;  // in cycles per sample
+    for (int k = 1; k * dt < nyquist; ++k) {
+        const double f = k * dt;
+        const double w = f < fadeFrom ? 1.0 : (nyquist - f) / (nyquist - fadeFrom);
+        if (!square || (k & 1)) sum += w * cur / k;
+        const double next = c * cur - prev;
+        prev = cur, cur = next;
+    }
+    // The saw falls over its cycle (2p - 1 rises): its series carries a minus sign.
+    return static_cast<float>(square ? 4 / M_PI * sum : -2 / M_PI * sum);
+}
+
 struct Noise {
     uint32_t state;
     float Next() {
@@ -54,8 +76,11 @@ struct Voice {
         phase -= std::floor(phase);
         switch (wave) {
             case Waveform::Sine: return static_cast<float>(std::sin(kTwoPi * p));
-            case Waveform::Saw: return static_cast<float>(2 * p - 1 - Blep(p, dt));
+            case Waveform::Saw:
+                if (hz * kAdditiveHarmonics >= kRate / 2) return Additive(false, p, dt);
+                return static_cast<float>(2 * p - 1 - Blep(p, dt));
             case Waveform::Square: {
+                if (hz * kAdditiveHarmonics >= kRate / 2) return Additive(true, p, dt);
                 double q = p + 0.5;
                 q -= std::floor(q);
                 return static_cast<float>((p < 0.5 ? 1.0 : -1.0) + Blep(p, dt) - Blep(q, dt));
