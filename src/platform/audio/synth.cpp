@@ -292,22 +292,22 @@ std::shared_ptr<AudioClip> RenderMusic(std::string name, const MusicScore& m) {
         // Bass: a soft saw an octave down, whose harmonics a phone speaker can play, doubled an
         // octave up for body.
         for (int h = 0; h < 2; ++h) {
-            notes.push_back({.start = t0 + h * bar / 2, .length = bar / 2, .midi = root - 12, .level = 0.3f,
+            notes.push_back({.start = t0 + h * bar / 2, .length = bar / 2, .midi = root - 12, .level = 0.22f,
                              .wave = Waveform::Saw, .attack = 0.01f, .decay = static_cast<float>(bar / 4),
-                             .brightness = 1100});
-            notes.push_back({.start = t0 + h * bar / 2, .length = bar / 2, .midi = root, .level = 0.12f,
+                             .brightness = 2200});
+            notes.push_back({.start = t0 + h * bar / 2, .length = bar / 2, .midi = root, .level = 0.06f,
                              .wave = Waveform::Sine, .attack = 0.01f, .decay = static_cast<float>(bar / 4)});
         }
         // Pad: the chord held softly across the bar.
         for (int note : chord)
-            notes.push_back({.start = t0, .length = bar, .midi = static_cast<double>(note), .level = 0.05f,
-                             .wave = Waveform::Saw, .attack = 0.25f, .decay = 0.6f, .brightness = 1500});
+            notes.push_back({.start = t0, .length = bar, .midi = static_cast<double>(note), .level = 0.06f,
+                             .wave = Waveform::Saw, .attack = 0.25f, .decay = 0.6f, .brightness = 2200});
         // Arpeggio in eighths: up and down on the first pass, broken on the second.
         for (int e = 0; e < 8; ++e) {
             const size_t span = chord.size() + 1;
             const size_t k = second ? static_cast<size_t>((e * 2) % 5) % span : static_cast<size_t>(e < 4 ? e : 8 - e) % span;
             const double note = k < chord.size() ? chord[k] : chord[0] + 12;
-            notes.push_back({.start = t0 + e * eighth, .length = eighth, .midi = note + 12, .level = 0.22f,
+            notes.push_back({.start = t0 + e * eighth, .length = eighth, .midi = note + 12, .level = 0.26f,
                              .attack = 0.005f, .decay = static_cast<float>(eighth * 0.7)});
         }
         // The second pass adds a melody over the top.
