@@ -77,7 +77,7 @@ TEST_P(SolutionMix, NeverClipsOrClicksAndKeepsTheMusicUnderTheEffects) {
     LoudnessMeter master;
     master.Add(mix.master);
     const double music = Lufs(Stem(mix, "Music")), effects = Lufs(Stem(mix, "SFX"));
-    std::printf("level %d: peak %.2f dBFS, worst edge %.5f, music %.1f LUFS, effects %.1f LUFS (%.1f LU apart)\n",
+    std::printf("level %d: peak %.2f dBFS, worst edge %.1e, music %.1f LUFS, effects %.1f LUFS (%.1f LU apart)\n",
                 GetParam(), 20 * std::log10(std::max(1e-9f, master.peak())), mix.worstEdge, music, effects,
                 effects - music);
     // 16-bit full scale is 32767: every sample stays under it.
