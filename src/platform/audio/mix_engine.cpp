@@ -152,7 +152,7 @@ void MixEngine::RenderLocked(float* out, int frames) {
                     Finish(s, i);
                     break;
                 }
-                s.pos -= static_cast<double>(len);
+                s.pos = std::fmod(s.pos, static_cast<double>(len));  // a clip shorter than a step wraps more than once
             }
             const int64_t i0 = static_cast<int64_t>(s.pos);
             const float frac = static_cast<float>(s.pos - static_cast<double>(i0));
