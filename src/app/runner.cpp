@@ -81,7 +81,8 @@ HeadlessResult RunHeadless(const HeadlessOptions& o) {
     if (o.fromStart) so.initialPrefs[ProgressKeys::kLastLevelPlayed] = o.scene;
     auto shots = o.screenshots;
     if (!o.screenshot.empty()) shots.emplace_back(o.screenshotFrame, o.screenshot);
-    if (!shots.empty()) so.render = RenderOptions::Offscreen(720, 1280);
+    if (!shots.empty())
+        so.render = RenderOptions::Offscreen(o.screenshotWidth, (o.screenshotWidth * 16 + 8) / 9);
 
     int printer = 0;
     if (o.verbose) {
@@ -116,6 +117,7 @@ HeadlessResult RunHeadless(const HeadlessOptions& o) {
     TraceRecorder trace(session.runtime());
     for (auto& w : o.watch) trace.Watch(w);
 
+    if (o.prepare) o.prepare(session.runtime());
     AudioSystem* audio = session.platform().audio;
     const bool keepAudio = o.captureAudio || !o.audioOut.empty();
     if (keepAudio) audio->StartCapture();  // before the scene, so its first sounds are in
@@ -134,7 +136,7 @@ HeadlessResult RunHeadless(const HeadlessOptions& o) {
         return nullptr;
     };
     int f = 0, boot = 0;
-    RunFrames(LoopMode::Blocking, [&] {
+    DriveFrames(LoopMode::Blocking, [&] {
         if (o.fromStart && f == 0 && session.runtime().scenes().activeIndex() != o.scene) {
             if (++boot > kBootFrames) {
                 std::fprintf(stderr, "glint: the start scene did not reach scene %d\n", o.scene);
@@ -149,6 +151,7 @@ HeadlessResult RunHeadless(const HeadlessOptions& o) {
         const std::string* shot = shotAt(f);
         render->drawFrames = shot != nullptr;  // software drawing is slow: only what is kept
         session.Frame();
+        if (o.afterFrame) o.afterFrame(session.runtime(), f);
         if (shot && !render->WritePNG(*shot))
             std::fprintf(stderr, "glint: cannot write the screenshot '%s'\n", shot->c_str());
         return !(session.runtime().scenes().loadCount() > 0 && Application::QuitRequested());

@@ -1,6 +1,7 @@
 #pragma once
 // `glint play --headless`: runs a project from one scene at fixed 1/60 s frames, fed by a
 // scripted input timeline, and writes a JSON trace (docs/replay-format.md).
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 
 namespace glint {
 
+class Runtime;
 struct MixCapture;
 
 struct HeadlessOptions {
@@ -29,10 +31,17 @@ struct HeadlessOptions {
     std::vector<std::string> watch;
     std::string screenshot;   // PNG written at screenshotFrame
     int screenshotFrame = -1;
+    // The screenshots' width in pixels; the height keeps the game's 9:16 portrait shape. A phone
+    // at 3x draws the game 1170 wide.
+    int screenshotWidth = 720;
     // More screenshots: (frame, file); frame -1 is the last frame of the run.
     std::vector<std::pair<int, std::string>> screenshots;
     bool verbose = false;     // print log lines as they come
     bool analytics = true;    // false: no usage event is made (none reaches the trace)
+    // Called with the runtime once it is built, before the first scene starts (tests install
+    // their probes and switches here), and after each frame with the frame's number from 1.
+    std::function<void(Runtime&)> prepare;
+    std::function<void(Runtime&, int frame)> afterFrame;
     std::string audioOut;     // the run's mix as a WAV file (44.1 kHz, 16-bit stereo); none: not written
     bool captureAudio = false;  // keep the mix in the result (also implied by audioOut)
 };

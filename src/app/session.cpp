@@ -2,10 +2,14 @@
 
 #include "analytics/module.h"
 #include "behaviours/module.h"
+#include "core/launcher_behavior.h"
 #include "core/miss_cue.h"
 #include "core/module.h"
 #include "elements/module.h"
+#include "level/collectible_behavior.h"
+#include "level/end_behavior.h"
 #include "level/intro_card.h"
+#include "level/level_bonus_count.h"
 #include "level/module.h"
 #include "lighting/module.h"
 #include "level/scene_loader.h"
@@ -32,11 +36,20 @@ void RegisterGameModules() {
     RegisterSettingsModule();
 }
 
+void ResetProcessWideState() {
+    SceneLoader::ForgetLoadState();
+    Application::ResetState();
+    MissCue::ForgetLosses();
+    // The item counters start again at each scene load, but only in a runtime that has loaded
+    // an item: a level without any would otherwise report what the last session left.
+    CollectibleBehavior::ResetCounts();
+    ForgetCountedLevels();
+    EndBehavior::levelCompleteListeners.Clear();
+    LauncherBehavior::launchedListeners.Clear();
+}
+
 Session::Session(const SessionOptions& o) {
-    // Process-wide state from an earlier session in this process starts clean.
-    SceneLoader::ResetForTests();
-    Application::ResetForTests();
-    MissCue::ResetForTests();
+    ResetProcessWideState();
     IntroCardPage::SetSuppressed(!o.introCards);
     Application::SetHeadless(o.headless);
     AudioMixer::Main()->ResetParameters();

@@ -5,6 +5,7 @@
 #include "elements/element_support.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/collider2d.h"
+#include "platform/physics/physics2d.h"
 #include "platform/render/particle_system.h"
 #include "platform/scene/log.h"
 #include "platform/scene/registry.h"
@@ -27,6 +28,11 @@ float FilterBehavior::SoundPitch(ColorConstants::AllowedColors color) {
 
 void FilterBehavior::OnFirstFrame() {
     finalLayer = LayerIndexOrReport(this, ColorConstants::LayerName(convertToColor));
+}
+
+int FilterBehavior::PathEffect() const {
+    int layer = Physics2D::NameToLayer(ColorConstants::LayerName(convertToColor));
+    return layer >= 0 ? layer : kPasses;
 }
 
 void FilterBehavior::OnTriggerEnter(Collider2D* other) {

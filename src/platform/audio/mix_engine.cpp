@@ -55,7 +55,11 @@ MixEngine::VoiceId MixEngine::Play(const Voice& v) {
     }
     if (capture_) {
         slot->record = static_cast<int>(cap_.voices.size());
-        cap_.voices.push_back({.frame = rendered_, .clip = v.clip->name(), .group = v.group});
+        MixCapture::Voice record;
+        record.frame = rendered_;
+        record.clip = v.clip->name();
+        record.group = v.group;
+        cap_.voices.push_back(std::move(record));
     }
     return slot->id;
 }

@@ -236,6 +236,13 @@ const std::vector<NamedSound>& Table() {
          }},
         {"bonus", synth({.waveform = Waveform::Square, .startHz = 988, .endHz = 988, .duration = 0.3f, .decay = 0.12f,
                          .arpeggio = {0, 7, 12, 19}, .arpeggioRate = 16, .loudness = -19})},
+        // The summary's stars, a third up each time, so the earned ones rise as they pop in.
+        {"star1", synth({.waveform = Waveform::Triangle, .startHz = 784.0f, .endHz = 784.0f * 1.06f, .duration = 0.28f,
+                         .decay = 0.2f, .voice2 = Waveform::Sine, .voice2Ratio = 2, .voice2Volume = 0.35f, .loudness = -21})},
+        {"star2", synth({.waveform = Waveform::Triangle, .startHz = 987.77f, .endHz = 987.77f * 1.06f, .duration = 0.28f,
+                         .decay = 0.2f, .voice2 = Waveform::Sine, .voice2Ratio = 2, .voice2Volume = 0.35f, .loudness = -21})},
+        {"star3", synth({.waveform = Waveform::Triangle, .startHz = 1174.66f, .endHz = 1174.66f * 1.06f, .duration = 0.28f,
+                         .decay = 0.2f, .voice2 = Waveform::Sine, .voice2Ratio = 2, .voice2Volume = 0.35f, .loudness = -21})},
         {"click", synth({.waveform = Waveform::Square, .startHz = 1500, .endHz = 1100, .duration = 0.035f,
                          .attack = 0.002f, .decay = 0.025f, .loudness = -35})},
         {"rotate", synth({.waveform = Waveform::Saw, .startHz = 300, .endHz = 520, .duration = 0.14f, .decay = 0.08f,
