@@ -66,13 +66,19 @@ HeadlessResult RunHeadless(const HeadlessOptions& o) {
         result.exitCode = 2;
         return result;
     }
+    if (o.fromStart && !o.dataDir.empty()) {
+        // The start scene goes on to the stored last level, which is the player's, not ours to set.
+        std::fprintf(stderr, "glint: --from-start and --data cannot be used together\n");
+        result.exitCode = 2;
+        return result;
+    }
     if (!o.prefsIn.empty() && !ReadPrefs(o.prefsIn, so.initialPrefs)) {
         result.exitCode = 2;
         return result;
     }
     for (auto& [k, v] : o.prefs) so.initialPrefs[k] = v;
     // The start scene goes on to the last level played.
-    if (o.fromStart && o.dataDir.empty()) so.initialPrefs[ProgressKeys::kLastLevelPlayed] = o.scene;
+    if (o.fromStart) so.initialPrefs[ProgressKeys::kLastLevelPlayed] = o.scene;
     auto shots = o.screenshots;
     if (!o.screenshot.empty()) shots.emplace_back(o.screenshotFrame, o.screenshot);
     if (!shots.empty())

@@ -1,7 +1,6 @@
 #include "app/window.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -18,6 +17,10 @@
 #include "app/session.h"
 #include "app/trace.h"
 #include "level/menu_behavior.h"
+#include "level/progress_keys.h"
+#include "platform/audio/audio_mixer.h"
+#include "platform/audio/audio_system.h"
+#include "settings/audio_mixer_parameter_toggle_behavior.h"
 #include "platform/render/camera.h"
 #include "platform/scene/time.h"
 #include "platform/input/input_system.h"
@@ -79,15 +82,7 @@ struct WindowGame {
         bool nowHidden = page::Hidden();
         if (nowHidden != hidden) {
             hidden = nowHidden;
-            if (SDL_WasInit(SDL_INIT_AUDIO)) {
-                if (hidden) {
-                    Mix_Pause(-1);
-                    Mix_PauseMusic();
-                } else {
-                    Mix_Resume(-1);
-                    Mix_ResumeMusic();
-                }
-            }
+            if (auto* audio = session->platform().audio) audio->SetDevicePaused(hidden);
             if (hidden) page::SyncStorage();
         }
         if (hidden) last = SDL_GetPerformanceCounter();
@@ -261,5 +256,39 @@ extern "C" EMSCRIPTEN_KEEPALIVE int glint_world_to_screen(float x, float y, floa
     out[2] = static_cast<float>(glint::Screen::width);
     out[3] = static_cast<float>(glint::Screen::height);
     return 1;
+}
+
+// For the page's tests: the loudest sample of the master, the music and the effects since the
+// last call, written to out[0..2], and the frames the device pulled meanwhile (0: no sound yet).
+extern "C" EMSCRIPTEN_KEEPALIVE int glint_audio_meter(float* out) {
+    glint::Runtime* rt = glint::Runtime::CurrentOrNull();
+    glint::AudioSystem* audio = rt ? rt->GetSystem<glint::AudioSystem>() : nullptr;
+    if (!audio) return 0;
+    const glint::MixEngine::Meter m = audio->engine().TakeMeter();
+    const glint::AudioMixer& mixer = *glint::AudioMixer::Main();
+    auto group = [&](const char* name) {
+        const int g = mixer.FindGroup(name);
+        return g >= 0 && g < static_cast<int>(m.groups.size()) ? m.groups[static_cast<size_t>(g)] : 0.0f;
+    };
+    out[0] = m.master;
+    out[1] = group("Music");
+    out[2] = group("SFX");
+    return static_cast<int>(m.frames);
+}
+
+// For the page's tests: flips a sound switch (0 the music, 1 the effects) the way its toggle on
+// the settings page does, through that toggle's own component; false when the scene has none.
+extern "C" EMSCRIPTEN_KEEPALIVE int glint_sound_switch(int effects, int on) {
+    glint::Runtime* rt = glint::Runtime::CurrentOrNull();
+    if (!rt) return 0;
+    const char* key = effects ? glint::ProgressKeys::kSettingsSfx : glint::ProgressKeys::kSettingsBgm;
+    std::vector<glint::AudioMixerParameterToggleBehavior*> toggles;
+    rt->FindAll(toggles, true);
+    for (auto* t : toggles)
+        if (t->playerPrefsKey == key) {
+            t->OnToggle((on != 0) != t->invert);
+            return 1;
+        }
+    return 0;
 }
 #endif

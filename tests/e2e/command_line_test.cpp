@@ -2,12 +2,14 @@
 // refused with exit 2, and where the project folder is found.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/asset_location.h"
 #include "app/command_line.h"
+#include "platform/audio/audio_clip.h"
 #include "support/temp_project.h"
 
 using namespace glint;
@@ -94,6 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Refused{"InputWithoutHeadless", {"play", "--input", "@ok.json"}},
                     Refused{"PrefsBeyond32Bits", {"play", "--headless", "--frames", "1", "--prefs-in", "@big.json"}},
                     Refused{"PrefsWithData", {"play", "--headless", "--frames", "1", "--prefs-in", "@ok.json", "--data", "@"}},
+                    Refused{"FromStartWithData", {"play", "--headless", "--frames", "1", "--from-start", "--data", "@"}},
+                    Refused{"AudioOutWithoutHeadless", {"play", "--audio-out", "@mix.wav"}},
                     Refused{"DataNotForValidate", {"validate", "--data", "x"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -137,6 +141,27 @@ TEST(CommandLine, HeadlessRunWithStartingPrefsSucceeds) {
     EXPECT_EQ(RunGlint({"--assets", GLINT_ASSETS_DIR, "play", "--headless", "--frames", "1", "--prefs-in",
                    dir.root() + "/prefs.json"}),
               0);
+}
+
+// The run's mix as a file: 44.1 kHz, 16-bit stereo, as long as the run; a path that cannot be
+// written is an error.
+TEST(CommandLine, AudioOutWritesTheRunsMix) {
+    test::TempProject dir;
+    const std::string wav = dir.root() + "/mix.wav";
+    ASSERT_EQ(RunGlint({"--assets", GLINT_ASSETS_DIR, "play", "--headless", "--frames", "120", "--audio-out", wav}), 0);
+    std::string error;
+    auto mix = AudioClip::LoadWav(wav, error);
+    ASSERT_NE(mix, nullptr) << error;
+    EXPECT_EQ(mix->channels(), 2);
+    EXPECT_EQ(mix->sampleRate(), 44100);
+    EXPECT_NEAR(mix->length(), 2.0f, 0.01f) << "120 frames of 1/60 s";
+    EXPECT_TRUE(std::any_of(mix->samples().begin(), mix->samples().end(), [](float v) { return v != 0; }))
+        << "the start scene's music is in it";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunGlint({"--assets", GLINT_ASSETS_DIR, "play", "--headless", "--frames", "1", "--audio-out",
+                        dir.root() + "/no/such/folder/mix.wav"}),
+              2);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("mix.wav"), std::string::npos);
 }
 
 // The program is run from anywhere, not only from the checkout's root.

@@ -37,8 +37,9 @@ std::string Solution(int level) {
     return (fs::path(Assets()) / "solutions" / name).string();
 }
 
-MixCapture Render(int level, std::map<std::string, int> prefs = {}, std::string timeline = {}) {
+MixCapture Render(int level, std::map<std::string, int> prefs = {}, std::string timeline = {}, unsigned seed = 1) {
     HeadlessOptions o;
+    o.seed = seed;
     o.assets = Assets();
     o.scene = level;
     o.fromStart = true;
@@ -76,7 +77,7 @@ TEST_P(SolutionMix, NeverClipsOrClicksAndKeepsTheMusicUnderTheEffects) {
     LoudnessMeter master;
     master.Add(mix.master);
     const double music = Lufs(Stem(mix, "Music")), effects = Lufs(Stem(mix, "SFX"));
-    std::printf("level %d: peak %.2f dBFS, worst edge %.5f, music %.1f LUFS, effects %.1f LUFS (%.1f LU apart)\n",
+    std::printf("level %d: peak %.2f dBFS, worst edge %.1e, music %.1f LUFS, effects %.1f LUFS (%.1f LU apart)\n",
                 GetParam(), 20 * std::log10(std::max(1e-9f, master.peak())), mix.worstEdge, music, effects,
                 effects - music);
     // 16-bit full scale is 32767: every sample stays under it.
@@ -152,6 +153,18 @@ TEST(SoundMix, BouncesVaryClimbAndTellSurfacesApart) {
     EXPECT_EQ(count["bounce"], 0) << "nothing plays the old shared bounce";
     EXPECT_GT(shots, 0);
     EXPECT_EQ(climbs, shots) << "a fourth bounce sounds higher than the first";
+}
+
+// The variation comes from the run's seed: a replay sounds the same to the sample, another seed
+// does not; and sounds sit where their objects are, not all in the middle.
+TEST(SoundMix, AReplaySoundsTheSameAndSoundsArePlacedLeftToRight) {
+    const MixCapture a = Render(16), b = Render(16), other = Render(16, {}, {}, 2);
+    EXPECT_EQ(a.master, b.master);
+    EXPECT_NE(a.master, other.master);
+    const std::vector<float>& fx = Stem(a, "SFX");
+    double left = 0, right = 0;
+    for (size_t i = 0; i + 1 < fx.size(); i += 2) left += fx[i] * fx[i], right += fx[i + 1] * fx[i + 1];
+    EXPECT_GT(std::fabs(10 * std::log10(left / right)), 0.5) << "the effects are not all centred";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, SolutionMix, ::testing::ValuesIn(SolvedLevels()),

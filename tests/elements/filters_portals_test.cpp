@@ -1,5 +1,7 @@
 // Colour filters recolour whatever passes (layer, "ChangeColor", effect); portals send it to
 // their partner keeping its speed.
+#include <cmath>
+
 #include "element_fixture.h"
 
 #include "elements/color_constants.h"
@@ -62,13 +64,15 @@ protected:
 struct ColourCase {
     const char* name;
     Color colour;
+    int semitones;  // the burst's note above white's
 };
 
 class FilterColourTest : public FilterTest, public ::testing::WithParamInterface<ColourCase> {};
 
 TEST_P(FilterColourTest, PassingOneFilterTakesItsColourAsLayerMessageAndEffect) {
     const ColourCase& c = GetParam();
-    project.WriteTemplate("spark", R"({"id": "spark", "components": [{"type": "ParticleSystem"}]})");
+    project.WriteTemplate("spark", R"({"id": "spark", "components": [{"type": "ParticleSystem"},
+        {"type": "AudioSource", "clip": "filter", "playOnAwake": true}]})");
     // Only the first filter is in the path: the second sits far above.
     std::string scene = FilterScene(c.name, "White", R"(, {"type": "ProjectileColor"})");
     scene.replace(scene.find(R"("position": [5, 0])"), 18, R"("position": [5, 50])");
@@ -93,14 +97,17 @@ TEST_P(FilterColourTest, PassingOneFilterTakesItsColourAsLayerMessageAndEffect) 
             ++effects;
             EXPECT_EQ(ps->startColor, c.colour);
             EXPECT_TRUE(Near(ps->transform()->position(), {2, 0, 0}));
+            auto* sound = ps->GetComponent<AudioSource>();
+            ASSERT_NE(sound, nullptr);
+            EXPECT_FLOAT_EQ(sound->pitch, std::pow(2.0f, c.semitones / 12.0f)) << "each colour sounds its own note";
         }
     EXPECT_EQ(effects, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Colours, FilterColourTest,
-                         ::testing::Values(ColourCase{"Cyan", {0, 1, 1, 1}}, ColourCase{"Magenta", {1, 0, 1, 1}},
-                                           ColourCase{"Yellow", {1, 235.0f / 255.0f, 4.0f / 255.0f, 1}},
-                                           ColourCase{"White", {1, 1, 1, 1}}),
+                         ::testing::Values(ColourCase{"Cyan", {0, 1, 1, 1}, 2}, ColourCase{"Magenta", {1, 0, 1, 1}, 5},
+                                           ColourCase{"Yellow", {1, 235.0f / 255.0f, 4.0f / 255.0f, 1}, 7},
+                                           ColourCase{"White", {1, 1, 1, 1}, 0}),
                          [](const ::testing::TestParamInfo<ColourCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FilterTest, TheLastFilterEnteredWins) {

@@ -1,6 +1,7 @@
 #pragma once
-// A sound: the complete WAV image plus its length. The length comes from our own reading of the
-// header, so headless runs know how long a clip plays without any audio device.
+// A sound: the complete WAV image, its samples decoded for the mixer (8, 16, 24 or 32-bit PCM,
+// or 32-bit float) and its length. The length comes from our own reading of the header, so
+// headless runs know how long a clip plays without any audio device.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "platform/audio/audio_clip.h"
@@ -80,6 +81,10 @@ AudioSystem::~AudioSystem() {
 
 void AudioSystem::DeviceCallback(void* self, uint8_t* stream, int len) {
     auto* sys = static_cast<AudioSystem*>(self);
+    if (sys->devicePaused_) {
+        std::memset(stream, 0, static_cast<size_t>(len));
+        return;
+    }
     const int frames = len / 4;  // 16-bit stereo
     sys->deviceScratch_.resize(static_cast<size_t>(2 * frames));
     sys->engine_.Render(sys->deviceScratch_.data(), frames);

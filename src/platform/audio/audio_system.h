@@ -3,6 +3,7 @@
 // the device's buffer; without one it renders only while a capture runs (headless runs that keep
 // their mix), one frame's share of samples at the end of each frame. Otherwise sources keep
 // their play-time bookkeeping and every query works; only the sound is missing.
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <random>
@@ -32,6 +33,9 @@ public:
 
     // Follows mixer and volume changes; renders the frame's audio into a running capture.
     void EndFrame() override;
+
+    // While paused the device plays silence and every sound holds its place.
+    void SetDevicePaused(bool paused) { devicePaused_ = paused; }
 
     // Offline: from now on the mix is rendered in step with the frames and kept.
     void StartCapture();
@@ -77,6 +81,7 @@ private:
     bool sdlAudio_ = false;
     bool open_ = false;
     bool capture_ = false;
+    std::atomic<bool> devicePaused_{false};
     double owed_ = 0;  // frames of audio the capture is behind the game clock
 };
 

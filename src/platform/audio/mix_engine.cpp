@@ -156,7 +156,7 @@ void MixEngine::RenderLocked(float* out, int frames) {
                     Finish(s, i);
                     break;
                 }
-                s.pos -= static_cast<double>(len);
+                s.pos = std::fmod(s.pos, static_cast<double>(len));  // a clip shorter than a step wraps more than once
             }
             const int64_t i0 = static_cast<int64_t>(s.pos);
             const float frac = static_cast<float>(s.pos - static_cast<double>(i0));
@@ -229,10 +229,22 @@ void MixEngine::RenderLocked(float* out, int frames) {
             }
         }
         groupGain_[g] = gain;
+        if (meter_.groups.size() < groups) meter_.groups.resize(groups, 0.0f);
+        float& peak = meter_.groups[g];
+        for (int i = 0; i < 2 * frames; ++i) peak = std::max(peak, std::fabs(bus[i]) * gain);
     }
     limiter_.Process(out, frames);
+    for (int i = 0; i < 2 * frames; ++i) meter_.master = std::max(meter_.master, std::fabs(out[i]));
+    meter_.frames += frames;
     if (capture_) cap_.master.insert(cap_.master.end(), out, out + 2 * frames);
     rendered_ += frames;
+}
+
+MixEngine::Meter MixEngine::TakeMeter() {
+    std::lock_guard lock(mutex_);
+    Meter m = std::move(meter_);
+    meter_ = Meter{};
+    return m;
 }
 
 void MixEngine::StartCapture() {

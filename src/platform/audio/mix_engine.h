@@ -73,6 +73,15 @@ public:
     // Writes `frames` stereo frames (interleaved) of the mix.
     void Render(float* out, int frames);
 
+    // The loudest sample of the master and of each group since the last call (a level meter),
+    // and how many frames were rendered meanwhile.
+    struct Meter {
+        float master = 0;
+        std::vector<float> groups;
+        int64_t frames = 0;
+    };
+    Meter TakeMeter();
+
     // The capture collects every rendered frame until it is taken.
     void StartCapture();
     bool capturing() const;
@@ -105,6 +114,7 @@ private:
     bool capture_ = false;
     MixCapture cap_;
     int64_t rendered_ = 0;
+    Meter meter_;
 };
 
 }  // namespace glint

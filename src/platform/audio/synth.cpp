@@ -30,6 +30,28 @@ double Blep(double t, double dt) {
     return 0;
 }
 
+// Notes high enough to have at most this many harmonics under the top of the band are built
+// from those harmonics alone (nothing to fold back); lower ones use the smoothed steps, whose
+// few folded harmonics are far down.
+constexpr int kAdditiveHarmonics = 64;
+
+// A square (odd harmonics, 4/(pi k)) or saw (every harmonic, 2/(pi k)) from its harmonics under
+// the top of the band, the last few faded out so a sweep brings them in and out smoothly.
+float Additive(bool square, double phase, double dt) {
+    const double theta = kTwoPi * phase, c = 2 * std::cos(theta);
+    double prev = 0, cur = std::sin(theta), sum = 0;
+    const double nyquist = 0.5, fadeFrom = 0.4;  // in cycles per sample
+    for (int k = 1; k * dt < nyquist; ++k) {
+        const double f = k * dt;
+        const double w = f < fadeFrom ? 1.0 : (nyquist - f) / (nyquist - fadeFrom);
+        if (!square || (k & 1)) sum += w * cur / k;
+        const double next = c * cur - prev;
+        prev = cur, cur = next;
+    }
+    // The saw falls over its cycle (2p - 1 rises): its series carries a minus sign.
+    return static_cast<float>(square ? 4 / M_PI * sum : -2 / M_PI * sum);
+}
+
 struct Noise {
     uint32_t state;
     float Next() {
@@ -54,8 +76,11 @@ struct Voice {
         phase -= std::floor(phase);
         switch (wave) {
             case Waveform::Sine: return static_cast<float>(std::sin(kTwoPi * p));
-            case Waveform::Saw: return static_cast<float>(2 * p - 1 - Blep(p, dt));
+            case Waveform::Saw:
+                if (hz * kAdditiveHarmonics >= kRate / 2) return Additive(false, p, dt);
+                return static_cast<float>(2 * p - 1 - Blep(p, dt));
             case Waveform::Square: {
+                if (hz * kAdditiveHarmonics >= kRate / 2) return Additive(true, p, dt);
                 double q = p + 0.5;
                 q -= std::floor(q);
                 return static_cast<float>((p < 0.5 ? 1.0 : -1.0) + Blep(p, dt) - Blep(q, dt));
@@ -274,22 +299,22 @@ std::shared_ptr<AudioClip> RenderMusic(std::string name, const MusicScore& m) {
         // Bass: a soft saw an octave down, whose harmonics a phone speaker can play, doubled an
         // octave up for body.
         for (int h = 0; h < 2; ++h) {
-            notes.push_back({.start = t0 + h * bar / 2, .length = bar / 2, .midi = root - 12, .level = 0.3f,
+            notes.push_back({.start = t0 + h * bar / 2, .length = bar / 2, .midi = root - 12, .level = 0.22f,
                              .wave = Waveform::Saw, .attack = 0.01f, .decay = static_cast<float>(bar / 4),
-                             .brightness = 1100});
-            notes.push_back({.start = t0 + h * bar / 2, .length = bar / 2, .midi = root, .level = 0.12f,
+                             .brightness = 2200});
+            notes.push_back({.start = t0 + h * bar / 2, .length = bar / 2, .midi = root, .level = 0.06f,
                              .wave = Waveform::Sine, .attack = 0.01f, .decay = static_cast<float>(bar / 4)});
         }
         // Pad: the chord held softly across the bar.
         for (int note : chord)
-            notes.push_back({.start = t0, .length = bar, .midi = static_cast<double>(note), .level = 0.05f,
-                             .wave = Waveform::Saw, .attack = 0.25f, .decay = 0.6f, .brightness = 1500});
+            notes.push_back({.start = t0, .length = bar, .midi = static_cast<double>(note), .level = 0.06f,
+                             .wave = Waveform::Saw, .attack = 0.25f, .decay = 0.6f, .brightness = 2200});
         // Arpeggio in eighths: up and down on the first pass, broken on the second.
         for (int e = 0; e < 8; ++e) {
             const size_t span = chord.size() + 1;
             const size_t k = second ? static_cast<size_t>((e * 2) % 5) % span : static_cast<size_t>(e < 4 ? e : 8 - e) % span;
             const double note = k < chord.size() ? chord[k] : chord[0] + 12;
-            notes.push_back({.start = t0 + e * eighth, .length = eighth, .midi = note + 12, .level = 0.22f,
+            notes.push_back({.start = t0 + e * eighth, .length = eighth, .midi = note + 12, .level = 0.26f,
                              .attack = 0.005f, .decay = static_cast<float>(eighth * 0.7)});
         }
         // The second pass adds a melody over the top.

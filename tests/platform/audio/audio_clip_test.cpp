@@ -125,6 +125,47 @@ TEST_F(AudioClipTest, DamagedWavFilesAreRefusedWithTheirPath) {
     }
 }
 
+// The mixer plays decoded samples: every PCM size and float decode to the same -1..1 values.
+TEST_F(AudioClipTest, EverySampleFormatDecodesForTheMixer) {
+    struct Case {
+        const char* what;
+        uint16_t tag, bits;
+        std::vector<uint8_t> half, minusOne;  // 0.5 and -1 in that format
+    } cases[] = {
+        {"8-bit", 1, 8, {192}, {0}},
+        {"16-bit", 1, 16, {0x00, 0x40}, {0x00, 0x80}},
+        {"24-bit", 1, 24, {0x00, 0x00, 0x40}, {0x00, 0x00, 0x80}},
+        {"32-bit", 1, 32, {0x00, 0x00, 0x00, 0x40}, {0x00, 0x00, 0x00, 0x80}},
+        {"float", 3, 32, {0x00, 0x00, 0x00, 0x3f}, {0x00, 0x00, 0x80, 0xbf}},
+    };
+    for (const auto& c : cases) {
+        auto put = [](std::vector<uint8_t>& b, uint32_t v, int n) {
+            for (int i = 0; i < n; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+        };
+        std::vector<uint8_t> data = c.half;
+        data.insert(data.end(), c.minusOne.begin(), c.minusOne.end());
+        std::vector<uint8_t> b = {'R', 'I', 'F', 'F'};
+        put(b, static_cast<uint32_t>(36 + data.size()), 4);
+        b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+        put(b, 16, 4);
+        put(b, c.tag, 2);
+        put(b, 1, 2);
+        put(b, 44100, 4);
+        put(b, 44100u * c.bits / 8, 4);
+        put(b, c.bits / 8u, 2);
+        put(b, c.bits, 2);
+        b.insert(b.end(), {'d', 'a', 't', 'a'});
+        put(b, static_cast<uint32_t>(data.size()), 4);
+        b.insert(b.end(), data.begin(), data.end());
+        std::string error;
+        auto clip = AudioClip::FromWav("x", b, c.what, error);
+        ASSERT_NE(clip, nullptr) << c.what << ": " << error;
+        ASSERT_EQ(clip->samples().size(), 2u) << c.what;
+        EXPECT_NEAR(clip->samples()[0], 0.5f, 1e-6f) << c.what;
+        EXPECT_NEAR(clip->samples()[1], -1.0f, 1e-6f) << c.what;
+    }
+}
+
 TEST_F(AudioClipTest, CutShortDataPlaysWhatIsThere) {
     auto b = AudioClip::Synthesize("g", {.duration = 0.1f})->wav();
     b.resize(44 + 2 * 2205);  // half the samples

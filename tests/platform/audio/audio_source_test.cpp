@@ -154,6 +154,20 @@ TEST_P(AudioSourceTest, DeactivatingOrDestroyingEndsTheSourceButNotItsSound) {
     EXPECT_TRUE(a->isPlaying()) << "playOnAwake plays again on each enable";
 }
 
+TEST_P(AudioSourceTest, PitchSettingSetsTheRateAndTheLength) {
+    AudioSource* s = MakeSource(Tone(0.5f), false);
+    s->pitch = 2;
+    s->Play();
+    rt.RunFrames(14, kFrame);  // 0.233 s
+    EXPECT_TRUE(s->isPlaying());
+    rt.RunFrames(2, kFrame);  // 0.267 s: an octave up, the half-second clip is over
+    EXPECT_FALSE(s->isPlaying());
+    if (offline()) {
+        rt.RunFrames(1, kFrame);
+        EXPECT_EQ(audio->engine().activeVoices(), 0) << "the mixer played it at twice the rate too";
+    }
+}
+
 TEST_P(AudioSourceTest, PlayingADisabledSourceOrNoClipIsReported) {
     LogCapture log;
     AudioSource* s = MakeSource(nullptr, false);

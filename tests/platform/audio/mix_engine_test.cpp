@@ -91,6 +91,16 @@ TEST(MixEngine, PitchChangesTheRateAndPanTheSides) {
     EXPECT_NEAR(Peak(out), 0.5f / std::sqrt(2.0f), 0.01f) << "a centred voice is equal-power on both sides";
 }
 
+// A looping clip shorter than one step of its playback wraps more than once per output frame.
+TEST(MixEngine, ATinyLoopAtAHighPitchStaysInsideItsClip) {
+    MixEngine m;
+    const auto tiny = Clip(2, [](int i) { return i ? 0.5f : -0.5f; });
+    const MixEngine::VoiceId id = m.Play({.clip = tiny, .pitch = 5, .loop = true});
+    const std::vector<float> out = Render(m, 4096);
+    EXPECT_TRUE(m.Active(id));
+    EXPECT_LE(Peak(out), 0.5f);
+}
+
 // A 1 kHz tone on both sides reads its level in LUFS; quieter blocks fall under the gates.
 TEST(Loudness, KWeightedAndGated) {
     const auto tone = Sine(1000, 0.1f, 3.0f);
