@@ -1,6 +1,6 @@
 #pragma once
-// What the window needs from the page it runs in, when it runs in a browser (web/glint.js
-// sets the page up); on desktop these do nothing.
+// What the window needs from the page it runs in, when it runs in a browser (web/pre.js and
+// web/glint-page.js set the page up); on desktop these do nothing.
 #include <string>
 
 namespace glint::page {

@@ -223,7 +223,7 @@ int RunWindow(const std::string& assets, const std::string& dataDir, bool analyt
     WindowGame* running = game.release();
     shown = running;
     int code = 0;
-    RunFrames(LoopMode::Host, [running] { return running->Frame(); },
+    DriveFrames(LoopMode::Host, [running] { return running->Frame(); },
               [running, &code] {
                   if (!HostOwnsLoop()) code = running->code;
                   shown = nullptr;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/launcher_behavior.h"
+#include "core/shot_path_effect.h"
 #include "level/end_behavior.h"
 #include "platform/physics/circle_collider2d.h"
 #include "platform/physics/physics2d.h"
@@ -25,6 +26,14 @@ float AimPreview::ProjectileRadius() const {
     Rigidbody2D* body = projectile.get();
     auto* circle = body ? body->GetComponent<CircleCollider2D>() : nullptr;
     return circle ? circle->worldRadius() : 0.0f;
+}
+
+// The goal ends the path; any element that changes it says how (ShotPathEffect).
+static int PathEffectOf(GameObject& go) {
+    if (go.GetComponent<EndBehavior>()) return ShotPathEffect::kEndsPath;
+    for (auto& c : go.components())
+        if (auto* e = dynamic_cast<const ShotPathEffect*>(c.get()); e && c->enabled()) return e->PathEffect();
+    return ShotPathEffect::kPasses;
 }
 
 RaycastHit2D AimPreview::FirstContact(Vec2 direction) const {
@@ -63,8 +72,8 @@ RaycastHit2D AimPreview::FirstContact(Vec2 direction) const {
             return solid;
         }
         GameObject& go = *next.collider->gameObject();
-        int effect = go.GetComponent<EndBehavior>() ? kEndsPath : (triggerEffect ? triggerEffect(go) : kPasses);
-        if (effect == kEndsPath) {
+        int effect = PathEffectOf(go);
+        if (effect == ShotPathEffect::kEndsPath) {
             next.distance += travelled;
             return next;
         }
@@ -124,7 +133,7 @@ void AimPreview::Place(Transform* t, Vec2 from, Vec2 dir, float length, bool str
     if (!t) return;
     Vec2 mid = stretch ? from + dir * (length * 0.5f) : from;
     t->setPosition(Vec3{mid.x, mid.y, t->position().z});
-    t->setEulerAngles(Vec3{0, 0, std::atan2(dir.y, dir.x) * 57.29578f - 90.0f});
+    t->setEulerAngles(Vec3{0, 0, UpAngleDegrees(dir)});
     if (!stretch) return;
     if (auto* sprite = t->GetComponent<SpriteRenderer>()) sprite->size.y = length;
 }

@@ -52,7 +52,7 @@ void LauncherBehavior::Drag() {
 
 void LauncherBehavior::UpdateRotation(Vec2 dir) {
     if (std::fabs(dir.x) < mathf::kEpsilon * 8.0f) return;
-    float angle = std::atan2(dir.y, dir.x) * 57.29578f - 90.0f;  // 0 points along +y
+    float angle = UpAngleDegrees(dir);  // 0 points along +y
     targetEulerAngles.z = snapTransform ? snapTransform->GetZRotation(angle) : angle;
     if (guide) guide->setEulerAngles(targetEulerAngles);
 }

@@ -7,7 +7,6 @@
 #include "platform/input/input.h"
 #include "platform/scene/log.h"
 #include "platform/scene/runtime.h"
-#include "platform/scene/time.h"
 
 namespace glint {
 
@@ -25,7 +24,7 @@ void PauseOnMenu::OnMenuChange(int state) {
     bool pause = IsPausedState(state);
     if (pause == pausing_) return;
     pausing_ = pause;
-    Time::timeScale = pause ? 0.0f : 1.0f;
+    runtime().clock().Hold(PauseReason::Menu, pause);
 }
 
 void PauseOnMenu::OnUpdate() {
@@ -43,7 +42,7 @@ void PauseOnMenu::OnUpdate() {
 void PauseOnMenu::OnDisable() {
     if (!pausing_) return;
     pausing_ = false;
-    Time::timeScale = 1.0f;
+    runtime().clock().Hold(PauseReason::Menu, false);
 }
 
 }  // namespace glint

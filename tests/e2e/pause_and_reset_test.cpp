@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/runner.h"
+#include "support/temp_folder.h"
 
 using namespace glint;
 
@@ -23,8 +24,9 @@ nlohmann::json RunGame(int scene, const std::string& events, int frames, const s
     o.scene = scene;
     o.inputText = R"({"events": [)" + events + "]}";
     o.frames = frames;
+    test::TempFolder folder{"glint-pause-reset"};
     if (!prefs.empty()) {
-        o.prefsIn = (std::filesystem::temp_directory_path() / "glint_pause_reset_prefs.json").string();
+        o.prefsIn = folder.Path("prefs.json");
         std::ofstream(o.prefsIn) << prefs;
     }
     o.analytics = false;
@@ -156,9 +158,8 @@ TEST(ResetProgress, AsksFirstThenLandsOnLevelOne) {
 
 TEST(QuitEntry, EndsTheGameAndKeepsTheProgress) {
     namespace fs = std::filesystem;
-    fs::path data = fs::temp_directory_path() / "glint_quit_entry_test";
-    fs::remove_all(data);
-    fs::create_directories(data);
+    test::TempFolder folder{"glint-quit-entry"};
+    const fs::path& data = folder.path();
     // Level 1 won, then Levels and Quit; the tap on level 2 after it never happens.
     auto quit = RunGame(1, std::string(kShot) + R"(, {"frame": 300, "type": "tap", "path": "Menu/Summary/Levels"},
         {"frame": 310, "type": "tap", "path": "Menu/LevelSelect/Quit"},
@@ -167,7 +168,6 @@ TEST(QuitEntry, EndsTheGameAndKeepsTheProgress) {
     EXPECT_EQ(quit["scene"].value("index", -1), 1);
     auto next = RunGame(1, "", 3, "", data.string());
     EXPECT_EQ(next["prefs"].value("LEVEL_001_COMPLETE", 0), 1);
-    fs::remove_all(data);
 }
 
 }  // namespace

@@ -213,7 +213,9 @@ TEST_F(PortalTest, BothEndsOfAPairShowTheSameMarkAndPairsDiffer) {
     EXPECT_EQ(pips("A") + pips("C"), 3);  // one and two
     EXPECT_EQ(Get<PortalPairMark>("A")->pairNumber(), Get<PortalPairMark>("B")->pairNumber());
     // Laid out centred on the portal.
-    if (pips("C") == 2) EXPECT_NEAR(At("C1")->localPosition().x, -At("C2")->localPosition().x, 1e-5f);
+    if (pips("C") == 2) {
+        EXPECT_NEAR(At("C1")->localPosition().x, -At("C2")->localPosition().x, 1e-5f);
+    }
 }
 
 }  // namespace

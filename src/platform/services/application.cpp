@@ -67,7 +67,7 @@ const std::vector<int>& Application::Vibrations() { return State().vibrations; }
 void Application::RequestQuit() { State().quitRequested = true; }
 bool Application::QuitRequested() { return State().quitRequested; }
 
-void Application::ResetForTests() {
+void Application::ResetState() {
     int nextId = State().nextId;  // ids stay unique across resets
     State() = ApplicationState{};
     State().nextId = nextId;

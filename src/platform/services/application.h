@@ -34,7 +34,7 @@ public:
 
     // Back to the start state: default frame rate, no addresses, no observers, no vibrations,
     // not headless.
-    static void ResetForTests();
+    static void ResetState();
 };
 
 }  // namespace glint
