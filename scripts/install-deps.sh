@@ -12,7 +12,12 @@ packages=(
 )
 # --web: what the browser build and its tests need (make web, make web-test).
 web_packages=(emscripten dpkg-dev tcl nodejs chromium imagemagick fonts-dejavu-core python3 fonttools)
-if [ "${1:-}" = "--web" ]; then
+# --web-engines: the other two browser engines the web tests also play in (Firefox ESR in a
+# window under Xvfb, WebKitGTK through its WebDriver).
+web_engine_packages=(firefox-esr webkit2gtk-driver xvfb xauth)
+if [ "${1:-}" = "--web-engines" ]; then
+  packages=("${web_engine_packages[@]}")
+elif [ "${1:-}" = "--web" ]; then
   packages=("${web_packages[@]}")
   command -v npm >/dev/null || packages+=(npm)  # a node from elsewhere brings its own
 elif [ $# -gt 0 ]; then

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Regenerates the README's three screenshots headless: aiming with the preview, a colour puzzle
-# in flight, and the level select. Needs a built glint and ImageMagick.
+# Regenerates the README's screenshots headless: aiming with the preview, a colour puzzle in
+# flight, the level select, a win's summary, and (with a browser build in build-web/site) the
+# phone page. Needs a built glint and ImageMagick; the phone page needs chromium and node.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 glint="${GLINT:-$root/build/src/app/glint}"
@@ -35,3 +36,14 @@ cat >"$tmp/prefs.json" <<JSON
 JSON
 echo '{"events": [{"frame": 10, "type": "tap", "path": "Menu/HUD/Menu"}]}' >"$tmp/menu.json"
 shot screenshot-levels 8 60 --prefs-in "$tmp/prefs.json" --input "$tmp/menu.json"
+# Level 3 won by its solution: both bonus stars in their slots.
+shot screenshot-win 3 240 --prefs-in "$tmp/seen.json" --input "$root/assets/solutions/003.json"
+# The phone page: level 1 in headless Chromium at 390 x 844, 3x (the canvas at 1170 x 2532).
+if [ -f "$root/build-web/site/index.html" ]; then
+    [ -d "$root/tests/web/node_modules/puppeteer-core" ] || (cd "$root/tests/web" && npm ci --no-audit --no-fund --ignore-scripts)
+    node "$root/tests/web/phone-shot.mjs" "$tmp/web-phone.png" --site "$root/build-web/site" --scene 1 >/dev/null
+    convert "$tmp/web-phone.png" -resize 390x844 -dither FloydSteinberg -colors 256 "$root/docs/web-phone.png"
+    echo "docs/web-phone.png"
+else
+    echo "no browser build in build-web/site (make web): docs/web-phone.png left as it is" >&2
+fi

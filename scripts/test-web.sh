@@ -16,4 +16,7 @@ SDL_AUDIODRIVER=dummy "$native" --assets assets play --headless --scene 1 --fram
   --screenshot "$out/native-level1.png" --screenshot-frame 20 --no-analytics >/dev/null
 node tests/web/run.mjs --site build-web/site --native-shot "$out/native-level1.png"
 scripts/web-replay-check.sh
+# The same load, drag, win and reload in Firefox ESR and WebKitGTK, in windows under Xvfb.
+scripts/install-deps.sh --web-engines
+xvfb-run -a -s "-screen 0 1280x1024x24" node tests/web/engines.mjs --site build-web/site
 echo "web-test: $(( $(date +%s) - start )) s"

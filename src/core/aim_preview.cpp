@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "core/launcher_behavior.h"
 #include "core/shot_path_effect.h"
 #include "level/end_behavior.h"
 #include "platform/physics/circle_collider2d.h"
 #include "platform/physics/physics2d.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene/runtime.h"
+#include "platform/scene/time.h"
 #include "platform/services/preferences.h"
 
 namespace glint {
@@ -54,11 +57,16 @@ RaycastHit2D AimPreview::FirstContact(Vec2 direction) const {
     // changes what it passes), or to the first solid contact.
     Vec2 from = origin;
     float travelled = 0;
+    // The flight moves a step's length per physics step from where it stands: the sweep looks at
+    // the same step ends the solver will.
+    const float step = StepLength();
     for (int leg = 0; leg < 12; ++leg) {
         LayerMask mask = partners(layer);
         float left = maxDistance - travelled;
-        RaycastHit2D solid = Physics2D::CircleCast(from, radius, dir, left, mask);
-        RaycastHit2D next = Physics2D::CircleCast(from, radius, dir, solid ? solid.distance : left, mask, true);
+        float phase = step > 0 ? std::fmod(travelled, step) : 0;
+        RaycastHit2D solid = Physics2D::CircleCastStepped(from, radius, dir, left, mask, false, step, phase);
+        RaycastHit2D next =
+            Physics2D::CircleCastStepped(from, radius, dir, solid ? solid.distance : left, mask, true, step, phase);
         if (!next || !next.collider->isTrigger || next.collider == solid.collider) {
             if (solid) solid.distance += travelled;
             return solid;
@@ -75,6 +83,15 @@ RaycastHit2D AimPreview::FirstContact(Vec2 direction) const {
         travelled += next.distance;
     }
     return {};
+}
+
+float AimPreview::StepLength() const {
+    std::vector<LauncherBehavior*> launchers;
+    runtime().FindAll(launchers);
+    for (LauncherBehavior* l : launchers)
+        if (l->guide.get() == transform() || l->projectile.get() == projectile.get())
+            return l->projectileSpeed * Time::fixedDeltaTime;
+    return 0;
 }
 
 Vec2 AimPreview::Rebound(Vec2 direction, const RaycastHit2D& hit) {

@@ -39,6 +39,7 @@ public:
     void OnLateUpdate() override;
 
 private:
+    float StepLength() const;  // the shot's travel per physics step; 0 without its launcher
     void Place(Transform* t, Vec2 from, Vec2 dir, float length, bool stretch);
     bool enabledByPlayer = true;
 };

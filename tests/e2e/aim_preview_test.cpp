@@ -208,9 +208,9 @@ INSTANTIATE_TEST_SUITE_P(ShippedLevels, AimPreviewFlight,
                                            Case{12, -22.5f}, Case{15, 45},
                                            // Ends and corners: the shot grazes a mirror's or a
                                            // wall's end, where the solver's touch and normal decide.
-                                           Case{13, 22.5f}, Case{15, 112.5f}, Case{15, 157.5f},
-                                           Case{20, 45}, Case{22, 292.5f}, Case{25, 337.5f}, Case{32, 315},
-                                           Case{38, 315}, Case{59, 22.5f}),
+                                           Case{5, 22.5f}, Case{13, 22.5f}, Case{15, 112.5f}, Case{15, 157.5f},
+                                           Case{20, 45}, Case{22, 292.5f}, Case{25, 337.5f},
+                                           Case{38, 315}, Case{59, 22.5f}, Case{60, 292.5f}),
                          [](const auto& info) {
                              std::string d = std::to_string(static_cast<int>(info.param.degrees * 10));
                              for (char& c : d)

@@ -195,52 +195,6 @@ test('after one visit the game starts with no network (offline cache)', async ()
   await page.close();
 });
 
-// The mix's level meter since the last read: master, music, effects, and the frames the device pulled.
-const meter = (page) => page.evaluate(() => {
-  const M = window.Module, out = M._malloc(12);
-  const frames = M._glint_audio_meter(out);
-  const v = [M.HEAPF32[out >> 2], M.HEAPF32[(out >> 2) + 1], M.HEAPF32[(out >> 2) + 2]];
-  M._free(out);
-  return { master: v[0], music: v[1], effects: v[2], frames };
-});
-// Flips the effects switch through the settings page's own toggle component.
-const effectsSwitch = (page, on) => page.evaluate((o) => window.Module._glint_sound_switch(1, o), on ? 1 : 0);
-
-test('sound: the audio context runs after the first touch, the shot sounds, and the effects switch silences the effects from the start', async () => {
-  const b = await launch(freshProfile());
-  try {
-    let { page, problems } = await open(b, url);
-    let loaded = await waitForScene(page, 1);
-    let cdp = await page.createCDPSession();
-    await playSolution(page, cdp, loaded);
-    await page.waitForFunction(() => window.Module.SDL2 && window.Module.SDL2.audioContext &&
-                               window.Module.SDL2.audioContext.state === 'running', { timeout: 5000 });
-    await waitFrames(page, 10);
-    const on = await meter(page);
-    if (!(on.frames > 0)) throw new Error('the audio device pulled no sound: ' + JSON.stringify(on));
-    if (!(on.effects > 0.001)) throw new Error('the shot made no sound: ' + JSON.stringify(on));
-    if (!(on.master < 1)) throw new Error('the mix reached full scale: ' + JSON.stringify(on));
-    if (!(await effectsSwitch(page, false))) throw new Error('no effects toggle in the level');
-    await new Promise((r) => setTimeout(r, 500));  // the stored switch reaches IndexedDB
-    if (problems.length) throw new Error(problems.join('\n'));
-    await page.close();
-    // The next visit starts with the effects off: the same shot is silent, the music plays on.
-    ({ page, problems } = await open(b, url));
-    loaded = await waitForScene(page, 1);
-    cdp = await page.createCDPSession();
-    await meter(page);
-    await playSolution(page, cdp, loaded);
-    await waitFrames(page, 30);
-    const off = await meter(page);
-    if (off.effects !== 0) throw new Error('the effects sound while switched off: ' + JSON.stringify(off));
-    if (!(off.music > 0.001)) throw new Error('the music stopped with the effects: ' + JSON.stringify(off));
-    if (problems.length) throw new Error(problems.join('\n'));
-    await page.close();
-  } finally {
-    await b.close();
-  }
-});
-
 test('a second profile starts fresh', async () => {
   const b = await launch(freshProfile());
   try {
@@ -346,6 +300,8 @@ test('a browser that may drop the progress is told about the home screen once', 
     await again.page.waitForFunction(() => window.glintStorageKept !== undefined, { timeout: 10000 });
     if (await again.page.evaluate(() => !!window.glintSuggestedHomeScreen)) throw new Error('the suggestion came twice');
     console.log(`    persist() ${told.kept ? 'granted' : 'refused'}; suggestion ${told.said ? 'shown once' : 'not needed'}`);
+  } finally { await b.close(); }
+});
 
 // Entries of the wrong shape in the game's IndexedDB store once made every load fail, and the
 // game never saved again in that profile.

@@ -35,6 +35,12 @@ RaycastHit2D Physics2D::CircleCast(Vec2 origin, float radius, Vec2 direction, fl
     return w ? w->CircleCast(origin, radius, direction, distance, mask, hitTriggers) : RaycastHit2D{};
 }
 
+RaycastHit2D Physics2D::CircleCastStepped(Vec2 origin, float radius, Vec2 direction, float distance, LayerMask mask,
+                                          bool hitTriggers, float stepLength, float phase) {
+    PhysicsWorld* w = World();
+    return w ? w->CircleCast(origin, radius, direction, distance, mask, hitTriggers, stepLength, phase) : RaycastHit2D{};
+}
+
 Collider2D* Physics2D::OverlapPoint(Vec2 point, LayerMask mask) {
     PhysicsWorld* w = World();
     return w ? w->OverlapPoint(point, mask) : nullptr;

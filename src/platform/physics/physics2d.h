@@ -29,6 +29,12 @@ public:
     // only with `hitTriggers`.
     static RaycastHit2D CircleCast(Vec2 origin, float radius, Vec2 direction, float distance = kInfinity,
                                    LayerMask mask = LayerMask(), bool hitTriggers = false);
+    // The same sweep as a body moving `stepLength` per physics step, its steps ending `phase`
+    // short of whole steps from `origin`: besides the solver's time of impact inside a step, a
+    // step that ends within the contact's slop of a collider touches it there, with the normal
+    // the contact takes at that place (a grazed end or corner turns the shot as the solver does).
+    static RaycastHit2D CircleCastStepped(Vec2 origin, float radius, Vec2 direction, float distance, LayerMask mask,
+                                          bool hitTriggers, float stepLength, float phase);
     static Collider2D* OverlapPoint(Vec2 point, LayerMask mask = LayerMask());
     static int OverlapPointAll(Vec2 point, Collider2D** results, int capacity, LayerMask mask = LayerMask());
 

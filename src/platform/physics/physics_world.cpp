@@ -978,7 +978,7 @@ struct SweepCallback : b2QueryCallback {
 }  // namespace
 
 RaycastHit2D PhysicsWorld::CircleCast(Vec2 origin, float radius, Vec2 direction, float distance, LayerMask mask,
-                                      bool hitTriggers) {
+                                      bool hitTriggers, float stepLength, float phase) {
     Vec2 d = direction.normalized();
     if (d.sqrMagnitude() == 0 || !(distance > 0) || !(radius > 0)) return {};
     Flush();
@@ -1040,9 +1040,50 @@ RaycastHit2D PhysicsWorld::CircleCast(Vec2 origin, float radius, Vec2 direction,
             toi.tMax = 1;
             b2TOIOutput hit;
             b2TimeOfImpact(&hit, &toi);
-            if (hit.state != b2TOIOutput::e_touching || !(hit.t < bestLambda)) continue;
+            float t = hit.state == b2TOIOutput::e_touching ? hit.t : 2.0f;
+            // A step's end within the contact's reach (the two radii) touches before the solver's
+            // time of impact would: the contact exists from the next step on.
+            if (stepLength > 0) {
+                const float reach = radius + proxy.m_radius;
+                // Only the step ends inside the shape's box grown by the reach can touch it.
+                b2AABB near;
+                shape->ComputeAABB(&near, at, i);
+                float enter = 0, leave = std::min(t, 1.0f) * length;
+                const b2Vec2 lo = near.lowerBound - b2Vec2(reach, reach), hi = near.upperBound + b2Vec2(reach, reach);
+                for (int axis = 0; axis < 2 && enter <= leave; ++axis) {
+                    const float o = axis ? p1.y : p1.x, dv = axis ? d.y : d.x;
+                    const float a = axis ? lo.y : lo.x, b = axis ? hi.y : hi.x;
+                    if (std::fabs(dv) < 1e-9f) {
+                        if (o < a || o > b) enter = leave + 1;
+                        continue;
+                    }
+                    float s0 = (a - o) / dv, s1 = (b - o) / dv;
+                    if (s0 > s1) std::swap(s0, s1);
+                    enter = std::max(enter, s0);
+                    leave = std::min(leave, s1);
+                }
+                const float first = stepLength - phase;
+                float from = first + std::ceil(std::max(0.0f, enter - first) / stepLength) * stepLength;
+                for (float s = from; s <= leave; s += stepLength) {
+                    if (s <= 0) continue;
+                    b2DistanceInput end;
+                    end.proxyA = proxy;
+                    end.proxyB = circle;
+                    end.transformA = at;
+                    end.transformB.Set(p1 + (s / length) * (p2 - p1), 0);
+                    end.useRadii = false;
+                    cache.count = 0;
+                    b2DistanceOutput d;
+                    b2Distance(&d, &cache, &end);
+                    if (d.distance <= reach) {
+                        t = s / length;
+                        break;
+                    }
+                }
+            }
+            if (!(t <= 1) || !(t < bestLambda)) continue;
             // The nearest features of the two cores at the touch give the contact's normal.
-            b2Vec2 centre = p1 + hit.t * (p2 - p1);
+            b2Vec2 centre = p1 + t * (p2 - p1);
             b2DistanceInput near;
             near.proxyA = proxy;
             near.proxyB = circle;
@@ -1054,12 +1095,12 @@ RaycastHit2D PhysicsWorld::CircleCast(Vec2 origin, float radius, Vec2 direction,
             b2Distance(&features, &cache, &near);
             b2Vec2 n = features.pointB - features.pointA;
             if (n.Normalize() < b2_epsilon) n = p1 - p2, n.Normalize();
-            bestLambda = hit.t;
+            bestLambda = t;
             best.collider = ColliderOf(f);
             best.point = {features.pointA.x + n.x * proxy.m_radius, features.pointA.y + n.y * proxy.m_radius};
             best.normal = {n.x, n.y};
-            best.fraction = hit.t;
-            best.distance = hit.t * length;
+            best.fraction = t;
+            best.distance = t * length;
         }
     }
     return best;

@@ -69,7 +69,7 @@ public:
     int RaycastAll(Vec2 origin, Vec2 direction, RaycastHit2D* results, int capacity, float distance,
                    LayerMask mask);
     RaycastHit2D CircleCast(Vec2 origin, float radius, Vec2 direction, float distance, LayerMask mask,
-                            bool hitTriggers = false);
+                            bool hitTriggers = false, float stepLength = 0, float phase = 0);
     Collider2D* OverlapPoint(Vec2 point, LayerMask mask);
     int OverlapPointAll(Vec2 point, Collider2D** results, int capacity, LayerMask mask);
 

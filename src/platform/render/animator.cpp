@@ -137,7 +137,7 @@ void Animator::Play(const std::string& stateName) {
 void Animator::OnUpdate() {
     if (!playing_ || current_ < 0 || current_ >= static_cast<int>(states.size())) return;
     const AnimatorState& s = states[static_cast<size_t>(current_)];
-    time_ += Time::deltaTime * speed;
+    time_ += (unscaledTime ? Time::unscaledDeltaTime : Time::deltaTime) * speed;
     if (time_ >= s.duration) {
         if (s.loop && s.duration > 0) time_ = mathf::Repeat(time_, s.duration);
         else {

@@ -39,7 +39,7 @@ struct AnimatorState {
 class Animator : public Component {
 public:
     GLINT_COMPONENT(Animator);
-    GLINT_SETTINGS(states, defaultState, speed)
+    GLINT_SETTINGS(states, defaultState, speed, unscaledTime)
     GLINT_RECEIVERS(Play)
     GLINT_OPERATIONS(Play)
     // Runs after the game's own updates so the animated pose is what gets drawn.
@@ -48,6 +48,7 @@ public:
     std::vector<AnimatorState> states;
     std::string defaultState;
     float speed = 1;
+    bool unscaledTime = false;  // runs on while the game clock is stopped (a page's fade)
 
     // Starts the named state from its beginning; an unknown name is logged and changes nothing.
     void Play(const std::string& stateName);
