@@ -25,7 +25,7 @@ LEVELS = {
     11: ("", "colour, mirror", "twist: several colours, pick the filter that opens the goal (one line: no bonus items)"),
     12: ("portal", "portal, tap rotation, mirror, wall", "in by one portal, out by the other; one tap of the mirror beside the launcher banks the shot off the deflector into the portal, three send it up past the star to the bank, and it leaves the exit down onto the vault floor and up into the goal"),
     13: ("", "movable mirror, portal, colour, mirror", "combination: place the mirror that sends the cyan shot through the portal"),
-    14: ("track", "track, wall", "the mover only blocks while it rests, and only then throws a shadow; both stops win, the upper one takes the star"),
+    14: ("track", "track, wall", "the mover only blocks while it rests, and only then throws a shadow; it stands off to the left, so the 112.5-degree shot meets it, never the straight one; both stops bank the shot into the pocket, the upper one past the star"),
     15: ("hopper", "hopper, tap rotation, mirror, wall", "hit the hopper away, come back through the gap; turn the bank first"),
     16: ("breakable", "breakable, tap rotation, mirror, wall", "break the seal (one hit), come back through it (no bonus items)"),
     17: ("mirror pad", "mirror pad, mirror, wall", "tap the pad to place the mirror the line needs"),

@@ -61,7 +61,6 @@ const std::set<std::string> kRules = {
 const std::map<int, std::set<std::string>> kLevelsBeingReworked = {
     {11, {"items"}},
     {13, {"free item"}},
-    {14, {"default shot"}},
     {15, {"free item"}},
     {16, {"items"}},
     {17, {"free item"}},
