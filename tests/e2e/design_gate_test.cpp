@@ -68,7 +68,6 @@ const std::map<int, std::set<std::string>> kLevelsBeingReworked = {
     {19, {"free item"}},
     {23, {"items"}},
     {26, {"items"}},
-    {27, {"items"}},
     {29, {"items"}},
     {30, {"items"}},
     {31, {"items"}},
