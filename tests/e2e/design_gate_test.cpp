@@ -72,7 +72,6 @@ const std::map<int, std::set<std::string>> kLevelsBeingReworked = {
     {30, {"items"}},
     {31, {"items"}},
     {32, {"items"}},
-    {33, {"items"}},
     {35, {"items"}},
     {37, {"items"}},
     {39, {"items"}},
