@@ -29,7 +29,7 @@ LEVELS = {
     15: ("hopper", "hopper, tap rotation, mirror, wall", "hit the hopper away, come back through the gap; turn the bank first"),
     16: ("breakable", "breakable, tap rotation, mirror, wall", "break the seal (one hit), come back through it (no bonus items)"),
     17: ("mirror pad", "mirror pad, mirror, wall", "tap the pad to place the mirror the line needs"),
-    18: ("pusher", "pusher, mirror", "strike the pusher so its comet opens the gate mirror (no bonus items)"),
+    18: ("pusher", "pusher, tap rotation, mirror", "strike the pusher so its comet opens the gate mirror; a tap mirror leans across the rebound's way left and must lie flat first; turned once more, it throws the straight shot right past the star off the side mirror into the goal"),
     19: ("", "colour, hopper, track, tap rotation, wall", "combination: cyan, hop the hopper away, catch the mover at rest; a tap mirror leans across the climb and must stand upright first, or the straight shot is thrown aside"),
     20: ("turn knob", "turn knob, colour, breakable, track, tap rotation, mirror, wall",
          "combination, two moves: open the knob and stand the leaning mirror upright, so the yellow shot climbs the left side and breaks the seal; the near stop wins, the far stop comes round through the yellow side for the star"),

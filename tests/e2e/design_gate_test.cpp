@@ -64,7 +64,6 @@ const std::map<int, std::set<std::string>> kLevelsBeingReworked = {
     {15, {"free item"}},
     {16, {"items"}},
     {17, {"free item"}},
-    {18, {"items"}},
     {19, {"free item"}},
     {23, {"items"}},
     {26, {"items"}},
