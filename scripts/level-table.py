@@ -34,7 +34,7 @@ LEVELS = {
     20: ("turn knob", "turn knob, colour, breakable, track, tap rotation, mirror, wall",
          "combination, two moves: open the knob and stand the leaning mirror upright, so the yellow shot climbs the left side and breaks the seal; the near stop wins, the far stop comes round through the yellow side for the star"),
     21: ("", "portal, tap rotation, mirror, wall",
-         "twist on portals: one tap sends the shot through the portal shortcut, three go the long way past the star"),
+         "twist on portals: a tap mirror leans across the launch line and must stand upright first; then one tap on the hub sends the shot through the portal shortcut, three go the long way past the star"),
     22: ("", "colour, tap rotation, mirror, wall",
          "twist on colour: a barrier is a wall to every other colour; white walks in by the white floor, the third tap turns cyan for the side door past both stars"),
     23: ("", "portal, mirror, wall",
