@@ -36,7 +36,7 @@ LEVELS = {
     21: ("", "portal, tap rotation, mirror, wall",
          "twist on portals: a tap mirror leans across the launch line and must stand upright first; then one tap on the hub sends the shot through the portal shortcut, three go the long way past the star"),
     22: ("", "colour, tap rotation, mirror, wall",
-         "twist on colour: a barrier is a wall to every other colour; white walks in by the white floor, the third tap turns cyan for the side door past both stars"),
+         "twist on colour: a barrier is a wall to every other colour; a tap mirror lies across the 112.5-degree launch line and must be turned along it first; white walks in by the white floor, the third tap turns cyan for the side door past both stars"),
     23: ("", "portal, mirror, wall",
          "twist on portals: the shot leaves the exit the way it entered; the goal's light through the pillars lights the lane out of the exit, so bank in along it (one line: no bonus items)"),
     24: ("", "colour, portal, movable mirror, mirror, wall",
