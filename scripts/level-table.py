@@ -18,7 +18,7 @@ LEVELS = {
     4: ("", "walls", "walls bank too; the right wall's bank takes the star, the left wall's does not"),
     5: ("movable mirror", "movable mirror, wall", "slide the mirror to the one spot that sees launcher and goal"),
     6: ("tap rotation", "tap rotation, mirror, wall", "one tap wins to the right; three taps go round the left past both stars"),
-    7: ("turning ring", "turning ring, mirror, wall", "the short diagonal wins; turning the other way round the right side takes the star"),
+    7: ("turning ring", "turning ring, mirror, wall", "the ring's half steps decide: turned 67.5 degrees the straight shot leaves it on the short diagonal into the goal, turned the other way it goes up the other diagonal to the top mirror past the star; no quarter turn wins"),
     8: ("pointer dial", "pointer dial, mirror, wall", "twist on turning: point right for the quick win, left for the loop over the top past both stars"),
     9: ("hold rotor", "hold rotor, mirror, wall", "one hold wins to the right; hold longer to go left past both stars"),
     10: ("colour", "colour, tap rotation, mirror, wall", "turn cyan to pass the cyan barrier; a tap mirror stands across the lane: one tap opens it, a second throws the shot right past the star and back off the pillar through the gate's side"),
