@@ -19,7 +19,7 @@ LEVELS = {
     5: ("movable mirror", "movable mirror, wall", "slide the mirror to the one spot that sees launcher and goal"),
     6: ("tap rotation", "tap rotation, mirror, wall", "one tap wins to the right; three taps go round the left past both stars"),
     7: ("turning ring", "turning ring, mirror, wall", "the ring's half steps decide: turned 67.5 degrees the straight shot leaves it on the short diagonal into the goal, turned the other way it goes up the other diagonal to the top mirror past the star; no quarter turn wins"),
-    8: ("pointer dial", "pointer dial, mirror, wall", "twist on turning: point right for the quick win, left for the loop over the top past both stars"),
+    8: ("pointer dial", "pointer dial, mirror, wall", "the dial carries its mirror out on its arm, so where it points decides where the mirror stands: point it down-left or up-left for the right-hand ways, down-right to stand the mirror on the launch line for the loop over the top past both stars"),
     9: ("hold rotor", "hold rotor, mirror, wall", "one hold wins to the right; hold longer to go left past both stars"),
     10: ("colour", "colour, tap rotation, mirror, wall", "turn cyan to pass the cyan barrier; a tap mirror stands across the lane: one tap opens it, a second throws the shot right past the star and back off the pillar through the gate's side"),
     11: ("", "colour, mirror", "twist: several colours, pick the filter that opens the goal (one line: no bonus items)"),
