@@ -74,21 +74,15 @@ const std::map<int, std::set<std::string>> kLevelsBeingReworked = {
     {35, {"items"}},
     {37, {"items"}},
     {39, {"items"}},
-    {42, {"items"}},
-    {43, {"items"}},
-    {44, {"bits", "default shot"}},
     {45, {"items"}},
     {46, {"items"}},
     {47, {"items"}},
     {49, {"items"}},
     {50, {"items"}},
-    {51, {"items"}},
-    {52, {"bits"}},
     {53, {"items"}},
     {54, {"items"}},
-    {56, {"timing"}},
     {57, {"items"}},
-    {58, {"items"}},
+    {59, {"items"}},
 };
 
 bool Reworked(int level, const std::string& rule) {
@@ -129,6 +123,13 @@ const std::map<std::string, std::string>& Kinds() {
         {"c_turn_knob", "turn knob"},
         {"c_pusher", "pusher"}, {"c_comet", "pusher"},
         {"c_satellite", "pull"},
+        {"lamp", ""},
+        {"light_sensor", "light sensor"},
+        {"lamp_switch", "lamp switch"},
+        {"movable_lamp", "lamp spot"}, {"lamp_point", "lamp spot"},
+        {"turning_lamp", "lamp turn"},
+        {"light_screen", "light screen"},
+        {"glass", "glass"},
     };
     return kinds;
 }
