@@ -75,7 +75,6 @@ const std::map<int, std::set<std::string>> kLevelsBeingReworked = {
     {37, {"items"}},
     {39, {"items"}},
     {45, {"items"}},
-    {46, {"items"}},
     {47, {"items"}},
     {49, {"items"}},
     {50, {"items"}},
