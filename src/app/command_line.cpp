@@ -112,9 +112,11 @@ int RunCommandLine(int argc, const char* const* argv) {
     solve->add_option("--timing-samples", so.timingSamples, "shot times tried over one cycle of the moving parts")
         ->capture_default_str()->check(kNonNegative);
     solve->add_option("--frames", so.frames, "frames to wait for the goal after a shot")->capture_default_str()->check(kNonNegative);
-    solve->add_option("--levels-at-once", so.levelsAtOnce, "levels searched side by side (not with --write)")
+    solve->add_option("--levels-at-once", so.levelsAtOnce, "levels searched side by side")
         ->capture_default_str()->check(kNonNegative);
-    solve->add_flag("--write", so.write, "save the fewest-moves win collecting the most bonus items as the solution");
+    solve->add_flag("--write", so.write,
+                    "save the fewest-moves win collecting the most bonus items as the solution, and the hint");
+    solve->add_flag("--write-hint", so.writeHint, "save only the hint: a simplest win and the legs of its flight");
 
     auto* edit = app.add_subcommand("edit", "open a level in the level editor (headless with --screenshot: one PNG of it)");
     AddAssets(edit, common);

@@ -13,8 +13,24 @@
 #include <set>
 #include <thread>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "app/session.h"
 #include "app/solver.h"
+#include "level/collectible_behavior.h"
+#include "level/intro_card.h"
+#include "level/load_level.h"
+#include "level/level_select_button_behavior.h"
+#include "level/progress_keys.h"
+#include "level/scene_loader.h"
 #include "platform/data/level_data.h"
+#include "platform/input/input_system.h"
+#include "platform/input/scripted_input.h"
+#include "platform/services/preferences.h"
+#include "platform/scene/time.h"
 
 using namespace glint;
 using nlohmann::json;
@@ -84,6 +100,7 @@ const std::map<int, std::set<std::string>> kLevelsBeingReworked = {
     {52, {"bits"}},
     {53, {"items"}},
     {54, {"items"}},
+    {56, {"timing"}},
     {57, {"items"}},
     {58, {"items"}},
 };
@@ -306,5 +323,208 @@ TEST(DesignGate, EveryShippedLevelKeepsTheRules) {
     PrintListIfAsked(breaks);
     ExpectReworkListIsCurrent(breaks, {});
 }
+
+}  // namespace
+
+namespace {
+
+// Fair timing: the shipped solution's shot still wins, with every item, released up to three
+// frames early or late, whichever way the player came into the level.
+enum class Entry { Direct, DirectCardsSeen, FromStartScene, AfterReload, FromLevelSelect };
+
+const char* EntryName(Entry e) {
+    switch (e) {
+        case Entry::Direct: return "started directly";
+        case Entry::DirectCardsSeen: return "started directly, its cards seen before";
+        case Entry::FromStartScene: return "entered from the start scene";
+        case Entry::AfterReload: return "reloaded";
+        case Entry::FromLevelSelect: return "chosen in the level select";
+    }
+    return "?";
+}
+
+std::string SolutionPath(int level) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%03d.json", level);
+    return (fs::path(Assets()) / "solutions" / name).string();
+}
+
+std::vector<int> ShippedSolutions() {
+    std::vector<int> out;
+    for (auto& e : fs::directory_iterator(fs::path(Assets()) / "solutions"))
+        if (e.path().extension() == ".json") out.push_back(std::stoi(e.path().stem().string()));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Runs frames until the scene count of loads moves past `loads` (at most `limit` frames).
+bool FramesUntilLoaded(Session& s, int loads, int limit) {
+    for (int f = 0; f < limit && s.runtime().scenes().loadCount() == loads; ++f) s.Frame();
+    return s.runtime().scenes().loadCount() != loads;
+}
+
+// A session standing at the first frame of `level`, entered the way `entry` says. The time spent
+// before (menus, another level) is odd on purpose, so a part that follows the game's clock and
+// not the level's shows. Entered any way but the first, the level's first-time cards count as
+// seen: after a reload they are, and the timeline then leaves out their taps.
+std::unique_ptr<Session> Enter(int level, Entry entry) {
+    SessionOptions so;
+    so.assets = Assets();
+    so.analytics = false;
+    if (entry == Entry::FromStartScene) so.initialPrefs[ProgressKeys::kLastLevelPlayed] = level;
+    auto s = std::make_unique<Session>(so);
+    if (!s->ok()) return nullptr;
+    int before = level == 1 ? 2 : level - 1;
+    switch (entry) {
+        case Entry::Direct:
+        case Entry::DirectCardsSeen:
+            if (!s->Start(level)) return nullptr;
+            break;
+        case Entry::FromStartScene: {
+            if (!s->Start(0)) return nullptr;
+            if (!FramesUntilLoaded(*s, s->runtime().scenes().loadCount(), 600)) return nullptr;
+            break;
+        }
+        case Entry::AfterReload:
+        case Entry::FromLevelSelect: {
+            if (!s->Start(entry == Entry::AfterReload ? level : before)) return nullptr;
+            // The level's first-time card is dismissed, and the game plays on there a while;
+            // before the level select, half an hour passes in one long frame (the game was
+            // away), so the game's clock is far from the level's.
+            auto card = std::make_shared<ScriptedInput>();
+            card->TapPath(2, "Menu/Intro Cards/Card");
+            s->platform().input->SetSource(card);
+            for (int f = 0; f < 157; ++f) s->Frame();
+            if (entry == Entry::FromLevelSelect) s->Frame(1800.0f);
+            int loads = s->runtime().scenes().loadCount();
+            if (entry == Entry::AfterReload) {
+                SceneLoader::Reload();  // what the HUD's reload button does
+            } else {
+                std::vector<LevelSelectButtonBehavior*> buttons;
+                s->runtime().FindAll(buttons, true);
+                if (buttons.empty()) return nullptr;
+                auto* load = buttons.front()->GetComponent<LoadLevel>();
+                if (!load) return nullptr;
+                load->level = level;  // the button a page of the level select names `level`
+                load->Go();
+            }
+            if (!FramesUntilLoaded(*s, loads, 600)) return nullptr;
+            break;
+        }
+    }
+    if (s->runtime().scenes().activeIndex() != level) return nullptr;
+    if (entry != Entry::Direct) {
+        // The level's objects are built and their first frames not yet run.
+        std::vector<IntroCard*> cards;
+        s->runtime().FindAll(cards, true);
+        for (IntroCard* c : cards) Preferences::SetInt(c->key, 1);
+    }
+    return s;
+}
+
+constexpr const char* kCardPath = "Menu/Intro Cards/Card";
+constexpr int kFramesPerCard = 2;  // the shipped timelines' dismissing taps come every 2 frames
+
+// The timeline of a level whose cards were seen before: no card taps, and every other event as
+// much earlier as the cards held the game's clock.
+nlohmann::json WithoutCards(const nlohmann::json& events) {
+    int cards = 0;
+    for (auto& e : events) cards += e.value("path", "") == kCardPath;
+    nlohmann::json out = nlohmann::json::array();
+    for (auto e : events) {
+        if (e.value("path", "") == kCardPath) continue;
+        e["frame"] = e["frame"].get<int>() - kFramesPerCard * cards;
+        out.push_back(e);
+    }
+    return out;
+}
+
+// What the shot released `shift` frames off gave: 0 won with every item, 1 won without them,
+// 2 lost, in a forked copy of the session standing `played` frames into the timeline.
+int ShotOutcome(Session& s, int level, const nlohmann::json& events, size_t shot, int played, int shift) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        auto script = std::make_shared<ScriptedInput>();
+        nlohmann::json rest = nlohmann::json::array();
+        for (size_t i = shot; i < events.size(); ++i) {
+            auto e = events[i];
+            e["frame"] = e["frame"].get<int>() + shift - played;
+            rest.push_back(e);
+        }
+        if (!script->LoadJson(nlohmann::json{{"events", rest}}.dump(), "shifted shot")) _exit(3);
+        s.platform().input->SetSource(script);
+        const std::string won = ProgressKeys::LevelComplete(level);
+        const std::string all = ProgressKeys::LevelBonus(level, CollectibleBehavior::count());
+        for (int f = 0; f < 1200; ++f) {
+            s.Frame();
+            if (Preferences::GetInt(won, 0) == 1)
+                _exit(CollectibleBehavior::count() == 0 || Preferences::GetInt(all, 0) == 1 ? 0 : 1);
+        }
+        _exit(2);
+    }
+    if (pid < 0) return 3;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 3;
+}
+
+class TimingFairness : public ::testing::TestWithParam<int> {};
+
+TEST_P(TimingFairness, TheShippedShotWinsThreeFramesEarlyOrLateHoweverTheLevelIsEntered) {
+    const int level = GetParam();
+    RegisterGameModules();
+    nlohmann::json doc;
+    std::vector<LoadError> errors;
+    ASSERT_TRUE(ReadJsonFile(SolutionPath(level), doc, errors));
+    std::vector<std::string> entered, misses;
+    for (Entry entry : {Entry::Direct, Entry::DirectCardsSeen, Entry::FromStartScene, Entry::AfterReload,
+                        Entry::FromLevelSelect}) {
+        const nlohmann::json events = entry == Entry::Direct ? doc["events"] : WithoutCards(doc["events"]);
+        // The shot is the last press in world space; the rest before it set the level up.
+        size_t shot = events.size();
+        for (size_t i = 0; i < events.size(); ++i)
+            if (events[i].value("type", "") == "down" && events[i].value("space", "") == "world") shot = i;
+        ASSERT_LT(shot, events.size()) << "the solution of level " << level << " has no shot";
+        const int shotFrame = events[shot]["frame"].get<int>();
+        auto s = Enter(level, entry);
+        ASSERT_TRUE(s) << "level " << level << " cannot be " << EntryName(entry);
+        auto script = std::make_shared<ScriptedInput>();
+        nlohmann::json setUp(events.begin(), events.begin() + static_cast<long>(shot));
+        ASSERT_TRUE(script->LoadJson(nlohmann::json{{"events", setUp}}.dump(), "set-up"));
+        s->platform().input->SetSource(script);
+        const int played = shotFrame - 4;
+        for (int f = 0; f < played; ++f) s->Frame();
+        // Every shift from the direct start; the edges and the shot itself after the others.
+        std::vector<int> shifts = entry == Entry::Direct ? std::vector<int>{-3, -2, -1, 0, 1, 2, 3}
+                                                         : std::vector<int>{-3, 0, 3};
+        for (int shift : shifts) {
+            int outcome = ShotOutcome(*s, level, events, shot, played, shift);
+            if (outcome != 0)
+                (shift == 0 ? entered : misses)
+                    .push_back(std::string(EntryName(entry)) + ", released " + std::to_string(shift) +
+                               " frame(s) off: " + (outcome == 1 ? "won without every item" : "lost"));
+        }
+    }
+    auto lines = [](const std::vector<std::string>& v) {
+        std::string all;
+        for (auto& m : v) all += "\n  " + m;
+        return all;
+    };
+    // Released on time the shot wins however the level was entered: every moving part starts
+    // with the level. That is the game's to keep, whatever the level's content.
+    EXPECT_TRUE(entered.empty()) << "level " << level << "'s shipped solution:" << lines(entered);
+    if (Reworked(level, "timing")) {
+        EXPECT_FALSE(misses.empty()) << "level " << level
+                                     << " keeps the rule 'timing' again: remove it from kLevelsBeingReworked";
+        return;
+    }
+    EXPECT_TRUE(misses.empty()) << "level " << level << "'s shipped solution:" << lines(misses);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, TimingFairness, ::testing::ValuesIn(ShippedSolutions()),
+                         [](const auto& info) { return "level_" + std::to_string(info.param); });
 
 }  // namespace

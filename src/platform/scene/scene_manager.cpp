@@ -80,6 +80,9 @@ void SceneManager::PerformPendingLoad() {
         if (!go->dead_ && !go->transform()->parent()) runtime_.DestroyNow(go);
     activeIndex_ = op->sceneIndex;
     activeName_ = SceneName(op->sceneIndex);
+    // The new scene's physics steps fall on the same frames however it was reached: the part
+    // of a step the previous scene had accumulated does not carry over.
+    runtime_.fixedAccumulator_ = 0;
     runtime_.EndBatch();
     runtime_.Compact();
     ++loadCount_;

@@ -424,3 +424,44 @@ TEST_F(RuntimeTest, RoutineFramesRecycledAcrossLegsKeepTheirOwnState) {
     }
     EXPECT_EQ(rt.liveRoutineCount(), 0);
 }
+
+namespace {
+
+// Counts the physics steps of each frame.
+class StepCounter : public RuntimeSystem {
+public:
+    int steps = 0;
+    void FixedStep(float) override { ++steps; }
+};
+
+// The frames of scene 1 that get a physics step, over its first `frames` frames, after
+// `framesBefore` frames in scene 0 (and a load asked for inside a frame when there were any).
+std::vector<int> StepsAfterLoad(int framesBefore, int frames) {
+    Runtime rt;
+    rt.project().scenes = {{"zero", "0.json"}, {"one", "1.json"}};
+    rt.sceneBuilder = [](int, std::string&) { return true; };
+    auto counter = std::make_shared<StepCounter>();
+    rt.AddSystem(counter);
+    rt.scenes().Load(framesBefore > 0 ? 0 : 1);
+    for (int f = 0; f < framesBefore; ++f) {
+        if (f == framesBefore - 1) rt.scenes().LoadAsync(1);  // performed at the frame's end
+        rt.Frame(1.0f / 60);
+    }
+    std::vector<int> out;
+    for (int f = 0; f < frames; ++f) {
+        int before = counter->steps;
+        rt.Frame(1.0f / 60);
+        out.push_back(counter->steps - before);
+    }
+    return out;
+}
+
+// 60 frames a second against 50 physics steps: a scene's steps fall on the same frames of it
+// whatever time the scene before had left over.
+TEST(RuntimeClock, AScenesPhysicsStepsFallOnTheSameFramesHoweverItWasReached) {
+    const std::vector<int> direct = StepsAfterLoad(0, 30);
+    for (int before : {1, 2, 5, 7})
+        EXPECT_EQ(StepsAfterLoad(before, 30), direct) << before << " frame(s) in the scene before";
+}
+
+}  // namespace
