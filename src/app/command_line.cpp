@@ -2,7 +2,12 @@
 
 #include <CLI/CLI.hpp>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -46,8 +51,29 @@ void AddDataAndAnalytics(CLI::App* app, Common& c) {
     app->add_flag("--no-analytics", c.noAnalytics, "make no usage events at all");
 }
 
+// Why `folder` cannot be the project folder, or "" when it can: every subcommand refuses it the
+// same way (exit 2, one line) before it loads anything.
+std::string AssetsProblem(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    auto status = fs::status(folder, ec);
+    if (!fs::exists(status)) return "no such folder";
+    if (!fs::is_directory(status)) return "not a folder";
+    const fs::path project = fs::path(folder) / "project.json";
+    auto file = fs::status(project, ec);
+    if (!fs::exists(file)) return "no project.json in it";
+    if (!fs::is_regular_file(file)) return "its project.json is not a regular file";
+    if (access(project.c_str(), R_OK) != 0) return std::string("cannot read its project.json (") + std::strerror(errno) + ")";
+    return "";
+}
+
 bool ResolveAssets(Common& c) {
-    if (!c.assets.empty()) return true;
+    if (!c.assets.empty()) {
+        std::string problem = AssetsProblem(c.assets);
+        if (problem.empty()) return true;
+        std::fprintf(stderr, "glint: --assets %s cannot be used: %s\n", c.assets.c_str(), problem.c_str());
+        return false;
+    }
     std::vector<std::string> tried;
     if (auto found = FindAssets(&tried)) {
         c.assets = *found;
@@ -88,6 +114,10 @@ int RunCommandLine(int argc, const char* const* argv) {
         play->add_option("--watch", h.watch, "name of an object whose final state goes into the trace"),
         play->add_option("--screenshot", h.screenshot, "write a PNG of one frame"),
         play->add_option("--screenshot-frame", h.screenshotFrame, "frame of the screenshot (default: the last)"),
+        play->add_flag("--from-start", h.fromStart, "boot at the start scene as the game does, then play --scene"),
+        play->add_option("--audio-out", h.audioOut, "write the run's mix as a WAV file (44.1 kHz, 16-bit stereo)"),
+        play->add_option("--screenshot-width", h.screenshotWidth, "screenshot width in pixels, height 16:9 of it")
+            ->capture_default_str()->check(CLI::Range(90, 4096)),
         play->add_flag("--verbose", h.verbose, "print the log as it comes"),
     };
     play->footer("--scene and every option after it need --headless.");

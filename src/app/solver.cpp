@@ -30,6 +30,7 @@
 #include "elements/rotate_on_drag.h"
 #include "level/collectible_behavior.h"
 #include "level/progress_keys.h"
+#include "platform/data/atomic_file.h"
 #include "platform/data/level_data.h"
 #include "platform/input/input_system.h"
 #include "platform/input/scripted_input.h"
@@ -819,9 +820,10 @@ bool WriteLevelFiles(const SolveOptions& o, const LevelFigures& f) {
         fs::path out = fs::path(o.assets) / folder / file;
         std::error_code ec;
         fs::create_directories(out.parent_path(), ec);
-        std::ofstream(out) << doc.dump(2) << "\n";
-        if (!fs::exists(out)) {
-            std::fprintf(stderr, "glint: cannot write '%s'\n", out.string().c_str());
+        std::string why;
+        if (!data::ReplaceFile(out.string(), doc.dump(2) + "\n", why)) {
+            std::fprintf(stderr, "glint: level %d: '%s' not written (the old one stays): %s\n", f.level, out.string().c_str(),
+                         why.c_str());
             return false;
         }
         if (!o.quiet) std::printf("  written to %s\n", out.string().c_str());

@@ -16,6 +16,7 @@
 #include "elements/movable_mirror_points.h"
 #include "elements/play_audio_on_rotate.h"
 #include "elements/portal_behavior.h"
+#include "elements/portal_pair_mark.h"
 #include "elements/projectile_color.h"
 #include "elements/remote_rotation_controls.h"
 #include "elements/rotate_gizmo_behavior.h"
@@ -65,7 +66,8 @@ void RegisterElementsModule() {
                  ColorSymbol>();
 
     // Portals
-    reg.Register<PortalBehavior>();
+    reg.Register<PortalBehavior,
+                 PortalPairMark>();
 
     // Moving tracks
     reg.Register<TranslateBackAndForth,

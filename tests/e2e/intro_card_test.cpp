@@ -44,6 +44,11 @@ protected:
 };
 
 TEST_F(IntroCards, ShowOnceAndNeverAgainAcrossRuns) {
+    // A player reaching level 12 has dismissed level 6's card for the tap mirror it uses too.
+    EXPECT_EQ(Run(6, std::string(R"({"frame": 3, "type": "tap", "path": ")") + kCard + R"("})", 10)["prefs"].value(
+                  "INTRO_ROTATE_TAP_SEEN", 0),
+              1);
+
     // Level 12 brings portals: a card at the start.
     auto first = Run(12, "", 10);
     EXPECT_TRUE(CardUp(first));

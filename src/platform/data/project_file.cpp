@@ -148,7 +148,10 @@ bool LoadProjectFile(const std::string& file, ProjectSettings& out, std::vector<
         err("/scenes", "expected a list of scenes");
     } else {
         auto& scenes = j["scenes"];
-        for (size_t i = 0; i < scenes.size(); ++i) {
+        if (scenes.size() > limits::kMaxScenes)
+            err("/scenes", "lists " + std::to_string(scenes.size()) + " scenes; a project lists at most " +
+                               std::to_string(limits::kMaxScenes));
+        for (size_t i = 0; i < scenes.size() && i < limits::kMaxScenes; ++i) {
             auto& s = scenes[i];
             std::string path = Pointer("/scenes", i);
             if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || !s.contains("path") ||

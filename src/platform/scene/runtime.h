@@ -54,6 +54,10 @@ public:
     // into the copied tree point at the copy. The copy's creation hooks run before this returns.
     GameObject* Instantiate(GameObject* original, Vec3 position, Quat rotation, Transform* parent = nullptr);
     GameObject* Instantiate(GameObject* original) ;
+    // Instantiate returns none (with one error per level) once the copies made this frame or
+    // since the level loaded would pass limits.h's budgets.
+    size_t objectsMadeThisFrame() const { return madeThisFrame_; }
+    size_t objectsMadeThisLevel() const { return madeThisLevel_; }
     void Destroy(GameObject* go);       // at the end of the frame
     void Destroy(Component* c);         // at the end of the frame
     void DestroyImmediate(GameObject* go);
@@ -162,6 +166,9 @@ private:
     bool hooksOff_ = false;  // the last rounds of a teardown
     bool needsCompact_ = false;
     bool sweepLater_ = false;  // DestroyNow leaves dead objects in objects_ for one sweep
+    bool MakingFits(GameObject* original);
+    size_t madeThisFrame_ = 0, madeThisLevel_ = 0;
+    bool toldFrameBudget_ = false, toldLevelBudget_ = false;
 };
 
 template <class T>
