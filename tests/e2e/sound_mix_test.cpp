@@ -124,15 +124,15 @@ TEST(SoundMix, AMissPlaysTheLossOnceAndToItsEnd) {
     EXPECT_EQ(losses, 1);
 }
 
-// Over every solution: no two bounces are the same samples, a mirror and a wall sound
+// Over every solution: no two bounces of a level are the same samples, a mirror and a wall sound
 // different, the projectile's bounces climb in pitch through a shot, and a breakable cracks
 // with a sound of its own.
 TEST(SoundMix, BouncesVaryClimbAndTellSurfacesApart) {
     std::map<std::string, int> count;
     int climbs = 0, shots = 0;
-    std::set<std::vector<float>> heads;
     for (int level : SolvedLevels()) {
         const MixCapture mix = Render(level);
+        std::set<std::vector<float>> heads;  // a run is seeded alike: repeats count within one level
         std::map<std::string, std::vector<const MixCapture::Voice*>> byClip;
         for (const auto& v : mix.voices) {
             ++count[v.clip];
