@@ -115,6 +115,8 @@ LEVELS[66] = ("glass", "light sensor, glass, lamp switch, tap rotation, mirror, 
               "glass stops the shot straight up, but the low lamp lights the sensor through it; the high lamp's sensor would drop the bar; the shot is dark here")
 LEVELS[67] = ("", "light sensor, lamp switch, track, tap rotation, mirror, wall",
               "combination: the lamp rides a track and lights the sensor only from the left end of its run (the shelf shades it at the right); turn the mirror, and turn the low bank twice for the star, and shoot while the lamp rests left")
+LEVELS[68] = ("lamp turn", "light sensor, lamp turn, tap rotation, mirror, wall",
+              "the lamp turned by its ring: its cone picks which sensor it lights; two steps up-right light the low sensor, which drops the bar, four steps straight up the high one, which opens the gate; then turn the mirror")
 
 
 def fmt(v):
