@@ -117,6 +117,8 @@ LEVELS[67] = ("", "light sensor, lamp switch, track, tap rotation, mirror, wall"
               "combination: the lamp rides a track and lights the sensor only from the left end of its run (the shelf shades it at the right); turn the mirror, and turn the low bank twice for the star, and shoot while the lamp rests left")
 LEVELS[68] = ("lamp turn", "light sensor, lamp turn, tap rotation, mirror, wall",
               "the lamp turned by its ring: its cone picks which sensor it lights; two steps up-right light the low sensor, which drops the bar, four steps straight up the high one, which opens the gate; then turn the mirror")
+LEVELS[69] = ("", "light sensor, colour, lamp spot, tap rotation, mirror, wall",
+              "combination with colour: the cyan barrier is a wall to light and to the white shot alike; it shades the sensor from the lamp's start, and only the shot painted cyan by the filter under it passes; move the lamp left and turn the mirror")
 
 
 def fmt(v):
