@@ -14,6 +14,7 @@
 #include "app/asset_location.h"
 #include "app/demo.h"
 #include "app/editor.h"
+#include "app/format.h"
 #include "app/runner.h"
 #include "app/session.h"
 #include "app/solver.h"
@@ -155,6 +156,12 @@ int RunCommandLine(int argc, const char* const* argv) {
     edit->add_option("--screenshot", eo.screenshot, "write the editor's view as a PNG instead of opening a window");
     edit->add_option("--select", eo.select, "id of the object to select at the start");
 
+    auto* format = app.add_subcommand("format", "write scene, template, solution and project files in their canonical form");
+    std::vector<std::string> formatFiles;
+    bool formatCheck = false;
+    format->add_option("files", formatFiles, "JSON files to format")->required();
+    format->add_flag("--check", formatCheck, "write nothing; list the files not in the canonical form (exit 1)");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -167,6 +174,7 @@ int RunCommandLine(int argc, const char* const* argv) {
                 std::fprintf(stderr, "glint play: %s needs --headless\n", o->get_name().c_str());
                 return kUsage;
             }
+    if (*format) return RunFormat(formatFiles, formatCheck);  // names its files: no project folder
     if (!ResolveAssets(common)) return kUsage;
     const std::string& assets = common.assets;
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "platform/data/canonical_json.h"
 #include "platform/data/object_entry.h"
 
 namespace glint::editor {
@@ -387,9 +388,7 @@ bool SceneModel::Redo() {
 
 std::string SceneModel::Serialize() const {
     if (doc_ == saved_) return original_;
-    std::string text = doc_.dump(1);
-    if (!original_.empty() && original_.back() == '\n') text += '\n';
-    return text;
+    return data::CanonicalText(doc_);
 }
 
 void SceneModel::MarkSaved(const std::string& text) {

@@ -9,6 +9,7 @@
 #include "elements/translate_back_and_forth.h"
 #include "elements/translate_track_setup.h"
 #include "lighting/light2d.h"
+#include "platform/data/canonical_json.h"
 #include "platform/physics/box_collider2d.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
@@ -135,6 +136,22 @@ TEST_F(EditorFixture, EveryObjectTheModelSeesIsWhatTheLoaderBuilt) {
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
+TEST_F(EditorFixture, MovingOneObjectChangesOneLineOfEveryShippedLevel) {
+    for (const std::string& level : ProjectScenes()) {
+        auto& s = Open(level);
+        int goal = s.FindNode("goal");
+        if (goal < 0) continue;  // the start scene
+        std::string error;
+        Vec3 at = s.object(goal)->transform()->position();
+        ASSERT_TRUE(s.MoveTo(goal, {at.x + 0.5f, at.y}, error)) << error;
+        std::istringstream a(data::CanonicalText(Doc::parse(ReadText(Path(level))))), b(s.model().Serialize());
+        int changed = 0, lines = 0;
+        for (std::string la, lb; std::getline(a, la) && std::getline(b, lb); ++lines) changed += la != lb;
+        EXPECT_EQ(changed, 1) << level;
+        EXPECT_GT(lines, 5) << level;
+    }
+}
+
 TEST_F(EditorFixture, ClickSelectsTheTopmostPlacedObject) {
     auto& s = Open("scenes/001.json");
     int goal = s.SelectAt({0, 4});
@@ -166,11 +183,11 @@ TEST_F(EditorFixture, MoveAndRotateAreSmallDiffsAndLoadBack) {
     ById(expected, "bonus_1")["position"] = Doc::array({1.0, 0.5});
     ById(expected, "pillar_left")["rotation"] = 30.0;
     std::string written = ReadText(Path("scenes/001.json"));
-    EXPECT_EQ(written, expected.dump(1));
+    EXPECT_EQ(written, data::CanonicalText(expected));
     int changed = 0;
-    std::istringstream a(before), b(written);
+    std::istringstream a(data::CanonicalText(Doc::parse(before))), b(written);
     for (std::string la, lb; std::getline(a, la) && std::getline(b, lb);) changed += la != lb;
-    EXPECT_LE(changed, 3) << "a move and a turn rewrote more than their own lines";
+    EXPECT_EQ(changed, 2) << "a move and a turn rewrote more than their own lines";
 
     // A scale keeps the form of the file's value.
     ASSERT_TRUE(s.ScaleTo(bonus, {2, 2}, error)) << error;
