@@ -124,6 +124,25 @@ LEVELS[59] = ("", "pusher, hopper, tap rotation, mirror, wall",
 LEVELS[60] = ("", "colour, portal, track, pull, tap rotation, mirror, wall",
               "finale: only magenta enters the goal, and the shot reaches the bank only by two kick mirrors; both kicks and one turn of the bank send it up through the right filter to the mover, which at rest turns it in by the right door; a second turn of the bank sends it into the portal, out along the top through the other filter past both stars and down round the moon's orbit to the left door")
 
+LEVELS[61] = ("light sensor", "light sensor, tap rotation, mirror, wall",
+              "the sensor alone: while the lamp lights it the gate stays shut; turn the ring until its mirror's shadow falls on the sensor, then straight up, or off the bank past the star")
+LEVELS[62] = ("lamp spot", "light sensor, lamp spot, mirror, wall",
+              "twist, a lamp that must be moved: here the sensor opens the gate when lit; from its start and the right spot the shelf or the box shades it, from the left spot it sees the sensor")
+LEVELS[63] = ("", "light sensor, tap rotation, mirror, wall",
+              "twist, latched: no lamp reaches the padlocked sensor; the shot's own glow latches it open as the shot passes the turned mirror, or the bank below it past the star")
+LEVELS[64] = ("lamp switch", "light sensor, lamp switch, tap rotation, mirror, wall",
+              "twist, colour-filtered light: the cyan sensor opens the gate, the magenta one drops a bar behind it; switch on the cyan lamp only, and turn the mirror for the line round the plug")
+LEVELS[65] = ("light screen", "light sensor, light screen, lamp spot, tap rotation, mirror, wall",
+              "twist on shadows: the dark screen shades the sensor from the lamp's start, yet the shot flies through it; move the lamp left and turn the mirror")
+LEVELS[66] = ("glass", "light sensor, glass, lamp switch, tap rotation, mirror, wall",
+              "glass stops the shot straight up, but the low lamp lights the sensor through it; the high lamp's sensor would drop the bar; the shot is dark here")
+LEVELS[67] = ("", "light sensor, lamp switch, track, tap rotation, mirror, wall",
+              "combination: the lamp rides a track and lights the sensor only from the left end of its run (the shelf shades it at the right); turn the mirror, and turn the low bank twice for the star, and shoot while the lamp rests left")
+LEVELS[68] = ("lamp turn", "light sensor, lamp turn, tap rotation, mirror, wall",
+              "the lamp turned by its ring: its cone picks which sensor it lights; two steps up-right light the low sensor, which drops the bar, four steps straight up the high one, which opens the gate; then turn the mirror")
+LEVELS[69] = ("", "light sensor, colour, lamp spot, tap rotation, mirror, wall",
+              "combination with colour: the cyan barrier is a wall to light and to the white shot alike; it shades the sensor from the lamp's start, and only the shot painted cyan by the filter under it passes; move the lamp left and turn the mirror")
+
 
 def fmt(v):
     return "-" if v is None else str(v)

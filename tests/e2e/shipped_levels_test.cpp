@@ -8,7 +8,9 @@
 #include "app/runner.h"
 #include "platform/data/level_data.h"
 #include "app/session.h"
+#include "elements/light_sensor.h"
 #include "lighting/light2d.h"
+#include "platform/scene/game_object.h"
 
 using namespace glint;
 namespace fs = std::filesystem;
@@ -93,6 +95,36 @@ TEST(Replay, SameInputsGiveIdenticalTraces) {
     auto a = RunHeadless(o).trace.dump();
     auto b = RunHeadless(o).trace.dump();
     EXPECT_EQ(a, b);
+}
+
+// Every level with light sensors, replayed twice: each sensor is in the same state at every
+// frame, and the traces are identical.
+TEST(Replay, SensorsReadTheSameLightFrameForFrame) {
+    int levelsWithSensors = 0;
+    for (int level : SolvedLevels()) {
+        HeadlessOptions o;
+        o.assets = Assets();
+        o.scene = level;
+        o.input = (fs::path(Assets()) / "solutions" / (Key("%03d", level) + ".json")).string();
+        o.watch = {"Projectile"};
+        auto run = [&](std::string& states) {
+            o.afterFrame = [&states](Runtime& rt, int) {
+                for (GameObject* go : rt.objects())
+                    if (auto* s = go->GetComponent<LightSensor>()) states += static_cast<char>('0' + static_cast<int>(s->state()));
+                states += '|';
+            };
+            return RunHeadless(o).trace.dump();
+        };
+        std::string first, second;
+        const std::string a = run(first);
+        if (first.find_first_of("012") == std::string::npos) continue;  // no sensor in this level
+        ++levelsWithSensors;
+        const std::string b = run(second);
+        EXPECT_EQ(first, second) << "level " << level;
+        EXPECT_EQ(a, b) << "level " << level;
+        EXPECT_NE(first.find_first_of("12"), std::string::npos) << "level " << level << ": no sensor ever lit";
+    }
+    EXPECT_GE(levelsWithSensors, 7);
 }
 
 }  // namespace
