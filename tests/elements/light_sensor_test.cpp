@@ -8,6 +8,7 @@
 #include "element_fixture.h"
 #include "lighting/light2d.h"
 #include "platform/render/draw_list.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/data/level_data.h"
 #include "support/temp_project.h"
 
@@ -194,6 +195,44 @@ TEST_F(LightSensorTest, GoneTargetWarnsOnce) {
     for (auto& l : log.lines()) warnings += l.level == LogLevel::Warning && l.message.find("skipped") != std::string::npos;
     EXPECT_EQ(warnings, 1);
     EXPECT_EQ(Sensor()->state(), LightSensor::State::Lit);
+}
+
+// A tap on the switch turns its lamp off, the next on again; the sensor follows, and the ring
+// shows the lamp's state.
+TEST_F(LightSensorTest, ASwitchTurnsItsLampOffAndOn) {
+    Open(Stage("", std::string(R"([0, 3], "components": [{"type": "LightSensor")") + kEvents,
+               R"(, {"id": "switch", "name": "Switch", "position": [-5, -5], "components": [
+                     {"type": "CircleCollider2D", "radius": 1, "isTrigger": true},
+                     {"type": "SpriteRenderer", "sprite": "ring"},
+                     {"type": "LightSwitch", "target": "lamp", "onColor": [1, 1, 0], "offColor": [0.5, 0.5, 0.5]}]})"));
+    ASSERT_EQ(Errors(), "");
+    script->Tap(5, ScreenOf({-5, -5})).Tap(15, ScreenOf({-5, -5}));
+    Step(3);
+    EXPECT_EQ(Sensor()->state(), LightSensor::State::Lit);
+    EXPECT_FLOAT_EQ(Get<SpriteRenderer>("Switch")->color.b, 0);
+    Step(5);
+    EXPECT_FALSE(Object("Lamp")->activeSelf());
+    EXPECT_EQ(Sensor()->state(), LightSensor::State::Dark);
+    EXPECT_FLOAT_EQ(Get<SpriteRenderer>("Switch")->color.b, 0.5f);
+    Step(10);
+    EXPECT_TRUE(Object("Lamp")->activeSelf());
+    EXPECT_EQ(Sensor()->state(), LightSensor::State::Lit);
+    EXPECT_TRUE(Object("Gate")->activeSelf());
+    EXPECT_EQ(Errors(), "");
+}
+
+// A switch inside the lamp it turns off would go out with it: a load error.
+TEST(LightSwitchLimits, ASwitchInsideItsLampIsALevelError) {
+    RegisterForElementTests();
+    TempProject project;
+    project.WriteScenes({R"({"objects": [{"id": "lamp", "components": [{"type": "Light2D"}], "children": [
+        {"id": "switch", "components": [{"type": "CircleCollider2D", "radius": 1, "isTrigger": true},
+                                        {"type": "LightSwitch", "target": "lamp"}]}]}]})"});
+    LogCapture log;
+    auto errors = ValidateProject(project.root());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].path, "/objects/0/children/0/components/1/target");
+    EXPECT_NE(errors[0].message.find("go out with the lamp"), std::string::npos) << errors[0].message;
 }
 
 // What level data may not give a sensor: each is a load error naming the file and JSON path.
