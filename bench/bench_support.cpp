@@ -94,8 +94,8 @@ MemoryPreferencesStore& Prefs() {
 
 std::unique_ptr<Runtime> LoadScene(const std::string& project, int index, int warmFrames,
                                    std::shared_ptr<RuntimeSystem> first, std::shared_ptr<RuntimeSystem> last) {
-    SceneLoader::ResetForTests();
-    Application::ResetForTests();
+    SceneLoader::ForgetLoadState();
+    Application::ResetState();
     Application::SetHeadless(true);
     AudioMixer::Main()->ResetParameters();
     Random::Seed(1);

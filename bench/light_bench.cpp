@@ -50,6 +50,7 @@ struct SceneRun {
 };
 
 SceneRun gRun;
+bool gPartial = true;  // --no_partial: the lights' updates make no partial passes
 nlohmann::json gReport = nlohmann::json::object();
 
 double FanArea(const Light2D& l) {
@@ -198,6 +199,7 @@ SceneRun& Use(int index) {
     gRun.index = index;
     gRun.rt = LoadScene(BenchAssets(), index, 3);
     if (!gRun.rt) std::exit(1);
+    LightSwitches::Of(*gRun.rt).partial = gPartial;
     gRun.lights = Lights(*gRun.rt);
     if (index == kSceneE) gRun.path = SweepPath(kSweepFrames);
     if (!gReport.contains(kLabels[index])) {
@@ -359,9 +361,10 @@ void Versus(benchmark::State& state, int index, Motion motion, bool update) {
     run.step = 0;
     double light = 0, exact = 0;
     int frame = 0;
-    Light2D::SetReuse(true);
+    LightSwitches& switches = LightSwitches::Of(*run.rt);
+    switches.reuse = true;
     for (Light2D* l : run.lights) l->OnUpdate();  // a first pass to reuse from
-    Light2D::ResetReuseStats();
+    switches.stats = {};
     for (auto _ : state) {
         Move(run, motion, frame++);
         const auto t0 = Clock::now();
@@ -383,7 +386,7 @@ void Versus(benchmark::State& state, int index, Motion motion, bool update) {
     const double n = static_cast<double>(state.iterations()) * static_cast<double>(run.lights.size());
     ReportInterleaved(state, light, exact, n);
     // What the lights' frames were (update mode): kept, recast in part, recomputed in full.
-    const Light2D::ReuseStats st = Light2D::reuseStats();
+    const Light2D::ReuseStats st = switches.stats;
     const double frames = static_cast<double>(st.reused + st.partial + st.computed);
     state.counters["reused_pct"] = frames > 0 ? 100.0 * static_cast<double>(st.reused) / frames : 0;
     state.counters["partial_pct"] = frames > 0 ? 100.0 * static_cast<double>(st.partial) / frames : 0;
@@ -395,7 +398,9 @@ void Versus(benchmark::State& state, int index, Motion motion, bool update) {
 
 // A runtime of its own: L lights (range 6) and N boxes of 0.3 to 0.9 over a square sized so
 // that about 12 boxes fall within each light's range, plus `far` boxes 20 to 60 units away from
-// every light. Built from scene A's project (its light and its ten far boxes stay).
+// every light. `far` = -1 lays the N boxes (0.1 to 0.3) all within one light's range instead,
+// spread evenly over the disc of radius 5.5 around it. Built from scene A's project (its light
+// and its ten far boxes stay).
 struct Field {
     std::unique_ptr<Runtime> rt;
     std::vector<Light2D*> lights;
@@ -413,21 +418,30 @@ Field MakeField(int n, int lights, int far) {
         seed ^= seed << 13, seed ^= seed >> 7, seed ^= seed << 17;
         return static_cast<float>((seed >> 40) & 0xFFFFFF) / static_cast<float>(0x1000000);
     };
+    const bool reach = far < 0;
     const float side = std::sqrt(static_cast<float>(n) * 3.14159f * 36.0f / 12.0f);
     auto box = [&](Vec2 at) {
         GameObject* go = f.rt->CreateObject("Box");
         go->transform()->setPosition({at.x, at.y, 0});
         go->transform()->setLocalEulerAngles({0, 0, next() * 360});
-        go->AddComponent<BoxCollider2D>()->size = {0.3f + 0.6f * next(), 0.3f + 0.6f * next()};
+        const float lo = reach ? 0.1f : 0.3f, span = reach ? 0.2f : 0.6f;
+        go->AddComponent<BoxCollider2D>()->size = {lo + span * next(), lo + span * next()};
     };
-    for (int i = 0; i < n; ++i) box({(next() - 0.5f) * side, (next() - 0.5f) * side});
+    for (int i = 0; i < n; ++i) {
+        if (!reach) {
+            box({(next() - 0.5f) * side, (next() - 0.5f) * side});
+            continue;
+        }
+        const float a = next() * 6.2831853f, d = 5.5f * std::sqrt(next());
+        box({std::cos(a) * d, std::sin(a) * d});
+    }
     for (int i = 0; i < far; ++i) {
         const float a = next() * 6.2831853f, d = side * 0.5f + 20 + 40 * next();
         box({std::cos(a) * d, std::sin(a) * d});
     }
     for (int i = 0; i < lights; ++i) {
         GameObject* go = f.rt->CreateObject("Light");
-        go->transform()->setPosition({(next() - 0.5f) * side, (next() - 0.5f) * side, 0});
+        if (!reach) go->transform()->setPosition({(next() - 0.5f) * side, (next() - 0.5f) * side, 0});
         go->AddComponent<Light2D>()->Range = 6;
     }
     f.rt->RunFrames(2);
@@ -481,6 +495,7 @@ int DumpOutlines(const std::string& file) {
         for (const auto& e : l.raycastHits()) out.write(reinterpret_cast<const char*>(&e), sizeof e);
         out.write("|", 1);
     };
+    Light2D::ReuseStats st;  // over every scene's runtime
     for (int s : {kSceneA, kSceneB, kSceneC, kSceneD, kSceneE, kSceneF, kStress}) {
         Use(s);
         for (Light2D* l : gRun.lights) l->CastRays(), dump(*l);
@@ -501,10 +516,11 @@ int DumpOutlines(const std::string& file) {
                     Move(gRun, m, f, false);
                     for (Light2D* l : gRun.lights) l->OnUpdate(), dump(*l);
                 }
+        const Light2D::ReuseStats& one = LightSwitches::Of(*gRun.rt).stats;
+        st.reused += one.reused, st.partial += one.partial, st.computed += one.computed;
     }
     gRun.lights.clear();
     gRun.rt.reset();
-    const Light2D::ReuseStats st = Light2D::reuseStats();
     std::fprintf(stderr, "light_bench: frames of OnUpdate: %llu reused, %llu partial, %llu full\n",
                  static_cast<unsigned long long>(st.reused), static_cast<unsigned long long>(st.partial),
                  static_cast<unsigned long long>(st.computed));
@@ -521,7 +537,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < argc; ++i) {
         if (std::strncmp(argv[i], "--report_out=", 13) == 0) reportOut = argv[i] + 13;
         else if (std::strncmp(argv[i], "--dump_outlines=", 16) == 0) return DumpOutlines(argv[i] + 16);
-        else if (std::strcmp(argv[i], "--no_partial") == 0) glint::Light2D::SetPartial(false);  // to compare
+        else if (std::strcmp(argv[i], "--no_partial") == 0) gPartial = false;  // to compare
         else args.push_back(argv[i]);
     }
     int n = static_cast<int>(args.size());
@@ -571,6 +587,13 @@ int main(int argc, char** argv) {
                       ->MinTime(0.01)
                       ->UseManualTime()
                       ->Unit(benchmark::kMicrosecond));
+    for (int n : {10, 30, 100, 300, 1000})  // every collider within the light's range
+        stats(benchmark::RegisterBenchmark("Reach", Scaling)
+                  ->Args({n, 1, -1})
+                  ->Repetitions(5)
+                  ->MinTime(0.01)
+                  ->UseManualTime()
+                  ->Unit(benchmark::kMicrosecond));
     benchmark::RunSpecifiedBenchmarks();
     Use(kSceneF);  // accuracy only
     gRun.lights.clear();

@@ -50,7 +50,7 @@ mkdir -p "$APT_DIR/sources.list.d" "$APT_DIR/lists/partial" "$APT_DIR/cache/arch
 } >"$APT_DIR/sources.list.d/glint-web-src.sources"
 own_apt=(-o "Dir::Etc::SourceList=/dev/null" -o "Dir::Etc::SourceParts=$APT_DIR/sources.list.d"
          -o "Dir::State::Lists=$APT_DIR/lists" -o "Dir::Cache=$APT_DIR/cache"
-         -o "Debug::NoLocking=1")
+         -o "Debug::NoLocking=1" -o "APT::Sandbox::User=$(id -un)")
 for i in 1 2 3 4 5; do apt-get "${own_apt[@]}" update -qq && break; sleep 5; done
 (cd "$WORK" && for b in "${bins[@]}"; do
   apt-get "${own_apt[@]}" source -qq "$b=$(apt-cache policy "$b" | awk '/Candidate:/ {print $2}')" >/dev/null

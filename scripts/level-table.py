@@ -1,12 +1,21 @@
 #!/usr/bin/env python3
-"""Prints the per-level table of docs/level-design.md from a solver report.
+"""The per-level table of docs/level-design.md, with each pack's medians, from a solver report.
 
-    build/src/app/glint solve --all --report build/solve.json
-    scripts/level-table.py build/solve.json
+    scripts/level-table.py --update          # search every level, rewrite the table in the docs
+    scripts/level-table.py build/solve.json  # print the table of a report made before:
+        build/src/app/glint solve --all --report build/solve.json
 """
 import json
+import os
 import statistics
+import subprocess
 import sys
+import tempfile
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+DOC = os.path.join(ROOT, "docs", "level-design.md")
+BEGIN = "<!-- level table: scripts/level-table.py --update -->"
+END = "<!-- end of level table -->"
 
 PACK = 20
 
@@ -30,7 +39,7 @@ LEVELS = {
     16: ("breakable", "breakable, tap rotation, mirror, wall", "break the seal (one hit), come back through it (no bonus items)"),
     17: ("mirror pad", "mirror pad, mirror, wall", "tap the pad to place the mirror the line needs"),
     18: ("pusher", "pusher, mirror", "strike the pusher so its comet opens the gate mirror (no bonus items)"),
-    19: ("", "colour, hopper, track, wall", "combination: cyan, hop the hopper away, catch the mover at rest"),
+    19: ("", "colour, hopper, track, tap rotation, wall", "combination: cyan, hop the hopper away, catch the mover at rest; a tap mirror leans across the climb and must stand upright first, or the straight shot is thrown aside"),
     20: ("turn knob", "turn knob, colour, breakable, track, mirror, wall",
          "combination: the near stop wins, the far stop comes round through the yellow side for the star"),
     21: ("", "portal, tap rotation, mirror, wall",
@@ -120,28 +129,69 @@ def fmt(v):
     return "-" if v is None else str(v)
 
 
-def main():
-    report = json.load(open(sys.argv[1]))
-    print("| pack | level | introduces | elements | intent | states | choices | winning choices | decision bits | "
-          "shots | winning | default wins | min moves | bonus items | simplest wins taking all | moves for all | "
-          "win directions | s |")
-    print("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|")
-    bits = {}
+def bits(r):
+    return r["decisionBits"] if r.get("decisionBits") is not None else 0.0
+
+
+def table(report):
+    lines = [
+        "| pack | level | introduces | elements | intent | states | choices | winning choices | bits | "
+        "straight-up wins (frames of cycle) | min moves | bonus items | free items | simplest wins taking all | "
+        "moves for all | win directions | s |",
+        "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|",
+    ]
     for r in report:
         n = r["level"]
         new, used, intent = LEVELS.get(n, ("?", "?", "?"))
         dirs = ", ".join(f"{d:g}" for d in r["winDirections"])
-        b = r.get("decisionBits")
-        if b is not None:
-            bits.setdefault((n - 1) // PACK + 1, []).append(b)
-        print(f"| {(n - 1) // PACK + 1} | {n} | {new or '-'} | {used} | {intent} | {r['states']} | "
-              f"{fmt(r.get('choices'))} | {fmt(r.get('winningChoices'))} | {fmt(None if b is None else round(b, 2))} | "
-              f"{r['shots']} | {r['winning']} | {'yes' if r['defaultShotWins'] else 'no'} | {fmt(r['minMovesToWin'])} | "
-              f"{r['bonusItems']} | {r['simplestWinsAllBonus']} of {r['simplestWins']} | {fmt(r['minMovesAllBonus'])} | "
-              f"{dirs} | {r['seconds']} |")
-    print()
-    for pack, values in sorted(bits.items()):
-        print(f"Pack {pack}: median {statistics.median(values):.2f} decision bits over {len(values)} levels.")
+        cycle = max(1, r["cycleFrames"])
+        lines.append(
+            f"| {(n - 1) // PACK + 1} | {n} | {new or '-'} | {used} | {intent} | {r['states']} | {r['choices']} | "
+            f"{r['winningChoices']} | {fmt(r.get('decisionBits'))} | {r['defaultShotWinFrames']} of {cycle} | "
+            f"{fmt(r['minMovesToWin'])} | {r['bonusItems']} | {r['freeItems']} | "
+            f"{r['simplestWinsAllBonus']} of {r['simplestWins']} | {fmt(r['minMovesAllBonus'])} | {dirs} | "
+            f"{r['seconds']} |")
+    lines += ["", "| pack | median bits | levels with items | their simplest wins leave an item | free items |",
+              "|---|---|---|---|---|"]
+    packs = sorted({(r["level"] - 1) // PACK + 1 for r in report})
+    for p in packs:
+        rows = [r for r in report if (r["level"] - 1) // PACK + 1 == p]
+        items = [r for r in rows if r["bonusItems"] > 0]
+        demanding = sum(1 for r in items if r["simplestWinsAllBonus"] == 0)
+        free = sum(r["freeItems"] for r in rows)
+        lines.append(f"| {p} | {statistics.median(bits(r) for r in rows):.2f} | {len(items)} | {demanding} | {free} |")
+    return "\n".join(lines)
+
+
+def solve():
+    glint = os.path.join(ROOT, "build", "src", "app", "glint")
+    cores = os.cpu_count() or 2
+    with tempfile.TemporaryDirectory() as tmp:
+        out = os.path.join(tmp, "solve.json")
+        subprocess.run([glint, "solve", "--assets", os.path.join(ROOT, "assets"), "--all",
+                        "--levels-at-once", str(max(1, cores // 3)), "--workers", "2", "--report", out],
+                       check=True, stdout=subprocess.DEVNULL)
+        with open(out, encoding="utf-8") as f:
+            return json.load(f)
+
+
+def main():
+    if sys.argv[1:] == ["--update"]:
+        text = table(solve())
+        with open(DOC, encoding="utf-8") as f:
+            doc = f.read()
+        if BEGIN not in doc or END not in doc:
+            sys.exit(f"{DOC}: the table's markers ({BEGIN} ... {END}) are missing")
+        head, rest = doc.split(BEGIN, 1)
+        tail = rest.split(END, 1)[1]
+        with open(DOC, "w", encoding="utf-8") as f:
+            f.write(head + BEGIN + "\n" + text + "\n" + END + tail)
+        print(f"{DOC}: table rewritten")
+        return
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    with open(sys.argv[1], encoding="utf-8") as f:
+        print(table(json.load(f)))
 
 
 if __name__ == "__main__":

@@ -7,6 +7,7 @@
 #include "level/progress_keys.h"
 #include "level/scene_loader.h"
 #include "platform/scene/log.h"
+#include "platform/scene/math.h"
 #include "platform/scene/time.h"
 #include "platform/scene/transform.h"
 #include "platform/services/analytics_service.h"
@@ -51,9 +52,9 @@ void LauncherAnalytics::OnLaunch() {
 
     Analytics::CustomEvent("LaunchDetails", {{"Level_string", "lvl_" + std::to_string(currentLevelIndex)},
                                              {"Angle_string", "degrees_" + std::to_string(angle)},
-                                             {"Attempt_string", "attempt_" + std::to_string(attempts + 1)},
+                                             {"Attempt_string", "attempt_" + std::to_string(mathf::SaturatingAdd(attempts, 1))},
                                              {"TimeToAct", timeToAct}});
-    Preferences::SetInt(numAttemptsKey, attempts + 1);
+    Preferences::SetInt(numAttemptsKey, mathf::SaturatingAdd(attempts, 1));
 }
 
 }  // namespace glint

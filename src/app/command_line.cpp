@@ -2,13 +2,19 @@
 
 #include <CLI/CLI.hpp>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/asset_location.h"
 #include "app/demo.h"
 #include "app/editor.h"
+#include "app/format.h"
 #include "app/runner.h"
 #include "app/session.h"
 #include "app/solver.h"
@@ -46,8 +52,29 @@ void AddDataAndAnalytics(CLI::App* app, Common& c) {
     app->add_flag("--no-analytics", c.noAnalytics, "make no usage events at all");
 }
 
+// Why `folder` cannot be the project folder, or "" when it can: every subcommand refuses it the
+// same way (exit 2, one line) before it loads anything.
+std::string AssetsProblem(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    auto status = fs::status(folder, ec);
+    if (!fs::exists(status)) return "no such folder";
+    if (!fs::is_directory(status)) return "not a folder";
+    const fs::path project = fs::path(folder) / "project.json";
+    auto file = fs::status(project, ec);
+    if (!fs::exists(file)) return "no project.json in it";
+    if (!fs::is_regular_file(file)) return "its project.json is not a regular file";
+    if (access(project.c_str(), R_OK) != 0) return std::string("cannot read its project.json (") + std::strerror(errno) + ")";
+    return "";
+}
+
 bool ResolveAssets(Common& c) {
-    if (!c.assets.empty()) return true;
+    if (!c.assets.empty()) {
+        std::string problem = AssetsProblem(c.assets);
+        if (problem.empty()) return true;
+        std::fprintf(stderr, "glint: --assets %s cannot be used: %s\n", c.assets.c_str(), problem.c_str());
+        return false;
+    }
     std::vector<std::string> tried;
     if (auto found = FindAssets(&tried)) {
         c.assets = *found;
@@ -88,6 +115,10 @@ int RunCommandLine(int argc, const char* const* argv) {
         play->add_option("--watch", h.watch, "name of an object whose final state goes into the trace"),
         play->add_option("--screenshot", h.screenshot, "write a PNG of one frame"),
         play->add_option("--screenshot-frame", h.screenshotFrame, "frame of the screenshot (default: the last)"),
+        play->add_flag("--from-start", h.fromStart, "boot at the start scene as the game does, then play --scene"),
+        play->add_option("--audio-out", h.audioOut, "write the run's mix as a WAV file (44.1 kHz, 16-bit stereo)"),
+        play->add_option("--screenshot-width", h.screenshotWidth, "screenshot width in pixels, height 16:9 of it")
+            ->capture_default_str()->check(CLI::Range(90, 4096)),
         play->add_flag("--verbose", h.verbose, "print the log as it comes"),
     };
     play->footer("--scene and every option after it need --headless.");
@@ -112,9 +143,11 @@ int RunCommandLine(int argc, const char* const* argv) {
     solve->add_option("--timing-samples", so.timingSamples, "shot times tried over one cycle of the moving parts")
         ->capture_default_str()->check(kNonNegative);
     solve->add_option("--frames", so.frames, "frames to wait for the goal after a shot")->capture_default_str()->check(kNonNegative);
-    solve->add_option("--levels-at-once", so.levelsAtOnce, "levels searched side by side (not with --write)")
+    solve->add_option("--levels-at-once", so.levelsAtOnce, "levels searched side by side")
         ->capture_default_str()->check(kNonNegative);
-    solve->add_flag("--write", so.write, "save the fewest-moves win collecting the most bonus items as the solution");
+    solve->add_flag("--write", so.write,
+                    "save the fewest-moves win collecting the most bonus items as the solution, and the hint");
+    solve->add_flag("--write-hint", so.writeHint, "save only the hint: a simplest win and the legs of its flight");
 
     auto* edit = app.add_subcommand("edit", "open a level in the level editor (headless with --screenshot: one PNG of it)");
     AddAssets(edit, common);
@@ -122,6 +155,12 @@ int RunCommandLine(int argc, const char* const* argv) {
     edit->add_option("--scene", eo.scene, "scene index")->capture_default_str()->check(kNonNegative);
     edit->add_option("--screenshot", eo.screenshot, "write the editor's view as a PNG instead of opening a window");
     edit->add_option("--select", eo.select, "id of the object to select at the start");
+
+    auto* format = app.add_subcommand("format", "write scene, template, solution and project files in their canonical form");
+    std::vector<std::string> formatFiles;
+    bool formatCheck = false;
+    format->add_option("files", formatFiles, "JSON files to format")->required();
+    format->add_flag("--check", formatCheck, "write nothing; list the files not in the canonical form (exit 1)");
 
     try {
         app.parse(argc, argv);
@@ -135,6 +174,7 @@ int RunCommandLine(int argc, const char* const* argv) {
                 std::fprintf(stderr, "glint play: %s needs --headless\n", o->get_name().c_str());
                 return kUsage;
             }
+    if (*format) return RunFormat(formatFiles, formatCheck);  // names its files: no project folder
     if (!ResolveAssets(common)) return kUsage;
     const std::string& assets = common.assets;
 

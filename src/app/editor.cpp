@@ -14,7 +14,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -29,7 +28,6 @@
 #include "platform/render/screen.h"
 #include "platform/scene/log.h"
 #include "platform/scene/scene_manager.h"
-#include "platform/scene/time.h"
 #include "platform/scene/transform.h"
 
 extern char** environ;
@@ -187,7 +185,7 @@ void EditorApp::Stop() {
             if (Object::Lookup(go->handle()) && !go->transform()->parent()) rt.DestroyImmediate(go);
     rt.sceneBuilder = playBuilder_;
     rt.editMode = true;
-    Time::timeScale = 1;
+    rt.clock().ReleaseAll();
     session_->platform().input->SetSource(nullptr);
     input_.reset();
     view_->playing = false;
@@ -260,8 +258,7 @@ void EditorApp::Solve() {
 bool EditorApp::PollSolve() {
     if (!solve_ || !solve_->done) return false;
     solve_->reader.join();
-    // The solver's report: a JSON line per level with its winning directions (older solvers
-    // printed one "direction D deg: completes" line per win).
+    // The solver's report: a JSON line per level with its winning directions.
     std::vector<float> dirs;
     std::istringstream lines(solve_->text);
     std::string problem;
@@ -275,10 +272,6 @@ bool EditorApp::PollSolve() {
             problem = l;
         }
     }
-    static const std::regex line(R"(direction\s+([-0-9.]+)\s*deg:\s*completes)");
-    if (dirs.empty())
-        for (std::sregex_iterator it(solve_->text.begin(), solve_->text.end(), line), end; it != end; ++it)
-            dirs.push_back(std::stof((*it)[1].str()));
     view_->solveDirections = dirs;
     if (auto* launcher = session_->runtime().FindFirst<LauncherBehavior>()) view_->solveOrigin = launcher->transform()->position().xy();
     view_->solving = false;

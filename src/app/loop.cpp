@@ -33,7 +33,7 @@ bool HostOwnsLoop() {
 #endif
 }
 
-void RunFrames(LoopMode mode, std::function<bool()> frame, std::function<void()> done) {
+void DriveFrames(LoopMode mode, std::function<bool()> frame, std::function<void()> done) {
 #ifdef __EMSCRIPTEN__
     if (mode == LoopMode::Host) {
         // 0 fps: the browser's animation frames; no simulated infinite loop, so main returns.

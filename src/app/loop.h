@@ -10,7 +10,7 @@ namespace glint {
 
 enum class LoopMode { Blocking, Host };
 
-void RunFrames(LoopMode mode, std::function<bool()> frame, std::function<void()> done = {});
+void DriveFrames(LoopMode mode, std::function<bool()> frame, std::function<void()> done = {});
 
 // True where Host returns before the frames run (so what they use must outlive the caller).
 bool HostOwnsLoop();

@@ -2,16 +2,21 @@
 
 #include "analytics/module.h"
 #include "behaviours/module.h"
+#include "core/launcher_behavior.h"
 #include "core/miss_cue.h"
 #include "core/module.h"
 #include "elements/module.h"
 #include "level/collectible_behavior.h"
+#include "level/end_behavior.h"
 #include "level/intro_card.h"
+#include "level/level_bonus_count.h"
 #include "level/module.h"
 #include "lighting/module.h"
 #include "level/scene_loader.h"
+#include "settings/audio_mixer_initializer.h"
 #include "settings/module.h"
 #include "platform/audio/audio_mixer.h"
+#include "platform/audio/audio_system.h"
 #include "platform/scene/log.h"
 #include "platform/services/analytics_service.h"
 #include "platform/services/application.h"
@@ -31,14 +36,20 @@ void RegisterGameModules() {
     RegisterSettingsModule();
 }
 
-Session::Session(const SessionOptions& o) {
-    // Process-wide state from an earlier session in this process starts clean.
-    SceneLoader::ResetForTests();
-    Application::ResetForTests();
-    MissCue::ResetForTests();
+void ResetProcessWideState() {
+    SceneLoader::ForgetLoadState();
+    Application::ResetState();
+    MissCue::ForgetLosses();
     // The item counters start again at each scene load, but only in a runtime that has loaded
-    // an item: a level without any would otherwise report what the last session's teardown left.
-    CollectibleBehavior::ResetForTests();
+    // an item: a level without any would otherwise report what the last session left.
+    CollectibleBehavior::ResetCounts();
+    ForgetCountedLevels();
+    EndBehavior::levelCompleteListeners.Clear();
+    LauncherBehavior::launchedListeners.Clear();
+}
+
+Session::Session(const SessionOptions& o) {
+    ResetProcessWideState();
     IntroCardPage::SetSuppressed(!o.introCards);
     Application::SetHeadless(o.headless);
     AudioMixer::Main()->ResetParameters();
@@ -52,6 +63,8 @@ Session::Session(const SessionOptions& o) {
         prefs_ = std::move(mem);
     }
     Preferences::Use(prefs_.get());
+    // Before anything can sound: the music of the first scene starts at its stored level.
+    AudioMixerInitializer::ApplyStoredSwitches(*AudioMixer::Main());
     Analytics::SetEnabled(o.analytics);
     if (o.analyticsToFile) {
         analytics_ = std::make_unique<JsonLinesAnalyticsSink>(DefaultAnalyticsPath(o.dataDir));
@@ -68,6 +81,7 @@ Session::Session(const SessionOptions& o) {
     po.render = o.render;
     po.audioDevice = o.audioDevice;
     platform_ = InstallPlatform(*rt_, po);
+    if (platform_.audio) platform_.audio->SeedVariation(o.seed);
 }
 
 Session::~Session() {

@@ -34,6 +34,11 @@ struct SessionOptions {
 // Registers every game component (and the platform's); safe to call again.
 void RegisterGameModules();
 
+// Everything this process keeps outside a runtime starts clean (loads, counters, listeners,
+// cached counts, the application's state), so a session sees nothing of an earlier one in the
+// same process: a test, the editor's play session, the demo's next level.
+void ResetProcessWideState();
+
 class Session {
 public:
     explicit Session(const SessionOptions& options);

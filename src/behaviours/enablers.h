@@ -38,12 +38,15 @@ public:
 };
 
 // The trigger-area enablers hide their target at creation, before any first frame of the scene.
+// A target elsewhere in the level (not under the trigger's own root) is linked to the trigger
+// by a dotted line until it shows, so the player sees what the trigger opens.
 class EnableTargetOnTriggerEnter2D : public TargetEnabler {
 public:
     GLINT_COMPONENT(EnableTargetOnTriggerEnter2D);
     GLINT_SETTINGS(target)
 
     void OnCreate() override { HideTarget(); }
+    void OnFirstFrame() override;
     void OnTriggerEnter(Collider2D*) override { ShowTarget(); }
 };
 

@@ -1,11 +1,11 @@
 #include "behaviours/game_pause.h"
 
-#include "platform/scene/time.h"
+#include "platform/scene/runtime.h"
 
 namespace glint {
 
-void PauseOnEnable::OnEnable() { Time::timeScale = 0; }
+void PauseOnEnable::OnEnable() { runtime().clock().Hold(PauseReason::Game, true); }
 
-void UnpauseOnDisable::OnDisable() { Time::timeScale = 1; }
+void UnpauseOnDisable::OnDisable() { runtime().clock().Hold(PauseReason::Game, false); }
 
 }  // namespace glint

@@ -21,6 +21,7 @@
 #include "behaviours/spawners.h"
 #include "behaviours/sprite_fade_out.h"
 #include "behaviours/sprite_swap_on_trigger.h"
+#include "behaviours/target_link.h"
 #include "platform/physics/rigidbody2d.h"
 #include "platform/render/sprite.h"
 #include "platform/scene/registry.h"
@@ -63,6 +64,7 @@ void RegisterBehavioursModule() {
                  PlayAudioOnTap>();
 
     reg.Register<SpriteSwapOnTrigger>();
+    reg.Register<TargetLink>();
 
     // Lifetime and timed behaviours
     reg.Register<DestroyAfterTime,

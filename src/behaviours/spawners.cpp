@@ -6,6 +6,12 @@
 
 namespace glint {
 
+void Spawner::CheckLoadedValues(std::vector<std::pair<std::string, std::string>>& problems) const {
+    const GameObject* p = prefab.get();
+    if (p && transform()->IsChildOf(p->transform()))
+        problems.emplace_back("prefab", "is '" + p->name() + "', which holds this spawner: every copy would make copies of itself without end");
+}
+
 void Spawner::SpawnHere() { SpawnAt(transform()->position()); }
 
 void Spawner::SpawnAt(Vec3 position) { SpawnCopy(this, prefab.get(), position, transform()->rotation()); }

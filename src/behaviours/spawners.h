@@ -12,6 +12,10 @@ class Spawner : public Component {
 public:
     Ref<GameObject> prefab;
 
+    // Refuses a prefab that is this object or holds it: every copy would make copies of itself
+    // (the copy's reference points at the copy), without end.
+    void CheckLoadedValues(std::vector<std::pair<std::string, std::string>>& problems) const override;
+
 protected:
     void SpawnHere();
     void SpawnAt(Vec3 position);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/shot_path_effect.h"
 #include "level/end_behavior.h"
 #include "platform/physics/circle_collider2d.h"
 #include "platform/physics/physics2d.h"
@@ -22,6 +23,14 @@ float AimPreview::ProjectileRadius() const {
     Rigidbody2D* body = projectile.get();
     auto* circle = body ? body->GetComponent<CircleCollider2D>() : nullptr;
     return circle ? circle->worldRadius() : 0.0f;
+}
+
+// The goal ends the path; any element that changes it says how (ShotPathEffect).
+static int PathEffectOf(GameObject& go) {
+    if (go.GetComponent<EndBehavior>()) return ShotPathEffect::kEndsPath;
+    for (auto& c : go.components())
+        if (auto* e = dynamic_cast<const ShotPathEffect*>(c.get()); e && c->enabled()) return e->PathEffect();
+    return ShotPathEffect::kPasses;
 }
 
 RaycastHit2D AimPreview::FirstContact(Vec2 direction) const {
@@ -55,8 +64,8 @@ RaycastHit2D AimPreview::FirstContact(Vec2 direction) const {
             return solid;
         }
         GameObject& go = *next.collider->gameObject();
-        int effect = go.GetComponent<EndBehavior>() ? kEndsPath : (triggerEffect ? triggerEffect(go) : kPasses);
-        if (effect == kEndsPath) {
+        int effect = PathEffectOf(go);
+        if (effect == ShotPathEffect::kEndsPath) {
             next.distance += travelled;
             return next;
         }
@@ -66,6 +75,12 @@ RaycastHit2D AimPreview::FirstContact(Vec2 direction) const {
         travelled += next.distance;
     }
     return {};
+}
+
+Vec2 AimPreview::Rebound(Vec2 direction, const RaycastHit2D& hit) {
+    Vec2 n = hit.normal.normalized();
+    float dn = direction.x * n.x + direction.y * n.y;
+    return (direction - n * (2 * dn)).normalized();
 }
 
 void AimPreview::OnEnable() {
@@ -92,12 +107,7 @@ void AimPreview::OnLateUpdate() {
     if (Transform* b = bounce.get()) {
         bool rebounds = hit && !hit.collider->isTrigger;  // the goal holds the shot
         b->gameObject()->SetActive(rebounds);
-        if (rebounds) {
-            Vec2 n = hit.normal.normalized();
-            float dn = dir.x * n.x + dir.y * n.y;
-            Vec2 out = (dir - n * (2 * dn)).normalized();
-            Place(b, centre, out, bounceLength, true);
-        }
+        if (rebounds) Place(b, centre, Rebound(dir, hit), bounceLength, true);
     }
 }
 
@@ -106,7 +116,7 @@ void AimPreview::Place(Transform* t, Vec2 from, Vec2 dir, float length, bool str
     if (!t) return;
     Vec2 mid = stretch ? from + dir * (length * 0.5f) : from;
     t->setPosition(Vec3{mid.x, mid.y, t->position().z});
-    t->setEulerAngles(Vec3{0, 0, std::atan2(dir.y, dir.x) * 57.29578f - 90.0f});
+    t->setEulerAngles(Vec3{0, 0, UpAngleDegrees(dir)});
     if (!stretch) return;
     if (auto* sprite = t->GetComponent<SpriteRenderer>()) sprite->size.y = length;
 }

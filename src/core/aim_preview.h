@@ -5,8 +5,6 @@
 // the layer each filter it crosses gives it), so the line passes what the projectile passes and
 // stops at what it bounces off, in the goal or at a portal.
 // "SETTINGS_AIM_PREVIEW" 0 keeps the plain fixed-length guide.
-#include <functional>
-
 #include "platform/physics/raycast_hit2d.h"
 #include "platform/physics/rigidbody2d.h"  // complete: a reference setting
 #include "platform/scene/game_object.h"
@@ -21,13 +19,6 @@ public:
     GLINT_SETTINGS(projectile, line, tip, bounce, lineStart, plainLength, maxDistance, bounceLength)
     static constexpr const char* kSettingKey = "SETTINGS_AIM_PREVIEW";
 
-    // What a trigger the shot enters does to its path: kEndsPath (the goal; a portal, which sends
-    // it elsewhere), kPasses, or the layer it recolours the shot to. The element module tells the
-    // kinds it knows; the goal is known here.
-    static constexpr int kPasses = -1;
-    static constexpr int kEndsPath = -2;
-    static inline std::function<int(GameObject&)> triggerEffect;
-
     Ref<Rigidbody2D> projectile;
     Ref<Transform> line;    // a box sprite along the guide's +y, sized here
     Ref<Transform> tip;     // placed where the projectile would touch
@@ -41,6 +32,8 @@ public:
     // shows. Public so tests can hold it against a real flight.
     RaycastHit2D FirstContact(Vec2 direction) const;
     float ProjectileRadius() const;
+    // The way the shot leaves a solid contact: the aim mirrored about the contact's normal.
+    static Vec2 Rebound(Vec2 direction, const RaycastHit2D& hit);
 
     void OnEnable() override;
     void OnLateUpdate() override;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/input_utility.h"
+#include "level/haptics.h"
 #include "core/snap_transform2d.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/rigidbody2d.h"
@@ -51,7 +52,7 @@ void LauncherBehavior::Drag() {
 
 void LauncherBehavior::UpdateRotation(Vec2 dir) {
     if (std::fabs(dir.x) < mathf::kEpsilon * 8.0f) return;
-    float angle = std::atan2(dir.y, dir.x) * 57.29578f - 90.0f;  // 0 points along +y
+    float angle = UpAngleDegrees(dir);  // 0 points along +y
     targetEulerAngles.z = snapTransform ? snapTransform->GetZRotation(angle) : angle;
     if (guide) guide->setEulerAngles(targetEulerAngles);
 }
@@ -95,6 +96,7 @@ void LauncherBehavior::LaunchProjectile() {
                        name());
     }
     if (AudioSource* sound = GetComponent<AudioSource>()) sound->Play();
+    haptics::Pulse(haptics::kLaunchMs);
     launchedListeners.Raise();
 }
 

@@ -27,7 +27,7 @@ void Enter(int level) {
 
 int MissCue::LossesIn(int level) { return level == countedLevel ? losses : 0; }
 
-void MissCue::ResetForTests() {
+void MissCue::ForgetLosses() {
     countedLevel = -1;
     losses = 0;
 }
@@ -58,7 +58,7 @@ void MissCue::OnBulletLost() {
     Vec3 place = camera->ScreenToWorldPoint(edge);
     // Points from the view's centre toward where the shot went.
     Vec3 centre = camera->ScreenToWorldPoint(Vec3{w * 0.5f, h * 0.5f, screen.z});
-    float angle = std::atan2(at.y - centre.y, at.x - centre.x) * 57.29578f - 90.0f;
+    float angle = UpAngleDegrees((at - centre).xy());
     c->setPosition(Vec3{place.x, place.y, c->position().z});
     c->setEulerAngles(Vec3{0, 0, angle});
     c->gameObject()->SetActive(true);

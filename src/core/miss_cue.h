@@ -18,7 +18,8 @@ public:
 
     // Shots lost in `level` since it was last entered from another level.
     static int LossesIn(int level);
-    static void ResetForTests();
+    // Forgets the shots counted (a new session counts from none).
+    static void ForgetLosses();
 
     void OnFirstFrame() override;
 

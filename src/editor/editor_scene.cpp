@@ -6,6 +6,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "platform/data/atomic_file.h"
 #include "platform/data/level_data.h"
 #include "platform/physics/collider2d.h"
 #include "platform/render/render_system.h"
@@ -444,24 +445,11 @@ bool EditorScene::Save(std::string& error) {
         return false;
     }
     std::string text = model_.Serialize();
-    // Written beside the scene and renamed over it, so a crash leaves the old file or the new one.
-    std::string tmp = file_ + ".saving";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) {
-            std::error_code ec;
-            fs::remove(tmp, ec);
-            return error = "not saved: cannot write " + tmp, false;
-        }
-    }
+    // Never written in place: a crash, a full disk or a link planted at the temporary name
+    // leaves the old scene as it was.
+    std::string why;
+    if (!data::ReplaceFile(file_, text, why)) return error = "not saved: " + why, false;
     std::error_code ec;
-    fs::rename(tmp, file_, ec);
-    if (ec) {
-        fs::remove(tmp, ec);
-        return error = "not saved: cannot replace " + file_ + ": " + ec.message(), false;
-    }
     model_.MarkSaved(text);
     stamp_ = fs::last_write_time(file_, ec);
     return true;

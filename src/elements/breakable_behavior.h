@@ -28,7 +28,7 @@ public:
     GLINT_COMPONENT(BreakablePips);
     GLINT_SETTINGS(pipSize, gap, color, sortingLayerName, sortingLayerID, sortingOrder)
     static constexpr bool kRunsInEditMode = true;
-    float pipSize = 0.14f;  // world units
+    float pipSize = 0.16f;  // world units: at least 6 px on a 390-pt-wide phone
     float gap = 0.08f;
     Color color{1, 1, 1, 0.9f};
 

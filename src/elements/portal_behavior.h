@@ -1,6 +1,7 @@
 #pragma once
 // A portal: whatever enters its trigger is placed at its partner, keeping its velocity and
 // rotation. The partner lets it stay until something leaves the partner's trigger.
+#include "core/shot_path_effect.h"
 #include "platform/scene/describe.h"
 #include "platform/scene/game_object.h"
 
@@ -8,10 +9,12 @@ namespace glint {
 
 class AudioSource;
 
-class PortalBehavior : public Component {
+class PortalBehavior : public Component, public ShotPathEffect {
 public:
     GLINT_COMPONENT(PortalBehavior);
     GLINT_SETTINGS(partner)
+
+    int PathEffect() const override { return kEndsPath; }  // the shot leaves at the partner
 
     Ref<PortalBehavior> partner;
 

@@ -18,8 +18,8 @@ public:
     void OnFirstFrame() override;
     void OnDisable() override;
 
-    // Tests run many runtimes in one process; the game never calls this.
-    static void ResetForTests() { Reset(); }
+    // No items counted or collected: a new session starts so (its scenes count their own).
+    static void ResetCounts() { Reset(); }
 
 private:
     // Handler of the runtime's scene-loaded notification.

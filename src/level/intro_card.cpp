@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/scene/log.h"
-#include "platform/scene/time.h"
+#include "platform/scene/runtime.h"
 #include "platform/services/preferences.h"
 
 namespace glint {
@@ -53,7 +53,7 @@ void IntroCardPage::OnUpdate() {
 void IntroCardPage::OnDisable() {
     if (!showing_) return;
     showing_ = false;
-    Time::timeScale = 1;
+    runtime().clock().Hold(PauseReason::Card, false);
 }
 
 void IntroCardPage::Dismiss() {
@@ -80,7 +80,7 @@ void IntroCardPage::ShowNext() {
         shownKey_.clear();
     }
     if (GameObject* go = card.get()) go->SetActive(show);
-    if (show != showing_) Time::timeScale = show ? 0.0f : 1.0f;
+    if (show != showing_) runtime().clock().Hold(PauseReason::Card, show);
     showing_ = show;
 }
 

@@ -41,7 +41,15 @@ int CountIn(LevelData& data, const nlohmann::json& object, int depth) {
     return n;
 }
 
+// Read once per file: level files do not change while a session runs.
+std::map<std::string, int>& Counted() {
+    static std::map<std::string, int> counted;
+    return counted;
+}
+
 }  // namespace
+
+void ForgetCountedLevels() { Counted().clear(); }
 
 int BonusItemsInLevel(Runtime& rt, int sceneIndex) {
     const auto& scenes = rt.project().scenes;
@@ -49,7 +57,7 @@ int BonusItemsInLevel(Runtime& rt, int sceneIndex) {
     LevelData* data = rt.GetSystem<LevelData>();
     if (!data) return 0;
     std::string file = (std::filesystem::path(data->root()) / scenes[static_cast<size_t>(sceneIndex)].path).string();
-    static std::map<std::string, int> counted;  // level files do not change while the game runs
+    auto& counted = Counted();
     if (auto it = counted.find(file); it != counted.end()) return it->second;
     nlohmann::json scene;
     std::vector<LoadError> errors;

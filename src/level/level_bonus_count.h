@@ -7,6 +7,8 @@ class Runtime;
 
 // 0 for a scene index outside the list or a file that cannot be read (reported once).
 int BonusItemsInLevel(Runtime& rt, int sceneIndex);
+// Forgets the counts read so far (a new session may read another project, or edited files).
+void ForgetCountedLevels();
 
 // The most bonus items the level was ever completed with, at most `held` and at most 3 (the
 // progress keys count no further).

@@ -9,6 +9,7 @@
 #include "level/level_select_collectible_behavior.h"
 #include "level/progress_keys.h"
 #include "platform/scene/log.h"
+#include "platform/scene/math.h"
 #include "platform/scene/runtime.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/services/preferences.h"
@@ -28,7 +29,7 @@ int LevelSelectPages::pageCount() const {
 }
 
 int LevelSelectPages::currentLevel() const {
-    int next = Preferences::GetInt(ProgressKeys::kHighestLevelCompleted, 0) + 1;
+    int next = mathf::SaturatingAdd(Preferences::GetInt(ProgressKeys::kHighestLevelCompleted, 0), 1);
     return std::clamp(next, 1, std::max(1, levelCount()));
 }
 

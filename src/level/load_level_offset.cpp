@@ -2,12 +2,13 @@
 
 #include "level/scene_loader.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/math.h"
 #include "platform/scene/runtime.h"
 
 namespace glint {
 
 void LoadLevelOffset::ComputeIndex() {
-    index_ = runtime().scenes().activeIndex() + offset;
+    index_ = mathf::SaturatingAdd(runtime().scenes().activeIndex(), offset);
     computed_ = true;
 }
 

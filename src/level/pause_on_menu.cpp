@@ -7,7 +7,6 @@
 #include "platform/input/input.h"
 #include "platform/scene/log.h"
 #include "platform/scene/runtime.h"
-#include "platform/scene/time.h"
 
 namespace glint {
 
@@ -23,20 +22,18 @@ bool PauseOnMenu::IsPausedState(int state) const {
 
 void PauseOnMenu::OnMenuChange(int state) {
     bool pause = IsPausedState(state);
-    if (pause && !pausing_) resumeState_ = lastState_;
-    lastState_ = state;
     if (pause == pausing_) return;
     pausing_ = pause;
-    Time::timeScale = pause ? 0.0f : 1.0f;
+    runtime().clock().Hold(PauseReason::Menu, pause);
 }
 
 void PauseOnMenu::OnUpdate() {
     if (!menu_ || !(Input::GetKeyDown(Key::Escape) || Input::GetKeyDown(Key::Back))) return;
     // A first-time card holds the clock itself and takes every input until it is dismissed.
     if (auto* cards = runtime().FindFirst<IntroCardPage>(); cards && cards->showing()) return;
-    // From the play page or the summary the keys open the menu; on a paused page they close it.
+    // From the play page or the summary the keys open the menu; on a paused page they go back.
     if (pausing_)
-        menu_->SwitchStateTo(resumeState_);
+        menu_->Return();
     else
         menu_->SwitchStateTo(openState);
 }
@@ -45,7 +42,7 @@ void PauseOnMenu::OnUpdate() {
 void PauseOnMenu::OnDisable() {
     if (!pausing_) return;
     pausing_ = false;
-    Time::timeScale = 1.0f;
+    runtime().clock().Hold(PauseReason::Menu, false);
 }
 
 }  // namespace glint

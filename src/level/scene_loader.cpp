@@ -27,7 +27,7 @@ void SceneLoader::Reload() { Load(CurrentLevelIndex()); }
 
 int SceneLoader::CurrentLevelIndex() { return Runtime::Current().scenes().activeIndex(); }
 
-void SceneLoader::ResetForTests() {
+void SceneLoader::ForgetLoadState() {
     unloadListeners.Clear();
     loadOperation.reset();
 }

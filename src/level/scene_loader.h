@@ -29,9 +29,9 @@ public:
     static void Reload();
     static int CurrentLevelIndex();
 
-    // Forgets the load state of an earlier runtime in this process: every Session starts with
-    // it, and tests that run many runtimes in one process.
-    static void ResetForTests();
+    // Forgets the load state of an earlier runtime in this process (its unload listeners and
+    // its last load): every Session starts with it, and tests that run many runtimes.
+    static void ForgetLoadState();
 
     void OnUpdate() override;
 };

@@ -62,15 +62,15 @@ void Light2D::DrawMesh() {
     Mesh& mesh = *filter->mesh;
     mesh.Clear();
     ZeroOutArrays();
+    _overflowing = false;
     if (Angle == 0) return;
 
     auto abandon = [&] {
         mesh.Clear();
-        Log::Warning("Light2D \"" + gameObject()->name() + "\" is attempting to create more than " +
-                         std::to_string(MaxVertCount) +
-                         " verticies. Either reduce shadow collider complexity or increase MaxVertCount",
-                     DescribeComponent(this));
+        _overflowing = true;
+        WarnOverflow();
     };
+    const std::vector<PointAngle>& hits = _pass.hits();
     if (_vertBuffer.empty() || _uvBuffer.empty() || _colorBuffer.empty()) return abandon();
     const Color color = LightColor * Intensity;
     _vertBuffer[0] = Vec3{0, 0, 0};
@@ -79,7 +79,7 @@ void Light2D::DrawMesh() {
     const Vec3 scale = transform()->lossyScale();
 
     // Vertex m must exist, so m reaching the buffers' length abandons the frame.
-    const int m = std::min(static_cast<int>(_raycastHits.size()), kMaxDrawnEntries);
+    const int m = std::min(static_cast<int>(hits.size()), kMaxDrawnEntries);
     const size_t verts = static_cast<size_t>(m) + 1;
     const size_t indices = m >= 2 ? 3 * static_cast<size_t>(m - 1) : 0;
     if (verts > _vertBuffer.size() || verts > _uvBuffer.size() || verts > _colorBuffer.size() ||
@@ -87,7 +87,7 @@ void Light2D::DrawMesh() {
         return abandon();
     const float spanX = 2 * Range / scale.x, spanY = 2 * Range / scale.y;
     for (int k = 0; k < m; ++k) {
-        const Vec2 p = _raycastHits[static_cast<size_t>(k)].point;
+        const Vec2 p = hits[static_cast<size_t>(k)].point;
         const size_t v = static_cast<size_t>(k) + 1;
         _vertBuffer[v] = Vec3{p.x, p.y, 0};
         _uvBuffer[v] = Vec2{p.x / spanX + 0.5f, p.y / spanY + 0.5f};
@@ -96,7 +96,7 @@ void Light2D::DrawMesh() {
     const bool spot = Angle != 360.0f;
     for (int k = 0; k + 1 < m; ++k) {
         // The entry on the cone's clockwise edge would reach across the dark side.
-        if (spot && CloseEnough(_raycastHits[static_cast<size_t>(k)].angle, _maxAngle, 0.001f)) continue;
+        if (spot && CloseEnough(hits[static_cast<size_t>(k)].angle, _pass.maxAngle(), 0.001f)) continue;
         const size_t i = 3 * static_cast<size_t>(k);
         _triBuffer[i] = 0;
         _triBuffer[i + 1] = k + 1;
@@ -106,6 +106,14 @@ void Light2D::DrawMesh() {
     mesh.SetUVs(_uvBuffer);
     mesh.SetColors(_colorBuffer);
     mesh.SetTriangles(_triBuffer);
+}
+
+// Logged on every frame the outline does not fit, kept frames included.
+void Light2D::WarnOverflow() {
+    Log::Warning("Light2D \"" + gameObject()->name() + "\" is attempting to create more than " +
+                     std::to_string(MaxVertCount) +
+                     " verticies. Either reduce shadow collider complexity or increase MaxVertCount",
+                 DescribeComponent(this));
 }
 
 void Light2D::UpdateSorting() {

@@ -120,10 +120,10 @@ private:
     // The launch and level-complete lists, the bonus counters and the pending load are
     // process-wide; each test starts clean.
     static void ResetProcessState() {
-        SceneLoader::ResetForTests();
+        SceneLoader::ForgetLoadState();
         LauncherBehavior::launchedListeners.Clear();
         EndBehavior::levelCompleteListeners.Clear();
-        CollectibleBehavior::ResetForTests();
+        CollectibleBehavior::ResetCounts();
     }
 };
 

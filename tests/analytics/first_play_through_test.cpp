@@ -3,6 +3,7 @@
 // replaying the completed level reports nothing.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -100,3 +101,14 @@ TEST_F(FirstPlayThroughTest, EveryShotAndTheEndAreReportedOnlyTheFirstTime) {
 }
 
 }  // namespace
+
+// A stored attempt counter at the top of the int range stays there: never stored or reported as
+// a negative count.
+TEST_F(FirstPlayThroughTest, AnAttemptCounterAtTheTopOfTheIntRangeSaturates) {
+    prefs.SetInt("LEVEL_001_ATTEMPT", INT_MAX);
+    Open(LevelScenes(1, kLevelOne), 1);
+    Step(2);
+    LoseAShot();
+    EXPECT_EQ(All("LaunchDetails", "Attempt_string"), (std::vector<std::string>{"attempt_2147483647"}));
+    EXPECT_EQ(prefs.GetInt("LEVEL_001_ATTEMPT", -1), INT_MAX);
+}

@@ -149,6 +149,21 @@ TEST_F(Lifetime, UnpauseOnDisableResumesAtExactlyOne) {
     EXPECT_EQ(Time::timeScale, 1);
 }
 
+TEST_F(Lifetime, UnpauseOnDisableLeavesTheClockToAnyOtherHolder) {
+    Open({Scene({R"({"id": "menu", "components": [{"type": "PauseOnEnable"}]})",
+                 R"({"id": "dialog", "components": [{"type": "UnpauseOnDisable"}]})"})});
+    Step();
+    rt.clock().Hold(PauseReason::Card, true);
+    Object("dialog")->SetActive(false);
+    EXPECT_EQ(Time::timeScale, 0) << "a first-time card still holds the clock";
+    rt.clock().Hold(PauseReason::Card, false);
+    EXPECT_EQ(Time::timeScale, 1);
+    rt.clock().Hold(PauseReason::Menu, true);
+    rt.clock().Hold(PauseReason::Menu, true);
+    rt.clock().Hold(PauseReason::Menu, false);
+    EXPECT_EQ(Time::timeScale, 1) << "a reason is held or not, never counted";
+}
+
 TEST_F(Lifetime, AnImmortalObjectKeepsItsComponentsAndChildrenAcrossALoad) {
     Open({Scene({R"({"id": "music", "components": [{"type": "AudioSource", "clip": "music"}, {"type": "ImmortalBehavior"}],
                     "children": [{"id": "note"}]})",

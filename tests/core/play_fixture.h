@@ -52,11 +52,11 @@ protected:
         Screen::Set(1024, 1024);
         RegisterCoreModule();
         RegisterLevelModule();
-        SceneLoader::ResetForTests();
+        SceneLoader::ForgetLoadState();
         LauncherBehavior::launchedListeners.Clear();
     }
     void TearDown() override {
-        SceneLoader::ResetForTests();
+        SceneLoader::ForgetLoadState();
         LauncherBehavior::launchedListeners.Clear();
         Time::timeScale = 1;
         Screen::Set(720, 1280);

@@ -43,7 +43,7 @@ TEST(CommandLineHelp, EverySubcommandListsWhatItAccepts) {
         {"demo", {"--assets", "--out", "--levels"}},
         {"validate", {"--assets"}},
         {"solve", {"--assets", "--scene", "--all", "--report", "--workers", "--max-states", "--max-moves",
-                   "--timing-samples", "--frames", "--write"}},
+                   "--timing-samples", "--frames", "--write", "--write-hint"}},
         {"edit", {"--assets", "--scene", "--screenshot", "--select"}},
     };
     for (const Case& c : cases) {
@@ -95,6 +95,40 @@ INSTANTIATE_TEST_SUITE_P(
                     Refused{"PrefsWithData", {"play", "--headless", "--frames", "1", "--prefs-in", "@ok.json", "--data", "@"}},
                     Refused{"DataNotForValidate", {"validate", "--data", "x"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A project folder that cannot be used is refused the same way by every subcommand: exit 2 and
+// one line naming the folder and why, before anything is loaded or written.
+TEST(CommandLine, EverySubcommandRefusesAnAssetsFolderItCannotUse) {
+    test::TempProject dir;
+    dir.Write("plain.txt", "x");
+    dir.Write("folder/project.json/inside", "x");
+    dir.Write("empty/.keep", "");
+    struct Folder {
+        std::string path, reason;
+    };
+    const Folder folders[] = {{dir.root() + "/nonexistent", "no such folder"},
+                              {dir.root() + "/plain.txt", "not a folder"},
+                              {dir.root() + "/empty", "no project.json in it"},
+                              {dir.root() + "/folder", "its project.json is not a regular file"}};
+    const std::vector<std::vector<std::string>> commands{
+        {}, {"play", "--headless", "--frames", "1"}, {"demo", "--out", dir.root() + "/out"}, {"validate"},
+        {"solve", "--scene", "1"}, {"edit", "--screenshot", dir.root() + "/shot.png"}};
+    for (const Folder& f : folders)
+        for (const auto& command : commands) {
+            std::vector<std::string> args = command;
+            args.insert(args.begin() + (command.empty() ? 0 : 1), {"--assets", f.path});
+            testing::internal::CaptureStderr();
+            testing::internal::CaptureStdout();
+            int code = RunGlint(args);
+            std::string err = testing::internal::GetCapturedStderr();
+            testing::internal::GetCapturedStdout();
+            std::string name = command.empty() ? "glint" : command[0];
+            EXPECT_EQ(code, 2) << name << " " << f.path << "\n" << err;
+            EXPECT_EQ(err, "glint: --assets " + f.path + " cannot be used: " + f.reason + "\n") << name;
+        }
+    EXPECT_FALSE(fs::exists(dir.root() + "/out"));
+    EXPECT_FALSE(fs::exists(dir.root() + "/shot.png"));
+}
 
 TEST(CommandLine, HeadlessRunWithStartingPrefsSucceeds) {
     test::TempProject dir;

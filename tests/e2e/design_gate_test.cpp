@@ -66,7 +66,7 @@ const std::map<int, std::set<std::string>> kLevelsBeingReworked = {
     {16, {"items"}},
     {17, {"free item"}},
     {18, {"items"}},
-    {19, {"default shot", "free item"}},
+    {19, {"free item"}},
     {23, {"items"}},
     {26, {"items"}},
     {27, {"items"}},
@@ -126,6 +126,13 @@ const std::map<std::string, std::string>& Kinds() {
         {"c_turn_knob", "turn knob"},
         {"c_pusher", "pusher"}, {"c_comet", "pusher"},
         {"c_satellite", "pull"},
+        {"lamp", ""},
+        {"light_sensor", "light sensor"},
+        {"lamp_switch", "lamp switch"},
+        {"movable_lamp", "lamp spot"}, {"lamp_point", "lamp spot"},
+        {"turning_lamp", "lamp turn"},
+        {"light_screen", "light screen"},
+        {"glass", "glass"},
     };
     return kinds;
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/runner.h"
+#include "support/temp_folder.h"
 #include "level/module.h"
 #include "platform/render/sprite.h"
 
@@ -22,12 +23,8 @@ constexpr const char* kCard = "Menu/Intro Cards/Card";
 
 class IntroCards : public ::testing::Test {
 protected:
-    void SetUp() override {
-        data = fs::temp_directory_path() / ("glint_intro_cards_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-        fs::remove_all(data);
-        fs::create_directories(data);
-    }
-    void TearDown() override { fs::remove_all(data); }
+    test::TempFolder folder{"glint-intro-cards"};
+    fs::path data = folder.path();
 
     nlohmann::json Run(int scene, const std::string& events, int frames) {
         HeadlessOptions o;
@@ -44,7 +41,6 @@ protected:
     }
     static bool CardUp(const nlohmann::json& trace) { return trace["objects"]["Card"].value("active", false); }
 
-    fs::path data;
 };
 
 TEST_F(IntroCards, ShowOnceAndNeverAgainAcrossRuns) {
@@ -115,7 +111,9 @@ TEST(IntroCardTemplates, EachKeyHasOnePictureAndOneText) {
         if (entry.path().extension() == ".json")
             walk(nlohmann::json::parse(std::ifstream(entry.path())), entry.path().filename().string());
     // One card for each kind the player can touch or meet; the comet belongs to the pusher's card.
-    EXPECT_EQ(byKey.size(), 14u);
+    // The light sensor, the three lamp controls (switch, spots, turning lamp), the light screen
+    // and glass have their own.
+    EXPECT_EQ(byKey.size(), 20u);
 }
 
 }  // namespace
@@ -142,8 +140,9 @@ TEST_P(GhostFingerTest, ShowsTheGestureOnLevelOneUntilTheFirstShot) {
     o.frames = 60;
     o.analytics = false;
     o.watch = {"Ghost Finger"};
+    test::TempFolder folder{"glint-ghost"};
     if (!c.prefs.empty()) {
-        o.prefsIn = (fs::temp_directory_path() / (std::string("glint_ghost_") + c.name + ".json")).string();
+        o.prefsIn = folder.Path("prefs.json");
         std::ofstream(o.prefsIn) << c.prefs;
     }
     HeadlessResult r = RunHeadless(o);

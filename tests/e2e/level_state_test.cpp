@@ -33,8 +33,8 @@ struct Project {
 // Loads every scene of the project in order into one runtime (so later scenes reuse what the
 // first ones parsed), describing the state after each load.
 std::vector<std::string> LoadEveryScene(const std::string& root, bool templateForms) {
-    SceneLoader::ResetForTests();
-    Application::ResetForTests();
+    SceneLoader::ForgetLoadState();
+    Application::ResetState();
     Application::SetHeadless(true);
     AudioMixer::Main()->ResetParameters();
     Random::Seed(1);

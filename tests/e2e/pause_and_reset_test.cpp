@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/runner.h"
+#include "support/temp_folder.h"
 
 using namespace glint;
 
@@ -23,8 +24,9 @@ nlohmann::json RunGame(int scene, const std::string& events, int frames, const s
     o.scene = scene;
     o.inputText = R"({"events": [)" + events + "]}";
     o.frames = frames;
+    test::TempFolder folder{"glint-pause-reset"};
     if (!prefs.empty()) {
-        o.prefsIn = (std::filesystem::temp_directory_path() / "glint_pause_reset_prefs.json").string();
+        o.prefsIn = folder.Path("prefs.json");
         std::ofstream(o.prefsIn) << prefs;
     }
     o.analytics = false;
@@ -69,6 +71,70 @@ INSTANTIATE_TEST_SUITE_P(
                   true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Back, Cancel, Escape and the phone's back button walk one page back each time, through the
+// pages the player came by, down to play; no way round the pages loops.
+struct BackCase {
+    const char* name;
+    std::string events;
+    const char* page;  // the page shown at the end
+};
+
+class BackStackTest : public ::testing::TestWithParam<BackCase> {};
+
+TEST_P(BackStackTest, EndsOnThePageBefore) {
+    HeadlessOptions o;
+    o.assets = GLINT_ASSETS_DIR;
+    o.scene = 1;
+    o.inputText = R"({"events": [)" + GetParam().events + "]}";
+    o.frames = 120;
+    o.analytics = false;
+    // "Rate" stands for the settings page: the level select's button is named "Settings" too.
+    o.watch = {"HUD", "Summary", "LevelSelect", "Rate", "Reset Confirm"};
+    HeadlessResult r = RunHeadless(o);
+    ASSERT_EQ(r.exitCode, 0);
+    std::string shown;
+    for (auto& [name, state] : r.trace["objects"].items())
+        if (state.is_object() && state.value("active", false))
+            shown += (shown.empty() ? "" : "+") + (name == "Rate" ? std::string("Settings") : name);
+    EXPECT_EQ(shown, GetParam().page);
+    EXPECT_EQ(r.trace["scene"].value("index", -1), 1);
+}
+
+constexpr const char* kToSettings = R"({"frame": 5, "type": "tap", "path": "Menu/HUD/Menu"},
+    {"frame": 10, "type": "tap", "path": "Menu/LevelSelect/Settings"})";
+constexpr const char* kToQuestion = R"({"frame": 5, "type": "tap", "path": "Menu/HUD/Menu"},
+    {"frame": 10, "type": "tap", "path": "Menu/LevelSelect/Settings"},
+    {"frame": 15, "type": "tap", "path": "Menu/Settings/Reset Progress"})";
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, BackStackTest,
+    ::testing::Values(
+        BackCase{"settings_back", std::string(kToSettings) + R"(, {"frame": 20, "type": "tap", "path": "Menu/Settings/Back"})",
+                 "LevelSelect"},
+        BackCase{"settings_escape", std::string(kToSettings) + R"(, {"frame": 20, "type": "key", "key": "Escape"})",
+                 "LevelSelect"},
+        BackCase{"settings_back_back",
+                 std::string(kToSettings) + R"(, {"frame": 20, "type": "tap", "path": "Menu/Settings/Back"},
+                   {"frame": 25, "type": "tap", "path": "Menu/LevelSelect/Back"})",
+                 "HUD"},
+        BackCase{"cancel_then_back",
+                 std::string(kToQuestion) + R"(, {"frame": 20, "type": "tap", "path": "Menu/Reset Confirm/Cancel"},
+                   {"frame": 25, "type": "tap", "path": "Menu/Settings/Back"})",
+                 "LevelSelect"},
+        BackCase{"cancel_back_back",
+                 std::string(kToQuestion) + R"(, {"frame": 20, "type": "tap", "path": "Menu/Reset Confirm/Cancel"},
+                   {"frame": 25, "type": "tap", "path": "Menu/Settings/Back"},
+                   {"frame": 30, "type": "tap", "path": "Menu/LevelSelect/Back"})",
+                 "HUD"},
+        BackCase{"question_escape_three_times",
+                 std::string(kToQuestion) + R"(, {"frame": 20, "type": "key", "key": "Escape"},
+                   {"frame": 25, "type": "key", "key": "Back"}, {"frame": 30, "type": "key", "key": "Escape"})",
+                 "HUD"},
+        BackCase{"escape_opens_and_closes", R"({"frame": 5, "type": "key", "key": "Escape"},
+                   {"frame": 10, "type": "key", "key": "Escape"})",
+                 "HUD"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ResetProgress, AsksFirstThenLandsOnLevelOne) {
     const std::string prefs = R"({"HIGHEST_LEVEL_COMPLETED": 6, "LEVEL_006_COMPLETE": 1, "LEVEL_003_BONUS_1": 1})";
     const std::string toQuestion = R"({"frame": 5, "type": "tap", "path": "Menu/HUD/Menu"},
@@ -92,9 +158,8 @@ TEST(ResetProgress, AsksFirstThenLandsOnLevelOne) {
 
 TEST(QuitEntry, EndsTheGameAndKeepsTheProgress) {
     namespace fs = std::filesystem;
-    fs::path data = fs::temp_directory_path() / "glint_quit_entry_test";
-    fs::remove_all(data);
-    fs::create_directories(data);
+    test::TempFolder folder{"glint-quit-entry"};
+    const fs::path& data = folder.path();
     // Level 1 won, then Levels and Quit; the tap on level 2 after it never happens.
     auto quit = RunGame(1, std::string(kShot) + R"(, {"frame": 300, "type": "tap", "path": "Menu/Summary/Levels"},
         {"frame": 310, "type": "tap", "path": "Menu/LevelSelect/Quit"},
@@ -103,7 +168,6 @@ TEST(QuitEntry, EndsTheGameAndKeepsTheProgress) {
     EXPECT_EQ(quit["scene"].value("index", -1), 1);
     auto next = RunGame(1, "", 3, "", data.string());
     EXPECT_EQ(next["prefs"].value("LEVEL_001_COMPLETE", 0), 1);
-    fs::remove_all(data);
 }
 
 }  // namespace

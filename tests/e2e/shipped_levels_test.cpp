@@ -59,11 +59,10 @@ TEST_P(SolutionTest, CompletesItsLevel) {
     o.scene = level;
     o.input = (fs::path(Assets()) / "solutions" / (Key("%03d", level) + ".json")).string();
     // Every outline a light reuses is recomputed and compared along the way.
-    Light2D::SetVerifyReuse(true);
-    Light2D::ResetReuseStats();
+    Light2D::ReuseStats reuse;
+    o.prepare = [](Runtime& rt) { LightSwitches::Of(rt).verify = true; };
+    o.afterFrame = [&reuse](Runtime& rt, int) { reuse = LightSwitches::Of(rt).stats; };
     HeadlessResult r = RunHeadless(o);
-    Light2D::SetVerifyReuse(false);
-    const Light2D::ReuseStats reuse = Light2D::reuseStats();
     EXPECT_EQ(reuse.mismatches, 0u);
     EXPECT_GT(reuse.reused, 0u) << "no light ever reused its outline: the check proved nothing";
     ASSERT_EQ(r.exitCode, 0);

@@ -9,6 +9,7 @@
 #include "elements/translate_back_and_forth.h"
 #include "elements/translate_track_setup.h"
 #include "lighting/light2d.h"
+#include "platform/data/canonical_json.h"
 #include "platform/physics/box_collider2d.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
@@ -83,15 +84,72 @@ TEST_F(EditorFixture, UntouchedScenesSaveByteIdentical) {
     }
 }
 
-TEST_F(EditorFixture, EveryShippedLevelOpensWithEachObjectBound) {
+// Where the model's idea of an object (its effective entry) and what the loader built disagree:
+// the name, the activity, and the components in order with their enabled flags. Empty if none.
+std::string Disagreement(const Doc& effective, GameObject* go) {
+    if (!go) return "no object built";
+    std::string id = effective.value("id", "");
+    std::string name = effective.value("name", id.empty() ? "Object" : id);
+    if (go->name() != name) return "name '" + go->name() + "', the model says '" + name + "'";
+    if (go->activeSelf() != effective.value("active", true)) return "'" + name + "' active differs";
+    // The loader adds what a component requires (a light its mesh): the model's components are
+    // the built ones in order, with those in between.
+    const Doc components = effective.value("components", Doc::array());
+    size_t next = 0;
+    for (auto& c : go->components()) {
+        if (next == components.size()) break;
+        std::string type = components[next].value("type", "");
+        if (c->type().name() != type) continue;
+        if (c->enabled() != components[next].value("enabled", true)) return "'" + name + "' " + type + " enabled differs";
+        ++next;
+    }
+    if (next != components.size())
+        return "'" + name + "' has no " + components[next].value("type", std::string("?")) + " where the model has one";
+    return "";
+}
+
+// Templates placed plainly, with overrides (of names, activity and components), inside other
+// templates, and plain objects nested in plain objects.
+void WriteNestingFixture(const TempProject& project) {
+    project.WriteTemplate("shelf", R"({"id": "shelf", "name": "Shelf", "children": [
+        {"id": "item", "name": "Item", "components": [{"type": "CollectibleBehavior"}, {"type": "SpriteRenderer", "sprite": "star"}]},
+        {"id": "inner", "template": "bonus"}]})");
+    project.Write("scenes/nesting.json", R"({"objects": [
+        {"id": "a", "template": "shelf", "overrides": {"item": {"name": "Renamed", "active": false, "SpriteRenderer": {"enabled": false}}}},
+        {"id": "b", "template": "shelf", "name": "B", "position": [1, 1], "active": false},
+        {"id": "plain", "children": [{"id": "deep", "components": [{"type": "CollectibleBehavior"}]}]}]})");
+}
+
+TEST_F(EditorFixture, EveryObjectTheModelSeesIsWhatTheLoaderBuilt) {
     LogCapture log;
-    const auto& scenes = ProjectScenes();
+    WriteNestingFixture(project);
+    auto scenes = ProjectScenes();
+    scenes.push_back("scenes/nesting.json");
     for (const std::string& level : scenes) {
         auto& s = Open(level);
         ASSERT_FALSE(s.nodes().empty()) << level;
-        for (size_t i = 0; i < s.nodes().size(); ++i) ASSERT_NE(s.object(static_cast<int>(i)), nullptr) << level;
+        for (size_t i = 0; i < s.nodes().size(); ++i) {
+            int n = static_cast<int>(i);
+            EXPECT_EQ(Disagreement(s.Effective(n), s.object(n)), "") << level << " node " << s.nodes()[i].id;
+        }
     }
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST_F(EditorFixture, MovingOneObjectChangesOneLineOfEveryShippedLevel) {
+    for (const std::string& level : ProjectScenes()) {
+        auto& s = Open(level);
+        int goal = s.FindNode("goal");
+        if (goal < 0) continue;  // the start scene
+        std::string error;
+        Vec3 at = s.object(goal)->transform()->position();
+        ASSERT_TRUE(s.MoveTo(goal, {at.x + 0.5f, at.y}, error)) << error;
+        std::istringstream a(data::CanonicalText(Doc::parse(ReadText(Path(level))))), b(s.model().Serialize());
+        int changed = 0, lines = 0;
+        for (std::string la, lb; std::getline(a, la) && std::getline(b, lb); ++lines) changed += la != lb;
+        EXPECT_EQ(changed, 1) << level;
+        EXPECT_GT(lines, 5) << level;
+    }
 }
 
 TEST_F(EditorFixture, ClickSelectsTheTopmostPlacedObject) {
@@ -125,11 +183,11 @@ TEST_F(EditorFixture, MoveAndRotateAreSmallDiffsAndLoadBack) {
     ById(expected, "bonus_1")["position"] = Doc::array({1.0, 0.5});
     ById(expected, "pillar_left")["rotation"] = 30.0;
     std::string written = ReadText(Path("scenes/001.json"));
-    EXPECT_EQ(written, expected.dump(1));
+    EXPECT_EQ(written, data::CanonicalText(expected));
     int changed = 0;
-    std::istringstream a(before), b(written);
+    std::istringstream a(data::CanonicalText(Doc::parse(before))), b(written);
     for (std::string la, lb; std::getline(a, la) && std::getline(b, lb);) changed += la != lb;
-    EXPECT_LE(changed, 3) << "a move and a turn rewrote more than their own lines";
+    EXPECT_EQ(changed, 2) << "a move and a turn rewrote more than their own lines";
 
     // A scale keeps the form of the file's value.
     ASSERT_TRUE(s.ScaleTo(bonus, {2, 2}, error)) << error;
@@ -262,6 +320,15 @@ TEST_F(EditorFixture, AddDuplicateDeleteReparentAndUndoRedo) {
     auto& again = Open("scenes/001.json");
     EXPECT_EQ(again.object(Node("wall_2"))->transform()->parent(), again.object(Node("goal"))->transform());
     EXPECT_EQ(again.FindNode("bonus_1"), -1);
+
+    // A new edit after an undo starts a new history: the undone edit cannot come back over it.
+    ASSERT_TRUE(again.Delete(Node("wall_2"), error)) << error;
+    ASSERT_TRUE(again.Undo());
+    EXPECT_TRUE(again.model().canRedo());
+    ASSERT_GE(again.AddTemplate("wall", {2, 2}, error), 0) << error;
+    EXPECT_FALSE(again.model().canRedo());
+    EXPECT_FALSE(again.Redo());
+    EXPECT_GE(again.FindNode("wall_2"), 0);
 }
 
 TEST_F(EditorFixture, DeletingAReferencedObjectIsRefusedAndSaveValidates) {
@@ -340,4 +407,36 @@ TEST_F(EditorFixture, TheTrackSetupActionWritesTheLayoutItMade) {
     EXPECT_EQ(entry()["overrides"]["rail"], before["overrides"]["rail"]);
     ASSERT_TRUE(s.Undo());
     EXPECT_EQ(entry(), before);
+}
+
+// A link planted at the name a save writes to first must not carry the level out of the
+// project: the save writes the level itself, the file the link named stays as it was, and the
+// level is a regular file afterwards.
+TEST_F(EditorFixture, SaveNeverWritesThroughALinkPlantedAtItsTemporaryName) {
+    namespace fs = std::filesystem;
+    TempProject elsewhere;
+    elsewhere.Write("victim.json", "victim");
+    fs::path victim = fs::path(elsewhere.root()) / "victim.json";
+    auto& s = Open("scenes/001.json");
+    fs::create_symlink(victim, Path("scenes/001.json.saving"));
+    std::string error;
+    ASSERT_TRUE(s.MoveTo(Node("goal"), {1.25f, 2.5f}, error)) << error;
+    ASSERT_TRUE(s.Save(error)) << error;
+    EXPECT_EQ(ReadText(victim), "victim");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(Path("scenes/001.json"))));
+    EXPECT_NE(ReadText(Path("scenes/001.json")).find("1.25"), std::string::npos);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(Path("scenes/001.json.saving"))));
+}
+
+// A save that cannot complete leaves the level exactly as it was and says why.
+TEST_F(EditorFixture, ASaveThatCannotCreateItsTemporaryFileKeepsTheOldLevel) {
+    namespace fs = std::filesystem;
+    std::string before = ReadText(Path("scenes/001.json"));
+    auto& s = Open("scenes/001.json");
+    fs::create_directory(Path("scenes/001.json.saving"));
+    std::string error;
+    ASSERT_TRUE(s.MoveTo(Node("goal"), {1.25f, 2.5f}, error)) << error;
+    EXPECT_FALSE(s.Save(error));
+    EXPECT_NE(error.find("not saved: cannot create"), std::string::npos) << error;
+    EXPECT_EQ(ReadText(Path("scenes/001.json")), before);
 }

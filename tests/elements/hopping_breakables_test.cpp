@@ -2,9 +2,12 @@
 // scripted finger.
 #include "element_fixture.h"
 
+#include <filesystem>
 #include <functional>
 
+#include "elements/breakable_behavior.h"
 #include "elements/transition_transform_on_hit.h"
+#include "platform/data/level_data.h"
 #include "platform/physics/collision2d.h"
 #include "platform/physics/rigidbody2d.h"
 #include "platform/render/animator.h"
@@ -249,3 +252,31 @@ TEST_F(ElementFixture, DragToggleIgnoresAReleaseOverTheInterface) {
 
 }  // namespace
 }  // namespace glint::test
+
+namespace {
+
+using glint::BreakablePips;
+using glint::LoadError;
+using glint::ReadJsonFile;
+
+// The shipped breakable's pips read on a phone: at least 6 px across on a screen 390 points
+// wide at the game's 9:16 (the narrowest height per width it is laid out for), where the
+// camera's view height fills the screen height.
+TEST(BreakableLook, ShippedPipsAreAtLeastSixPixelsOnAPhone) {
+    nlohmann::json breakable, camera;
+    std::vector<LoadError> errors;
+    const std::filesystem::path templates = std::filesystem::path(GLINT_ASSETS_DIR) / "templates";
+    ASSERT_TRUE(ReadJsonFile((templates / "c_breakable.json").string(), breakable, errors));
+    ASSERT_TRUE(ReadJsonFile((templates / "camera.json").string(), camera, errors));
+    float pip = -1, viewHeight = -1;
+    for (auto& c : breakable["components"])
+        if (c["type"] == "BreakablePips") pip = c.value("pipSize", BreakablePips{}.pipSize);
+    for (auto& c : camera["components"])
+        if (c["type"] == "Camera") viewHeight = 2 * c["orthographicSize"].get<float>();
+    ASSERT_GT(pip, 0);
+    ASSERT_GT(viewHeight, 0);
+    const float pixelsPerUnit = (390.0f * 16 / 9) / viewHeight;
+    EXPECT_GE(pip * pixelsPerUnit, 6.0f) << pip << " units at " << pixelsPerUnit << " px a unit";
+}
+
+}  // namespace

@@ -2,6 +2,8 @@
 // last-level-played round trip.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -36,7 +38,9 @@ TEST_P(TargetTest, ControlHidesWhenItsTargetIsOutsideTheSceneListAndLoadsItOther
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->activeSelf(), c.stays);
     if (auto* offset = button->GetComponent<LoadLevelOffset>()) {
-        EXPECT_EQ(offset->index(), c.startScene + c.value);  // kept even when out of range
+        // Kept even when out of range, held to the int range rather than wrapped.
+        long long sum = static_cast<long long>(c.startScene) + c.value;
+        EXPECT_EQ(offset->index(), std::clamp<long long>(sum, INT_MIN, INT_MAX));
     }
     if (!c.stays) return;
 
@@ -57,7 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
                       TargetCase{"PreviousInSceneZero", "LoadLevelOffset", -1, 0, false, 0},
                       TargetCase{"Next", "LoadLevelOffset", 1, 1, true, 2},
                       TargetCase{"Previous", "LoadLevelOffset", -1, 1, true, 0},
-                      TargetCase{"SameLevelReloads", "LoadLevelOffset", 0, 1, true, 1}),
+                      TargetCase{"SameLevelReloads", "LoadLevelOffset", 0, 1, true, 1},
+                      TargetCase{"OffsetPastTheTopOfTheIntRange", "LoadLevelOffset", INT_MAX, 1, false, 0},
+                      TargetCase{"OffsetPastTheBottomOfTheIntRange", "LoadLevelOffset", INT_MIN, 0, false, 0}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // The play area calls Go directly; a disabled control never had its first frame.

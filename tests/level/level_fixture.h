@@ -21,11 +21,11 @@ class LevelTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterLevelModule();
-        SceneLoader::ResetForTests();
+        SceneLoader::ForgetLoadState();
         Preferences::Use(&prefs);
     }
     void TearDown() override {
-        SceneLoader::ResetForTests();
+        SceneLoader::ForgetLoadState();
         Preferences::Use(nullptr);
     }
 

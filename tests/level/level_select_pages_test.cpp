@@ -53,11 +53,20 @@ std::string SelectScene() {
         "previous": "prev", "next": "next", "levelsPerPage": 4}]}]})";
 }
 
+// From two items on, the last sits inside another object: nested items count too.
 std::string LevelScene(int level) {
+    auto item = [](int b) {
+        return R"({"id": "bonus)" + std::to_string(b) + R"(", "name": "Bonus", "components": [{"type": "CollectibleBehavior"}]})";
+    };
     std::string objects;
-    for (int b = 0; b < Held(level); ++b)
-        objects += std::string(b ? "," : "") + R"({"id": "bonus)" + std::to_string(b) +
-                   R"(", "name": "Bonus", "components": [{"type": "CollectibleBehavior"}]})";
+    int held = Held(level);
+    for (int b = 0; b < held; ++b) {
+        if (b) objects += ",";
+        if (held >= 2 && b == held - 1)
+            objects += R"({"id": "shelf", "children": [)" + item(b) + "]}";
+        else
+            objects += item(b);
+    }
     return R"({"objects": [)" + objects + "]}";
 }
 

@@ -18,12 +18,12 @@ protected:
     void SetUp() override {
         LevelTest::SetUp();
         // The counters and the level-complete list are process-wide; each test starts clean.
-        CollectibleBehavior::ResetForTests();
+        CollectibleBehavior::ResetCounts();
         EndBehavior::levelCompleteListeners.Clear();
     }
     void TearDown() override {
         EndBehavior::levelCompleteListeners.Clear();
-        CollectibleBehavior::ResetForTests();
+        CollectibleBehavior::ResetCounts();
         LevelTest::TearDown();
     }
 

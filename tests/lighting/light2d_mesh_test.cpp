@@ -124,6 +124,28 @@ TEST_F(MeshTest, TooManyEntriesForTheBuffersWarnEveryFrameAndDrawNothing) {
     EXPECT_EQ(Warnings(warning), 2);
 }
 
+// A light that stands still keeps its outline from frame to frame; the warning still comes on
+// every frame the outline does not fit, and stops once the capacity holds it.
+TEST_F(MeshTest, AStillLightThatOverflowsWarnsOnEveryFrameItKeeps) {
+    Light2D* light = MakeLight({0, 0}, 360, 5, "Still");
+    light->MaxVertCount = 5;  // the 12 entries of an empty range do not fit
+    light->Refresh();
+    LightSwitches& switches = LightSwitches::Of(rt);
+    const std::string warning =
+        "Light2D \"Still\" is attempting to create more than 5 verticies. Either reduce shadow collider "
+        "complexity or increase MaxVertCount";
+    rt.RunFrames(6);
+    EXPECT_GE(switches.stats.reused, 4u) << "the frames kept the outline";
+    EXPECT_EQ(Warnings(warning), 6);
+    EXPECT_EQ(MeshOf(light).vertexCount(), 0);
+
+    light->MaxVertCount = 100;
+    light->Refresh();
+    rt.RunFrames(3);
+    EXPECT_EQ(Warnings(warning), 6);
+    EXPECT_EQ(MeshOf(light).vertexCount(), 100);
+}
+
 TEST_F(MeshTest, AtMostAThousandEntriesAreDrawnWhateverTheCapacity) {
     Light2D* light = MakeLight({0, 0});
     light->MaxVertCount = 2000;

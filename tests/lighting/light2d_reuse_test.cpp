@@ -14,7 +14,7 @@ namespace {
 class ReuseTest : public LightTest {
 public:
     ReuseTest() {
-        Light2D::SetVerifyReuse(true);
+        switches.verify = true;
         light = MakeLight({0, 0}, 360, 5);
         near = MakeBox({2, 0.5f}, "Near");
         far = MakeBox({30, 0}, "Far");
@@ -25,9 +25,8 @@ public:
         body->gravityScale = 0;
         light->Refresh();
         rt.RunFrames(3);
-        Light2D::ResetReuseStats();
+        switches.stats = {};
     }
-    ~ReuseTest() override { Light2D::SetVerifyReuse(false); }
 
     BoxCollider2D* MakeBox(Vec2 center, const std::string& name) {
         GameObject* go = rt.CreateObject(name);
@@ -36,6 +35,7 @@ public:
         return go->GetComponent<BoxCollider2D>();
     }
 
+    LightSwitches& switches = LightSwitches::Of(rt);
     Light2D* light = nullptr;
     BoxCollider2D* near = nullptr;
     BoxCollider2D* far = nullptr;
@@ -75,9 +75,9 @@ TEST_F(ReuseTest, RecomputesExactlyWhenSomethingInReachChanged) {
     for (const Change& c : changes) {
         c.apply(*this);
         rt.Frame(1 / 60.f);  // the change itself
-        const auto before = Light2D::reuseStats();
+        const auto before = switches.stats;
         rt.Frame(1 / 60.f);  // settled: whatever drifts far away keeps drifting there
-        const auto after = Light2D::reuseStats();
+        const auto after = switches.stats;
         EXPECT_EQ(after.mismatches, 0u) << c.what;
         // A change recomputes in full or in part (only a few colliders moved); the frame after
         // reuses again unless it keeps moving.
@@ -88,7 +88,7 @@ TEST_F(ReuseTest, RecomputesExactlyWhenSomethingInReachChanged) {
         }
         EXPECT_EQ(after.computed + after.partial, before.computed + before.partial)
             << c.what << ": the settled frame reuses";
-        Light2D::ResetReuseStats();
+        switches.stats = {};
     }
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
@@ -104,18 +104,18 @@ TEST_F(ReuseTest, ABodyInFlightRecastsInPartAsAFullPassWould) {
     rb->gravityScale = 0;
     rt.RunFrames(2);
     rb->setVelocity({6, 1});
-    Light2D::ResetReuseStats();
+    switches.stats = {};
     rt.RunFrames(120);  // across the whole range and out
-    auto st = Light2D::reuseStats();
+    auto st = switches.stats;
     EXPECT_EQ(st.mismatches, 0u);
     EXPECT_GT(st.partial, 60u);
     EXPECT_LT(st.computed, 5u);
 
-    Light2D::ResetReuseStats();
+    switches.stats = {};
     near->size = {1.5f, 0.5f};
     near->Refresh();
     rt.RunFrames(2);
-    st = Light2D::reuseStats();
+    st = switches.stats;
     EXPECT_EQ(st.mismatches, 0u);
     EXPECT_GE(st.computed, 1u);
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
@@ -124,10 +124,10 @@ TEST_F(ReuseTest, ABodyInFlightRecastsInPartAsAFullPassWould) {
 TEST_F(ReuseTest, ReusedMeshStaysWhatAFullPassDraws) {
     rt.RunFrames(5);
     const std::vector<Vec3> reused(light->vertBuffer().begin(), light->vertBuffer().end());
-    EXPECT_GT(Light2D::reuseStats().reused, 0u);
-    Light2D::SetReuse(false);
+    EXPECT_GT(switches.stats.reused, 0u);
+    switches.reuse = false;
     rt.Frame(1 / 60.f);
-    Light2D::SetReuse(true);
+    switches.reuse = true;
     EXPECT_EQ(reused, std::vector<Vec3>(light->vertBuffer().begin(), light->vertBuffer().end()));
 }
 

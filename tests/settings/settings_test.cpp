@@ -30,13 +30,13 @@ protected:
         RegisterSettingsModule();
         Preferences::Use(&prefs);
         AudioMixer::Main()->ResetParameters();
-        Application::ResetForTests();
+        Application::ResetState();
         Application::SetHeadless(true);  // record addresses, never open them
     }
     void TearDown() override {
         Preferences::Use(nullptr);
         AudioMixer::Main()->ResetParameters();
-        Application::ResetForTests();
+        Application::ResetState();
     }
 
     // One scene holding `objects` (a JSON list body); its first frame has run on return.
@@ -197,7 +197,7 @@ TEST_F(SettingsTest, TargetFrameRateIsSetAtTheFirstFrame) {
     };
     for (const Case& c : {Case{"", 30}, Case{R"(, "targetFramerate": 60)", 60}}) {
         SCOPED_TRACE(c.expected);
-        Application::ResetForTests();
+        Application::ResetState();
         Runtime local;
         TempProject scenes;
         scenes.WriteScenes({std::string(R"({"objects": [{"id": "fps", "components": [{"type": "SetTargetFramerate")") +

@@ -86,6 +86,7 @@ private:
     float poseKey_[5] = {};  // pose relative to the body and scale the fixtures were built with
     uint64_t shapeVersion_ = 1;
     bool dirty_ = false;
+    bool toldShape_ = false;  // a shape outside the physics' range was refused (told once)
 };
 
 }  // namespace glint

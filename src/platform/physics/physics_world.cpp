@@ -6,9 +6,12 @@
 
 #include <box2d/box2d.h>
 #include <box2d/b2_distance.h>
+#include <box2d/b2_time_of_impact.h>
 
 #include "platform/physics/polygon_decomposition.h"
+#include "platform/scene/limits.h"
 #include "platform/scene/log.h"
+#include "platform/scene/refusal.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/transform.h"
 
@@ -255,6 +258,64 @@ private:
 };
 }  // namespace
 
+namespace {
+// The shapes a collider hands over, held until every one is known to lie inside the range
+// Box2D's tree and mass sums stay exact in (limits.h), then passed on. A collider whose scale
+// or place has run past the range keeps the fixtures it had.
+class ShapeBuffer : public ShapeSink {
+public:
+    void Circle(Vec2 center, float radius) override { Add(Kind::Circle, &center, 1, radius); }
+    void Polygon(const Vec2* points, int count, float radius) override { Add(Kind::Polygon, points, count, radius); }
+    void Edge(Vec2 a, Vec2 b, float radius) override {
+        const Vec2 ends[2] = {a, b};
+        Add(Kind::Edge, ends, 2, radius);
+    }
+
+    // The first value outside the range, described; empty when every shape fits.
+    const std::string& problem() const { return problem_; }
+
+    void Replay(ShapeSink& sink) const {
+        for (const Item& it : items_) {
+            const Vec2* p = points_.data() + it.first;
+            if (it.kind == Kind::Circle) sink.Circle(p[0], it.radius);
+            else if (it.kind == Kind::Polygon) sink.Polygon(p, it.count, it.radius);
+            else sink.Edge(p[0], p[1], it.radius);
+        }
+    }
+
+private:
+    enum class Kind { Circle, Polygon, Edge };
+    struct Item {
+        Kind kind;
+        size_t first;
+        int count;
+        float radius;
+    };
+    void Add(Kind kind, const Vec2* p, int count, float radius) {
+        items_.push_back({kind, points_.size(), count, radius});
+        points_.insert(points_.end(), p, p + count);
+        if (!problem_.empty()) return;
+        if (!limits::Within(radius, limits::kMaxSize))
+            problem_ = "a radius of " + RefusedNumber(radius) + " m";
+        for (int i = 0; i < count && problem_.empty(); ++i)
+            if (!limits::Within(p[i].x, limits::kMaxCoordinate) || !limits::Within(p[i].y, limits::kMaxCoordinate))
+                problem_ = "a point at (" + RefusedNumber(p[i].x) + ", " + RefusedNumber(p[i].y) + ")";
+    }
+    std::vector<Item> items_;
+    std::vector<Vec2> points_;
+    std::string problem_;
+};
+
+std::string ScaleText(const Transform* t) {
+    Vec3 s = t->lossyScale();
+    return "(" + RefusedNumber(s.x) + ", " + RefusedNumber(s.y) + ")";
+}
+
+bool PoseFits(const Pose& p) {
+    return limits::Within(p.p.x, limits::kMaxCoordinate) && limits::Within(p.p.y, limits::kMaxCoordinate) && std::isfinite(p.angle);
+}
+}  // namespace
+
 // --- world -------------------------------------------------------------------------------
 
 namespace {
@@ -429,16 +490,44 @@ void PhysicsWorld::ApplyBodySettings(Rigidbody2D* rb) {
 void PhysicsWorld::ApplyMass(Rigidbody2D* rb) {
     b2Body* b = rb->body_;
     if (!b || b->GetType() != b2_dynamicBody) return;
-    if (!(rb->mass > 0)) {
-        Log::Error("mass must be positive; using 1", DescribeComponent(rb));
-        rb->mass = 1;
+    if (!(std::isfinite(rb->mass) && rb->mass > 0 && rb->mass <= limits::kMaxMass)) {
+        const float kept = b->GetMass() > 0 && b->GetMass() <= limits::kMaxMass ? b->GetMass() : 1.0f;
+        TellRefused(rb->toldMass_,
+                    "mass " + RefusedNumber(rb->mass) + " refused (it must be above 0 and at most " +
+                        RefusedNumber(limits::kMaxMass) + " kg); keeps " + RefusedNumber(kept) + " kg",
+                    DescribeComponent(rb));
+        rb->mass = kept;
     }
-    // The shapes give the centre and the spread of the mass; the setting gives the total.
-    b->ResetMassData();
-    b2MassData md;
-    b->GetMassData(&md);
-    if (md.mass > 0) md.I *= rb->mass / md.mass;
+    // The shapes give the centre and the spread of the mass; the setting gives the total. Summed
+    // here rather than by Box2D, which asserts when rounding leaves no inertia about the centre.
+    b2MassData md{};
+    b2Vec2 weighted(0, 0);
+    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+        if (f->GetDensity() == 0.0f) continue;
+        b2MassData fd;
+        f->GetMassData(&fd);
+        md.mass += fd.mass;
+        weighted += fd.mass * fd.center;
+        md.I += fd.I;
+    }
+    if (md.mass > 0) {
+        md.center = (1.0f / md.mass) * weighted;
+        md.I *= rb->mass / md.mass;
+    }
     md.mass = rb->mass;
+    // Box2D keeps I - m |c|^2 as the inertia about the centre and asserts that it is above 0:
+    // a shape too small beside its distance from the body (or not a number) cannot turn.
+    const float aboutCentre = md.I - md.mass * b2Dot(md.center, md.center);
+    if (!std::isfinite(md.center.x) || !std::isfinite(md.center.y)) md.center.SetZero(), md.I = 0;
+    if (md.I > 0 && !(std::isfinite(aboutCentre) && aboutCentre > 1e-6f * md.I)) {
+        if (!b->IsFixedRotation())
+            TellRefused(rb->toldInertia_,
+                        "rotational inertia " + RefusedNumber(aboutCentre) + " about the centre of mass refused (its shapes " +
+                            "are too small beside their distance from the body, scale " + ScaleText(rb->transform()) +
+                            "); the body does not turn",
+                        DescribeComponent(rb));
+        md.I = 0;
+    }
     b->SetMassData(&md);
 }
 
@@ -457,6 +546,20 @@ void PhysicsWorld::DestroyFixtures(Collider2D* c) {
 }
 
 void PhysicsWorld::BuildCollider(Collider2D* c) {
+    ShapeBuffer shapes;
+    c->BuildShapes(shapes);
+    if (!shapes.problem().empty()) {
+        // Refused: the fixtures it had stay (none if it never had any); tried again whenever
+        // its scale or place changes.
+        TellRefused(c->toldShape_,
+                    "shape refused: at scale " + ScaleText(c->transform()) + " it has " + shapes.problem() +
+                        ", outside what the physics handles (points within " + RefusedNumber(limits::kMaxCoordinate) +
+                        " m, sizes up to " + RefusedNumber(limits::kMaxSize) + " m); it keeps its last good shape",
+                    DescribeComponent(c));
+        c->dirty_ = false;
+        c->syncedVersion_ = c->transform()->version();
+        return;
+    }
     DestroyFixtures(c);
     c->dirty_ = false;
     Rigidbody2D* rb = c->attachedRigidbody();
@@ -488,7 +591,7 @@ void PhysicsWorld::BuildCollider(Collider2D* c) {
     def.isSensor = c->isTrigger;
     def.userData.pointer = reinterpret_cast<uintptr_t>(c);
     FixtureSink sink(c, body, XfOf(pose), def, c->fixtures_);
-    c->BuildShapes(sink);
+    shapes.Replay(sink);
     if (body->GetType() != b2_dynamicBody) WakeOverlapping(*world_, body);
     LogCollider(c);
     if (rb && std::find(massDirty_.begin(), massDirty_.end(), rb) == massDirty_.end()) massDirty_.push_back(rb);
@@ -503,6 +606,17 @@ void PhysicsWorld::SyncBodiesFromTransforms(float dt) {
         if (v != rb->syncedVersion_) {
             // Code moved the object: the body jumps there. Keep the body's turn count.
             Pose pose = PoseOf(t);
+            if (!PoseFits(pose)) {
+                // Refused: the object goes back to where its body is.
+                TellRefused(rb->toldPosition_,
+                            "position (" + RefusedNumber(pose.p.x) + ", " + RefusedNumber(pose.p.y) +
+                                ") refused (outside the physics' range of " + RefusedNumber(limits::kMaxCoordinate) +
+                                " m); it stays at (" + RefusedNumber(rb->syncedX_) + ", " + RefusedNumber(rb->syncedY_) + ")",
+                            DescribeComponent(rb));
+                t->setPosition({rb->syncedX_, rb->syncedY_, t->position().z});
+                pose = PoseOf(t);
+                if (!PoseFits(pose)) pose = {{rb->syncedX_, rb->syncedY_}, rb->syncedAngle_};
+            }
             float angle = rb->syncedAngle_ + std::remainder(pose.angle - rb->syncedAngle_, kTwoPi);
             if (pose.p.x != rb->syncedX_ || pose.p.y != rb->syncedY_ || angle != rb->syncedAngle_) {
                 LogMove(b, b->GetTransform());
@@ -871,39 +985,74 @@ RaycastHit2D PhysicsWorld::CircleCast(Vec2 origin, float radius, Vec2 direction,
     q.triggers = hitTriggers;
     world_->QueryAABB(&q, box);
 
+    // The touch is found the way the solver finds a moving body's impact (b2TimeOfImpact, with
+    // its target separation), and the normal is the one its contact takes there: from the
+    // shape's nearest feature (a face, or an end's corner) to the circle's centre. So a shot that
+    // only grazes an end within the solver's slop is no touch here either, and a rebound off an
+    // end or a corner leaves along the normal the physics uses.
     b2CircleShape disc;
     disc.m_radius = radius;
-    b2ShapeCastInput in;
-    in.proxyB.Set(&disc, 0);
-    in.transformB.Set(p1, 0);
-    in.translationB = p2 - p1;
+    b2DistanceProxy circle;
+    circle.Set(&disc, 0);
+    b2Sweep moving;
+    moving.localCenter.SetZero();
+    moving.c0 = p1;
+    moving.c = p2;
+    moving.a0 = moving.a = 0;
+    moving.alpha0 = 0;
     RaycastHit2D best;
     float bestLambda = 2;
     for (b2Fixture* f : q.found) {
         const b2Shape* shape = f->GetShape();
+        const b2Transform& at = f->GetBody()->GetTransform();
+        b2Sweep still;
+        still.localCenter.SetZero();
+        still.c0 = still.c = at.p;
+        still.a0 = still.a = at.q.GetAngle();
+        still.alpha0 = 0;
         for (int32 i = 0; i < shape->GetChildCount(); ++i) {
-            in.proxyA.Set(shape, i);
-            in.transformA = f->GetBody()->GetTransform();
+            b2DistanceProxy proxy;
+            proxy.Set(shape, i);
             // A collider the circle overlaps at the origin is passed through, like a ray's start.
             b2DistanceInput overlap;
-            overlap.proxyA = in.proxyA;
-            overlap.proxyB = in.proxyB;
-            overlap.transformA = in.transformA;
-            overlap.transformB = in.transformB;
+            overlap.proxyA = proxy;
+            overlap.proxyB = circle;
+            overlap.transformA = at;
+            overlap.transformB.Set(p1, 0);
             overlap.useRadii = true;
             b2SimplexCache cache;
             cache.count = 0;
             b2DistanceOutput apart;
             b2Distance(&apart, &cache, &overlap);
             if (apart.distance <= 0) continue;
-            b2ShapeCastOutput out;
-            if (!b2ShapeCast(&out, &in) || !(out.lambda < bestLambda)) continue;
-            bestLambda = out.lambda;
+            b2TOIInput toi;
+            toi.proxyA = proxy;
+            toi.proxyB = circle;
+            toi.sweepA = still;
+            toi.sweepB = moving;
+            toi.tMax = 1;
+            b2TOIOutput hit;
+            b2TimeOfImpact(&hit, &toi);
+            if (hit.state != b2TOIOutput::e_touching || !(hit.t < bestLambda)) continue;
+            // The nearest features of the two cores at the touch give the contact's normal.
+            b2Vec2 centre = p1 + hit.t * (p2 - p1);
+            b2DistanceInput near;
+            near.proxyA = proxy;
+            near.proxyB = circle;
+            near.transformA = at;
+            near.transformB.Set(centre, 0);
+            near.useRadii = false;
+            cache.count = 0;
+            b2DistanceOutput features;
+            b2Distance(&features, &cache, &near);
+            b2Vec2 n = features.pointB - features.pointA;
+            if (n.Normalize() < b2_epsilon) n = p1 - p2, n.Normalize();
+            bestLambda = hit.t;
             best.collider = ColliderOf(f);
-            best.point = {out.point.x, out.point.y};
-            best.normal = {out.normal.x, out.normal.y};
-            best.fraction = out.lambda;
-            best.distance = out.lambda * length;
+            best.point = {features.pointA.x + n.x * proxy.m_radius, features.pointA.y + n.y * proxy.m_radius};
+            best.normal = {n.x, n.y};
+            best.fraction = hit.t;
+            best.distance = hit.t * length;
         }
     }
     return best;

@@ -9,6 +9,10 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/runtime.h"
 
+// Each gathered polygon keeps one numerator per side in a fixed array.
+static_assert(glint::RayFan::kPolygonSides == b2_maxPolygonVertices,
+              "RayFan's polygon side count must match Box2D's b2_maxPolygonVertices");
+
 namespace glint {
 
 namespace {

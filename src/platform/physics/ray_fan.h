@@ -37,6 +37,9 @@ public:
     // shapes when the segment lies in the ring gathered for it; otherwise by the physics world.
     int CastAll(Vec2 from, Vec2 direction, RaycastHit2D* results, int capacity, float distance);
 
+    // The most sides a Box2D polygon has (b2_maxPolygonVertices; ray_fan.cpp checks the two agree).
+    static constexpr int kPolygonSides = 8;
+
     int candidateCount() const { return static_cast<int>(shapes_.size()); }
     // Room for this many gathered shapes, so that gathering in play does not allocate each time
     // moving bodies push the count past its last high-water mark.
@@ -59,7 +62,7 @@ private:
         const b2PolygonShape* polygon;
         float qc, qs, px, py, ox, oy;
         float b;
-        std::array<float, 8> numerator;
+        std::array<float, kPolygonSides> numerator;
     };
     // Shapes near the range circle, for CastAll (colliders holding the origin included).
     struct RingShape {

@@ -2,8 +2,11 @@
 
 #include <box2d/box2d.h>
 
+#include <cmath>
+
 #include "platform/physics/physics_world.h"
 #include "platform/scene/log.h"
+#include "platform/scene/refusal.h"
 #include "platform/scene/runtime.h"
 #include "platform/scene/transform.h"
 
@@ -37,6 +40,12 @@ Vec2 Rigidbody2D::velocity() {
 void Rigidbody2D::setVelocity(Vec2 v) {
     if (b2Body* b = Body()) {
         if (bodyType == RigidbodyType2D::Static) return;
+        if (!std::isfinite(v.x) || !std::isfinite(v.y)) {
+            TellRefused(toldVelocity_,
+                        "velocity (" + RefusedNumber(v.x) + ", " + RefusedNumber(v.y) + ") refused; it keeps its velocity",
+                        DescribeComponent(this));
+            return;
+        }
         b->SetLinearVelocity({v.x, v.y});
         if (v.x != 0 || v.y != 0) b->SetAwake(true);
     }
@@ -68,6 +77,11 @@ float Rigidbody2D::rotation() {
 void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
     b2Body* b = Body();
     if (!b || b->GetType() != b2_dynamicBody) return;
+    if (!std::isfinite(force.x) || !std::isfinite(force.y)) {
+        TellRefused(toldVelocity_, "force (" + RefusedNumber(force.x) + ", " + RefusedNumber(force.y) + ") refused",
+                    DescribeComponent(this));
+        return;
+    }
     if (mode == ForceMode2D::Force) b->ApplyForceToCenter({force.x, force.y}, true);
     else b->ApplyLinearImpulseToCenter({force.x, force.y}, true);
 }

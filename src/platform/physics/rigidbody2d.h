@@ -80,6 +80,8 @@ private:
     Vec2 velocityBeforeMove_;
     float angularBeforeMove_ = 0;
     bool massDirty_ = false;
+    // Refused run-time values, each told once (platform/scene/refusal.h).
+    bool toldMass_ = false, toldInertia_ = false, toldPosition_ = false, toldVelocity_ = false;
 };
 
 }  // namespace glint

@@ -1,11 +1,14 @@
 #include "platform/render/camera.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/render/render_system.h"
 #include "platform/render/render_system.h"
 #include "platform/render/render_texture.h"
 #include "platform/render/screen.h"
+#include "platform/scene/limits.h"
+#include "platform/scene/refusal.h"
 #include "platform/scene/runtime.h"
 
 namespace glint {
@@ -47,7 +50,8 @@ Vec2 Camera::targetSize() const {
 
 Rect Camera::pixelRect() const {
     Vec2 s = targetSize();
-    return {rect.x * s.x, rect.y * s.y, rect.width * s.x, rect.height * s.y};
+    Rect r = usableRect();
+    return {r.x * s.x, r.y * s.y, r.width * s.x, r.height * s.y};
 }
 
 float Camera::aspect() const {
@@ -55,7 +59,50 @@ float Camera::aspect() const {
     return r.height > 0 ? r.width / r.height : 1.0f;
 }
 
-Vec2 Camera::viewHalfExtents() const { return {orthographicSize * aspect(), orthographicSize}; }
+Vec2 Camera::viewHalfExtents() const {
+    float size = usableSize();
+    return {size * aspect(), size};
+}
+
+namespace {
+constexpr float kMinViewport = 1e-3f;  // of the screen, per side
+constexpr float kMinSize = 1e-3f;      // m, half the view height
+
+bool SizeFits(float s) { return std::isfinite(s) && s >= kMinSize && s <= limits::kMaxCoordinate; }
+bool RectFits(const Rect& r) {
+    return std::isfinite(r.x) && std::isfinite(r.y) && std::fabs(r.x) <= 1 && std::fabs(r.y) <= 1 &&
+           std::isfinite(r.width) && std::isfinite(r.height) && r.width >= kMinViewport && r.height >= kMinViewport &&
+           r.width <= 1 && r.height <= 1;
+}
+std::string RectText(const Rect& r) {
+    return "[" + RefusedNumber(r.x) + ", " + RefusedNumber(r.y) + ", " + RefusedNumber(r.width) + ", " +
+           RefusedNumber(r.height) + "]";
+}
+}  // namespace
+
+float Camera::usableSize() const {
+    if (SizeFits(orthographicSize)) return goodSize_ = orthographicSize;
+    TellRefused(toldSize_, "orthographicSize " + RefusedNumber(orthographicSize) + " refused; the view keeps " +
+                               RefusedNumber(goodSize_), DescribeComponent(this));
+    return goodSize_;
+}
+
+Rect Camera::usableRect() const {
+    if (RectFits(rect)) return goodRect_ = rect;
+    TellRefused(toldRect_, "rect " + RectText(rect) + " refused; the view keeps " + RectText(goodRect_),
+                DescribeComponent(this));
+    return goodRect_;
+}
+
+void Camera::CheckLoadedValues(std::vector<std::pair<std::string, std::string>>& problems) const {
+    if (!SizeFits(orthographicSize))
+        problems.emplace_back("orthographicSize", "must lie from " + RefusedNumber(kMinSize) + " to " +
+                                                      RefusedNumber(limits::kMaxCoordinate) + " m (is " +
+                                                      RefusedNumber(orthographicSize) + ")");
+    if (!RectFits(rect))
+        problems.emplace_back("rect", "x and y must lie from -1 to 1, width and height from " + RefusedNumber(kMinViewport) +
+                                          " to 1 (is " + RectText(rect) + ")");
+}
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 s) const {
     Rect r = pixelRect();

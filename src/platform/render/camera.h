@@ -75,6 +75,18 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    // A size and viewport with room: the view maths divides by both.
+    void CheckLoadedValues(std::vector<std::pair<std::string, std::string>>& problems) const override;
+
+    // orthographicSize and rect as the view maths uses them: a value turned bad at run time (no
+    // size, not a number) is refused once with a warning and the last good one is used.
+    float usableSize() const;
+    Rect usableRect() const;
+
+private:
+    mutable float goodSize_ = 5;
+    mutable Rect goodRect_{0, 0, 1, 1};
+    mutable bool toldSize_ = false, toldRect_ = false;
 };
 
 // Level data writes a viewport rectangle as [x, y, width, height] in fractions.

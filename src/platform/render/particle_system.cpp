@@ -7,6 +7,9 @@
 #include "platform/render/sprite.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/limits.h"
+#include "platform/scene/log.h"
+#include "platform/scene/scene_manager.h"
 #include "platform/scene/runtime.h"
 #include "platform/scene/time.h"
 
@@ -21,10 +24,40 @@ float ParticleSystem::Random01() {
     return static_cast<float>(z >> 40) / static_cast<float>(1ull << 24);
 }
 
+struct ParticleSystem::Tally : RuntimeSystem, std::enable_shared_from_this<ParticleSystem::Tally> {
+    size_t live = 0;
+    int toldLoad = -1;  // the level whose budget error was given
+};
+
+namespace {
+size_t Capacity(int maxParticles) {
+    return static_cast<size_t>(std::clamp<long long>(maxParticles, 0, static_cast<long long>(limits::kMaxParticlesTotal)));
+}
+}  // namespace
+
+ParticleSystem::~ParticleSystem() { Release(particles_.size()); }
+
+void ParticleSystem::Release(size_t n) {
+    if (tally_) tally_->live -= std::min(n, tally_->live);
+}
+
+void ParticleSystem::CheckLoadedValues(std::vector<std::pair<std::string, std::string>>& problems) const {
+    if (maxParticles < 0 || static_cast<size_t>(maxParticles) > limits::kMaxParticlesTotal)
+        problems.emplace_back("maxParticles", "must lie from 0 to " + std::to_string(limits::kMaxParticlesTotal) +
+                                                  " (the budget of all particle systems together)");
+}
+
 void ParticleSystem::OnEnable() {
     Renderer::OnEnable();
-    if (particles_.capacity() < static_cast<size_t>(std::max(maxParticles, 0)))
-        particles_.reserve(static_cast<size_t>(std::max(maxParticles, 0)));
+    if (!tally_) {
+        if (auto* t = runtime().GetSystem<Tally>()) {
+            tally_ = t->shared_from_this();
+        } else {
+            tally_ = std::make_shared<Tally>();
+            runtime().AddSystem(tally_);
+        }
+    }
+    if (particles_.capacity() < Capacity(maxParticles)) particles_.reserve(std::min<size_t>(Capacity(maxParticles), 4096));
     if (playOnAwake) Play();
 }
 
@@ -38,11 +71,25 @@ void ParticleSystem::Play() {
 
 void ParticleSystem::Stop() { emitting_ = false; }
 
-void ParticleSystem::Clear() { particles_.clear(); }
+void ParticleSystem::Clear() {
+    Release(particles_.size());
+    particles_.clear();
+}
 
 void ParticleSystem::Emit(int n) {
     Vec2 origin = transform()->position().xy();
-    for (int i = 0; i < n && static_cast<int>(particles_.size()) < maxParticles; ++i) {
+    const size_t own = Capacity(maxParticles);
+    for (int i = 0; i < n && particles_.size() < own; ++i) {
+        if (tally_ && tally_->live >= limits::kMaxParticlesTotal) {
+            if (tally_->toldLoad != runtime().scenes().loadCount()) {
+                tally_->toldLoad = runtime().scenes().loadCount();
+                Log::Error("particles not made: the particle systems together hold " +
+                               std::to_string(limits::kMaxParticlesTotal) + " (the budget); further particles wait until some die",
+                           DescribeComponent(this));
+            }
+            break;
+        }
+        if (tally_) ++tally_->live;
         float a = Random01() * 2.0f * mathf::kPi;
         float speed = startSpeed * (0.5f + 0.5f * Random01());
         particles_.push_back({origin, Vec2{std::cos(a), std::sin(a)} * speed, 0.0f, startLifetime, startSize, startColor});
@@ -57,7 +104,7 @@ void ParticleSystem::OnUpdate() {
         p.velocity += g * dt;
         p.position += p.velocity * dt;
     }
-    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+    Release(std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; }));
 
     if (!emitting_) return;
     if (!burstDone_) {

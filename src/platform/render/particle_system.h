@@ -49,11 +49,19 @@ public:
     bool isAlive() const { return !isStopped(); }
     int particleCount() const { return static_cast<int>(particles_.size()); }
 
+    ~ParticleSystem() override;
     void OnEnable() override;
     void OnUpdate() override;
     void Build(DrawList& out) override;
+    // maxParticles from 0 to the budget of all systems (limits.h).
+    void CheckLoadedValues(std::vector<std::pair<std::string, std::string>>& problems) const override;
+
+    // The particles alive in every system of a runtime, held to limits::kMaxParticlesTotal.
+    struct Tally;
 
 private:
+    void Release(size_t n);
+    std::shared_ptr<Tally> tally_;  // shared by the runtime's systems; outlives a torn-down runtime
     struct Particle {
         Vec2 position, velocity;
         float age, lifetime, size;

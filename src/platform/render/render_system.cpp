@@ -17,6 +17,7 @@
 #include "platform/render/sprite.h"
 #include "platform/render/text_cache.h"
 #include "platform/scene/assets.h"
+#include "platform/scene/limits.h"
 #include "platform/scene/log.h"
 #include "platform/scene/registry.h"
 
@@ -171,10 +172,18 @@ void RenderSystem::Render() {
 
     SDL_Renderer* sdl = device_->renderer();
     SetTarget(nullptr);
-    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
-    SDL_RenderClear(sdl);
     sortedCameras_.assign(cameras_.begin(), cameras_.end());
     std::sort(sortedCameras_.begin(), sortedCameras_.end(), DrawsBefore);
+    // What no camera covers (a window's letterbox bars) takes the first camera's background, so
+    // the bars continue the game's field instead of framing it in black.
+    SDL_Color bars{0, 0, 0, 255};
+    for (Camera* c : sortedCameras_)
+        if (c->isActiveAndEnabled()) {
+            bars = ToSDL(c->backgroundColor);
+            break;
+        }
+    SDL_SetRenderDrawColor(sdl, bars.r, bars.g, bars.b, 255);
+    SDL_RenderClear(sdl);
     for (Camera* c : sortedCameras_)
         if (c->isActiveAndEnabled()) DrawCamera(*c);
     rendered_ = true;
@@ -214,12 +223,20 @@ void RenderSystem::UpdateVisibility() {
                 }
             }
         }
-        if (r->visible_ && !seen) lost_.push_back(r->gameObject());
+        if (r->visible_ && !seen && std::find(lost_.begin(), lost_.end(), Ref<GameObject>(r->gameObject())) == lost_.end())
+            lost_.push_back(r->gameObject());
         r->visible_ = seen;
     }
+    // An object leaves the view once, when the last of its renderers does: a projectile drawn
+    // by two renderers reported its loss twice (two reloads, two loss sounds).
+    auto stillSeen = [](GameObject* go) {
+        for (auto& c : go->components())
+            if (auto* r = dynamic_cast<Renderer*>(c.get()); r && r->visible_ && r->isActiveAndEnabled()) return true;
+        return false;
+    };
     for (const Ref<GameObject>& ref : lost_) {
         GameObject* go = ref.get();
-        if (!go || !go->activeInHierarchy()) continue;
+        if (!go || !go->activeInHierarchy() || stillSeen(go)) continue;
         for (size_t i = 0; i < go->components().size(); ++i) {
             Component* c = go->components()[i].get();
             if (!c->type().overrides(Hook::BecameInvisible) || !c->isActiveAndEnabled()) continue;
@@ -339,20 +356,85 @@ void RenderSystem::DrawItems(const std::vector<int>& picked, const Affine2D& m) 
         tex = level;
         blend = it.blend;
         int base = static_cast<int>(batchVertices_.size());
+        bool inside = true;
         for (int i = 0; i < it.vertexCount; ++i) {
             const DrawVertex& v = verts[static_cast<size_t>(it.firstVertex + i)];
             // Snapped to the half pixel the software rasteriser keeps: triangles sharing an edge
             // then agree on which pixels it covers, and an additive light fan shows no seams.
             Vec2 px = m.Apply(v.position);
             px = {std::round(px.x * 2.0f) * 0.5f, std::round(px.y * 2.0f) * 0.5f};
+            inside = inside && limits::Within(px.x, limits::kMaxDrawnPixels) && limits::Within(px.y, limits::kMaxDrawnPixels);
             // SDL refuses a whole batch when one texture coordinate leaves 0..1, which rounding
             // at the edge of a light's circle does (-0.0000001): clamp, the texture is clamped anyway.
             batchVertices_.push_back({{px.x, px.y}, ToSDL(v.color), {mathf::Clamp01(v.uv.x), mathf::Clamp01(v.uv.y)}});
         }
-        for (int i = 0; i < it.indexCount; ++i) batchIndices_.push_back(base + idx[static_cast<size_t>(it.firstIndex + i)]);
+        if (inside) {
+            for (int i = 0; i < it.indexCount; ++i) batchIndices_.push_back(base + idx[static_cast<size_t>(it.firstIndex + i)]);
+        } else {
+            // Far larger than any view (a sprite of kilometres): clipped before SDL, whose
+            // rasteriser overflows on such coordinates.
+            ClipToDrawable(base, &idx[static_cast<size_t>(it.firstIndex)], it.indexCount);
+        }
         if (oneSurface) FlushOneSurface(tex, blend);
     }
     if (!batchIndices_.empty()) Flush(tex, blend);
+}
+
+namespace {
+SDL_Vertex Between(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
+    auto mix = [t](Uint8 x, Uint8 y) { return static_cast<Uint8>(std::lround(x + (static_cast<float>(y) - x) * t)); };
+    return {{a.position.x + (b.position.x - a.position.x) * t, a.position.y + (b.position.y - a.position.y) * t},
+            {mix(a.color.r, b.color.r), mix(a.color.g, b.color.g), mix(a.color.b, b.color.b), mix(a.color.a, b.color.a)},
+            {a.tex_coord.x + (b.tex_coord.x - a.tex_coord.x) * t, a.tex_coord.y + (b.tex_coord.y - a.tex_coord.y) * t}};
+}
+}  // namespace
+
+// The triangles of the vertices from `base` on, each cut to the target's viewport with a margin
+// (small triangles keep the rasteriser exact), as fans appended to the batch. A triangle with a
+// corner that is not a number is dropped.
+void RenderSystem::ClipToDrawable(int base, const int* indices, int count) {
+    SDL_Rect vp{0, 0, 0, 0};
+    SDL_RenderGetViewport(device_->renderer(), &vp);
+    constexpr float kMargin = 64;
+    const float lo[2] = {-kMargin, -kMargin};
+    const float hi[2] = {vp.w > 0 ? static_cast<float>(vp.w) + kMargin : limits::kMaxDrawnPixels,
+                         vp.h > 0 ? static_cast<float>(vp.h) + kMargin : limits::kMaxDrawnPixels};
+    std::vector<SDL_Vertex> poly, next;
+    for (int k = 0; k + 2 < count; k += 3) {
+        poly.clear();
+        bool finite = true;
+        for (int j = 0; j < 3; ++j) {
+            const SDL_Vertex& v = batchVertices_[static_cast<size_t>(base + indices[k + j])];
+            finite = finite && std::isfinite(v.position.x) && std::isfinite(v.position.y);
+            poly.push_back(v);
+        }
+        if (!finite) continue;
+        // Sutherland-Hodgman against x >= lo, x <= hi, then the same for y.
+        for (int plane = 0; plane < 4 && !poly.empty(); ++plane) {
+            const int axis = plane / 2;
+            auto side = [&](const SDL_Vertex& v) {
+                float c = axis == 0 ? v.position.x : v.position.y;
+                return (plane % 2 == 0) ? c - lo[axis] : hi[axis] - c;  // >= 0 inside
+            };
+            next.clear();
+            for (size_t i = 0; i < poly.size(); ++i) {
+                const SDL_Vertex& p = poly[i];
+                const SDL_Vertex& q = poly[(i + 1) % poly.size()];
+                float sp = side(p), sq = side(q);
+                if (sp >= 0) next.push_back(p);
+                if ((sp >= 0) != (sq >= 0)) next.push_back(Between(p, q, sp / (sp - sq)));
+            }
+            poly.swap(next);
+        }
+        if (poly.size() < 3) continue;
+        const int first = static_cast<int>(batchVertices_.size());
+        batchVertices_.insert(batchVertices_.end(), poly.begin(), poly.end());
+        for (size_t i = 1; i + 1 < poly.size(); ++i) {
+            batchIndices_.push_back(first);
+            batchIndices_.push_back(first + static_cast<int>(i));
+            batchIndices_.push_back(first + static_cast<int>(i) + 1);
+        }
+    }
 }
 
 void RenderSystem::Flush(const Sprite* texture, BlendMode blend) {

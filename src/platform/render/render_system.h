@@ -107,6 +107,7 @@ private:
     void Flush(const Sprite* texture, BlendMode blend);
     void FlushOneSurface(const Sprite* texture, BlendMode blend);
     void ClipBatchTo(float x0, float y0, float x1, float y1);
+    void ClipToDrawable(int base, const int* indices, int count);
     void DrawOverlay();
     void DrawOverlayQuad(const OverlayQuad& q, float screenHeight);
     void DrawEditorMarkers();

@@ -48,6 +48,37 @@ inline constexpr std::size_t kMaxShapePoints = 1000;        // points of one edg
 inline constexpr int kMaxFrame = 100000000;  // about 19 days at 60 frames a second
 inline constexpr float kMaxScreenCoordinate = 1.0e6f;
 
+// Budgets on totals: what a level may ask for across all its objects, so that any level that
+// loads stays well under 1 GiB and keeps its frames short. Past a budget the loader or the
+// runtime reports one error and the extra is not made; the rest of the level goes on.
+//
+// Scene-list entries of a project: checking a scene costs about 240 KB while `validate` runs,
+// and the shipped game lists a few dozen.
+inline constexpr std::size_t kMaxScenes = 1000;
+// Objects Instantiate makes while a level runs: in one frame (a chain of spawners that copy
+// themselves doubles every frame), and since the level loaded (as many again as a level file
+// may hold; every one costs its components, colliders and the lights' outlines of them).
+inline constexpr std::size_t kMaxObjectsMadePerFrame = 500;
+inline constexpr std::size_t kMaxObjectsMadePerLevel = 20000;
+// Light meshes over all lights of a runtime, in vertices (48 bytes each with their colours,
+// texture points and three triangle corners): 2,000,000 is 96 MB. One light may hold up to
+// kMaxVertCount; the shipped levels use about 1,000 over all their lights.
+inline constexpr std::size_t kMaxLightVertsTotal = 2000000;
+inline constexpr std::size_t kLightVertBytes = 48;
+// Particles over all particle systems of a runtime (about 64 bytes each): 200,000 is 13 MB, and
+// drawing them stays inside a frame. One system may ask for at most this many too.
+inline constexpr std::size_t kMaxParticlesTotal = 200000;
+// Characters of one text a renderer lays out: wrapped layout costs grow with the length and the
+// line count, and a screen shows a few hundred at most.
+inline constexpr std::size_t kMaxTextLength = 10000;  // bytes of UTF-8
+inline constexpr std::size_t kMaxTextLines = 200;
+// How far from the target's corner anything drawn may reach, in pixels: a larger triangle (a
+// sprite kilometres across) is clipped to it before SDL, whose software rasteriser overflows its
+// 32-bit edge sums on coordinates past about 8,000. Any window the game opens lies inside.
+inline constexpr float kMaxDrawnPixels = 4096.0f;
+// The solver's default time budget per run (seconds), well inside the design gate's own budget.
+inline constexpr double kDefaultSolveSeconds = 600.0;
+
 // True when `v` is finite and |v| <= bound.
 inline bool Within(float v, float bound) { return std::isfinite(v) && std::fabs(v) <= bound; }
 

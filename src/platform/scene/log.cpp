@@ -1,5 +1,7 @@
 #include "platform/scene/log.h"
 
+#include "platform/scene/refusal.h"
+
 #include <cstdio>
 #include <utility>
 
@@ -76,4 +78,12 @@ int LogCapture::Count(LogLevel level) const {
     return n;
 }
 
+}  // namespace glint
+
+namespace glint {
+std::string RefusedNumber(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
 }  // namespace glint

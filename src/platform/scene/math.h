@@ -19,6 +19,13 @@ inline bool Approximately(float a, float b) {
     float m = std::fmax(std::fabs(a), std::fabs(b));
     return std::fabs(b - a) < std::fmax(1e-6f * m, kEpsilon * 8.0f);
 }
+// a + b held to the int range: stored counters and level offsets stop at the end instead of
+// wrapping to the other sign.
+inline int SaturatingAdd(int a, int b) {
+    int sum;
+    if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+    return sum;
+}
 inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 inline float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
 inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
@@ -63,6 +70,12 @@ struct Vec2 {
     static float Distance(Vec2 a, Vec2 b) { return (a - b).magnitude(); }
 };
 inline Vec2 operator*(float s, Vec2 v) { return v * s; }
+
+// The z rotation in degrees that turns +y (an object's up) onto `direction`: how the game turns
+// a launcher, a guide or a marker to point somewhere. 0 is straight up, 90 points along -x.
+inline float UpAngleDegrees(Vec2 direction) {
+    return std::atan2(direction.y, direction.x) * mathf::kRad2Deg - 90.0f;
+}
 
 struct Vec3 {
     float x = 0, y = 0, z = 0;

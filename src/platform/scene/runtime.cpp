@@ -1,5 +1,7 @@
 #include "platform/scene/runtime.h"
 
+#include "platform/scene/limits.h"
+
 #include <algorithm>
 #include <unordered_map>
 
@@ -148,8 +150,34 @@ GameObject* Runtime::Instantiate(GameObject* original) {
     return Instantiate(original, t->position(), t->rotation(), nullptr);
 }
 
+// Counts the copy against the run-time budgets; false (told once per level) when it would pass one.
+bool Runtime::MakingFits(GameObject* original) {
+    size_t n = 0;
+    auto count = [&](auto& self, const Transform* t) -> void {
+        ++n;
+        for (const Transform* c : t->children()) self(self, c);
+    };
+    count(count, original->transform());
+    const bool frameFull = madeThisFrame_ + n > limits::kMaxObjectsMadePerFrame;
+    const bool levelFull = madeThisLevel_ + n > limits::kMaxObjectsMadePerLevel;
+    if (frameFull || levelFull) {
+        bool& told = levelFull ? toldLevelBudget_ : toldFrameBudget_;
+        if (!told)
+            Log::Error("'" + original->name() + "' (" + std::to_string(n) + " objects) is not copied: more than " +
+                       (levelFull ? std::to_string(limits::kMaxObjectsMadePerLevel) + " objects made since the level loaded"
+                                  : std::to_string(limits::kMaxObjectsMadePerFrame) + " objects made in one frame") +
+                       "; copies past the budget are not made (told once a level)");
+        told = true;
+        return false;
+    }
+    madeThisFrame_ += n;
+    madeThisLevel_ += n;
+    return true;
+}
+
 GameObject* Runtime::Instantiate(GameObject* original, Vec3 position, Quat rotation, Transform* parent) {
     if (!original) throw RuntimeError("Instantiate: the original is none");
+    if (!MakingFits(original)) return nullptr;
     TreeRemap remap;
     std::vector<std::pair<Component*, Component*>> pairs;
     BeginBatch();
@@ -516,6 +544,7 @@ void Runtime::AddSystem(std::shared_ptr<RuntimeSystem> system, std::type_index t
 
 void Runtime::Frame(float dt) {
     inFrame_ = true;
+    madeThisFrame_ = 0;
     Time::frameCount += 1;
     Time::unscaledDeltaTime = dt;
     Time::deltaTime = dt * Time::timeScale;

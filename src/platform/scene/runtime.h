@@ -12,6 +12,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/scene/clock_holds.h"
 #include "platform/scene/component.h"
 #include "platform/scene/event.h"
 #include "platform/scene/game_object.h"
@@ -53,6 +54,10 @@ public:
     // into the copied tree point at the copy. The copy's creation hooks run before this returns.
     GameObject* Instantiate(GameObject* original, Vec3 position, Quat rotation, Transform* parent = nullptr);
     GameObject* Instantiate(GameObject* original) ;
+    // Instantiate returns none (with one error per level) once the copies made this frame or
+    // since the level loaded would pass limits.h's budgets.
+    size_t objectsMadeThisFrame() const { return madeThisFrame_; }
+    size_t objectsMadeThisLevel() const { return madeThisLevel_; }
     void Destroy(GameObject* go);       // at the end of the frame
     void Destroy(Component* c);         // at the end of the frame
     void DestroyImmediate(GameObject* go);
@@ -77,6 +82,8 @@ public:
     bool editMode = false;  // only edit-mode types get their hooks
     void Quit();            // application-quit hooks, then every object is destroyed
     bool inFrame() const { return inFrame_; }
+    // The game clock's holders: it runs while no pause reason holds (see clock_holds.h).
+    ClockHolds& clock() { return clock_; }
 
     // --- systems -------------------------------------------------------------------------
     void AddSystem(std::shared_ptr<RuntimeSystem> system, std::type_index type);
@@ -137,6 +144,7 @@ private:
     void Compact();
 
     ProjectSettings project_;
+    ClockHolds clock_;
     std::unique_ptr<SceneManager> scenes_;
     std::vector<GameObject*> objects_;  // owned; prototypes excluded
     std::vector<GameObject*> prototypes_;
@@ -158,6 +166,9 @@ private:
     bool hooksOff_ = false;  // the last rounds of a teardown
     bool needsCompact_ = false;
     bool sweepLater_ = false;  // DestroyNow leaves dead objects in objects_ for one sweep
+    bool MakingFits(GameObject* original);
+    size_t madeThisFrame_ = 0, madeThisLevel_ = 0;
+    bool toldFrameBudget_ = false, toldLevelBudget_ = false;
 };
 
 template <class T>

@@ -85,6 +85,8 @@ void SceneManager::PerformPendingLoad() {
     runtime_.fixedAccumulator_ = 0;
     runtime_.EndBatch();
     runtime_.Compact();
+    runtime_.madeThisLevel_ = 0;
+    runtime_.toldFrameBudget_ = runtime_.toldLevelBudget_ = false;
     ++loadCount_;
     runtime_.DispatchHook(Hook::SceneLoaded, [](Component& c) { c.OnSceneLoaded(); });
     sceneLoaded.Raise();

@@ -88,6 +88,14 @@ bool Exists(const std::string& path) {
     return fs::exists(fs::symlink_status(path, ec));
 }
 
+// `<file>.damaged-<time>`, numbered when a file (or its write-ahead log) of that name is there.
+std::string AsideName(const std::string& file) {
+    const std::string base = file + ".damaged-" + Timestamp();
+    std::string target = base;
+    for (int n = 2; Exists(target) || Exists(target + "-wal"); ++n) target = base + "-" + std::to_string(n);
+    return target;
+}
+
 }  // namespace
 
 SqlitePreferencesStore::SqlitePreferencesStore(std::string path) : path_(std::move(path)) {
@@ -215,6 +223,7 @@ SqlitePreferencesStore::OpenResult SqlitePreferencesStore::Open(std::string& pro
         problem = "not a regular file";
         return OpenResult::Failed;
     }
+    if (!MoveAsideStrangeCompanions(problem)) return OpenResult::Failed;
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto fail = [&](int code) {
         problem = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
@@ -329,10 +338,7 @@ void SqlitePreferencesStore::Close() {
 }
 
 bool SqlitePreferencesStore::MoveAside() {
-    const std::string base = path_ + ".damaged-" + Timestamp();
-    std::string target = base;
-    for (int n = 2; Exists(target) || Exists(target + "-wal"); ++n) target = base + "-" + std::to_string(n);
-
+    const std::string target = AsideName(path_);
     std::error_code ec;
     fs::rename(path_, target, ec);
     if (ec) return false;
@@ -346,6 +352,29 @@ bool SqlitePreferencesStore::MoveAside() {
         if (ec) fs::remove(companion, ec);
     }
     fs::remove(path_ + "-shm", ec);
+    return true;
+}
+
+// SQLite only ever makes its write-ahead log, its shared-memory index and its journal as regular
+// files; anything else at those names (a folder, a link, a FIFO) makes every save fail, run after
+// run. Such a thing holds no saved value, so it alone is moved aside (reported) and the store
+// opens with its progress as usual.
+bool SqlitePreferencesStore::MoveAsideStrangeCompanions(std::string& problem) {
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        const std::string companion = path_ + suffix;
+        std::error_code ec;
+        auto status = fs::symlink_status(companion, ec);
+        if (!fs::exists(status) || fs::is_regular_file(status)) continue;
+        const std::string target = AsideName(companion);
+        fs::rename(companion, target, ec);
+        if (ec) {
+            problem = companion + " is not a regular file and cannot be moved aside (" + ec.message() + ")";
+            return false;
+        }
+        Log::Error("Preferences file " + companion + " was not a regular file; moved it aside to " + target +
+                       " and saving goes on",
+                   path_);
+    }
     return true;
 }
 

@@ -68,6 +68,7 @@ private:
     bool LoadAll();
     void Close();
     bool MoveAside();
+    bool MoveAsideStrangeCompanions(std::string& problem);
 
     std::string path_;
     std::string movedAside_;

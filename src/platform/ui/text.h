@@ -2,6 +2,8 @@
 // Text in its UI rect. fontSize is in reference pixels (scaled with the canvas). One line unless
 // `wrap` is set: then words that would run past the rect's width go on to the next line.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/render/overlay.h"
 #include "platform/scene/describe.h"
@@ -19,6 +21,14 @@ public:
     int fontSize = 32;
     TextAlign alignment = TextAlign::MiddleCenter;
     bool wrap = false;
+
+    // How much of `text` is laid out: at most limits::kMaxTextLength bytes and kMaxTextLines
+    // lines, cut at a character boundary. A longer text is cut (told once) and the game goes on.
+    size_t drawnLength() const;
+    void CheckLoadedValues(std::vector<std::pair<std::string, std::string>>& problems) const override;
+
+private:
+    mutable bool toldLength_ = false;
 };
 
 template <>

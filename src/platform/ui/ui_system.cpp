@@ -362,7 +362,7 @@ void UiSystem::Render() {
                     OverlayText t;
                     t.rect = s.rect;
                     t.text.swap(textScratch_);
-                    t.text.assign(txt->text);  // no allocation in steady frames
+                    t.text.assign(txt->text, 0, txt->drawnLength());  // no allocation in steady frames
                     t.fontSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(txt->fontSize) * scale)));
                     t.color = color;
                     t.align = txt->alignment;

@@ -185,6 +185,22 @@ std::vector<Case> Cases() {
         {"FixedDeltaTimeHuge", [](auto& p) { SceneIs(p, Scene(""), R"("physics": {"fixedDeltaTime": 1e300})"); }, "project.json", "/physics/fixedDeltaTime", "seconds from"},
         {"FixedDeltaTimeTiny", [](auto& p) { SceneIs(p, Scene(""), R"("physics": {"fixedDeltaTime": 1e-44})"); }, "project.json", "/physics/fixedDeltaTime", "seconds from"},
         {"PhysicsUnknownKey", [](auto& p) { SceneIs(p, Scene(""), R"("physics": {"gravty": [0, -9.8]})"); }, "project.json", "/physics/gravty", "unknown key"},
+        // Values the view maths, the particles and the text layout cannot take: once loaded
+        // they divided by zero, reserved gigabytes or took minutes a frame.
+        {"CameraOfNoSize", [](auto& p) { SceneIs(p, Scene(Object("", R"({"type": "Camera", "orthographicSize": 0})"))); },
+         "scenes/1.json", "/objects/0/components/0/orthographicSize", "must lie from 0.001 to 100000 m (is 0)"},
+        {"CameraViewportOfNoSize", [](auto& p) { SceneIs(p, Scene(Object("", R"({"type": "Camera", "rect": [0, 0, 0, 0]})"))); },
+         "scenes/1.json", "/objects/0/components/0/rect", "width and height from 0.001 to 1 (is [0, 0, 0, 0])"},
+        {"ParticlesPastTheBudget", [](auto& p) { SceneIs(p, Scene(Object("", R"({"type": "ParticleSystem", "maxParticles": 2147483647})"))); },
+         "scenes/1.json", "/objects/0/components/0/maxParticles", "must lie from 0 to 200000"},
+        {"TextPastTheBudget", [](auto& p) {
+             SceneIs(p, Scene(Object("", R"({"type": "Text", "text": ")" + std::string(limits::kMaxTextLength + 1, 'x') + "\"}")));
+         }, "scenes/1.json", "/objects/0/components/0/text", "is 10001 bytes in 1 lines; at most 10000 bytes and 200 lines"},
+        {"TextOfTooManyLines", [](auto& p) {
+             std::string lines;
+             for (size_t i = 0; i < limits::kMaxTextLines; ++i) lines += "\\n";
+             SceneIs(p, Scene(Object("", R"({"type": "Text", "text": ")" + lines + "\"}")));
+         }, "scenes/1.json", "/objects/0/components/0/text", "in 201 lines"},
         {"InstanceParentNumber", [](auto& p) {
              SceneIs(p, Scene(R"({"id": "a"}, {"template": "t", "parent": 5})"));
              p.WriteTemplate("t", R"({"id": "t"})");
@@ -250,6 +266,30 @@ TEST(HostileLevelDataLoad, RejectedSceneKeepsThePreviousOneAndListsEveryProblem)
     EXPECT_EQ(errors[2].path, "/objects/2/parent");
     ASSERT_EQ(rt.objects().size(), 1u);
     EXPECT_EQ(rt.objects()[0]->name(), "kept");
+}
+
+// The scene list is a budget: at its limit a project loads; one entry past it is an error at
+// the list, and nothing past the limit is read.
+TEST(HostileLevelDataBudget, SceneListAtItsLimitLoadsAndOnePastItIsAnError) {
+    for (size_t count : {limits::kMaxScenes - 1, limits::kMaxScenes, limits::kMaxScenes + 1}) {
+        test::TempProject project;
+        std::string list;
+        for (size_t i = 0; i < count; ++i) list += std::string(i ? ", " : "") + R"({"name": "S", "path": "scenes/0.json"})";
+        project.Write("project.json", "{\"scenes\": [" + list + "]}");
+        project.Write("scenes/0.json", R"({"objects": []})");
+        ProjectSettings settings;
+        std::vector<LoadError> errors;
+        bool ok = LoadProjectFile(project.root() + "/project.json", settings, errors);
+        if (count <= limits::kMaxScenes) {
+            EXPECT_TRUE(ok) << count;
+            EXPECT_EQ(settings.scenes.size(), count);
+        } else {
+            ASSERT_FALSE(ok);
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_EQ(errors[0].path, "/scenes");
+            EXPECT_EQ(errors[0].message, "lists 1001 scenes; a project lists at most 1000");
+        }
+    }
 }
 
 }  // namespace

@@ -170,6 +170,21 @@ TEST_F(PictureTest, FanReachingFarPastTheViewIsClippedAndDrawn) {
     for (auto [x, row] : {std::pair{0, 0}, {255, 0}, {0, 255}, {255, 255}, {128, 128}}) EXPECT_GT(At(x, row), 200) << x << ", " << row;
 }
 
+// A sprite kilometres across (640,000 pixels, turned or not) reached the software rasteriser
+// whole and crashed it; clipped before it, it covers the whole view like any large sprite.
+TEST_F(PictureTest, SpriteKilometresAcrossIsClippedAndCoversTheView) {
+    for (float turn : {0.0f, 30.0f}) {
+        auto* sr = AddSprite("huge", {0.3f, -0.2f});
+        sr->size = {20000, 20000};
+        sr->color = Color::White();
+        sr->transform()->setEulerAngles({0, 0, turn});
+        Draw();
+        for (auto [x, row] : {std::pair{0, 0}, {255, 0}, {0, 255}, {255, 255}, {128, 128}})
+            EXPECT_GT(At(x, row), 200) << "turned " << turn << ": " << x << ", " << row;
+        rt.DestroyImmediate(sr->gameObject());
+    }
+}
+
 // A ring drawn 6.1 units (195 pixels) across: every crossing of its edge along a row, a column
 // and the diagonal passes through at most two part-covered pixels and at least one.
 TEST_F(PictureTest, LargeRingEdgeIsAntiAliasedNotBlocky) {

@@ -10,10 +10,10 @@ namespace {
 class ApplicationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Application::ResetForTests();
+        Application::ResetState();
         Application::SetHeadless(true);
     }
-    void TearDown() override { Application::ResetForTests(); }
+    void TearDown() override { Application::ResetState(); }
 };
 
 TEST_F(ApplicationTest, HeadlessOpenURLRecordsTheAddressAsGiven) {
@@ -45,7 +45,7 @@ TEST_F(ApplicationTest, FrameRateAndQuitStartAtDefaults) {
     Application::RequestQuit();
     EXPECT_EQ(Application::TargetFrameRate(), 30);
     EXPECT_TRUE(Application::QuitRequested());
-    Application::ResetForTests();
+    Application::ResetState();
     EXPECT_EQ(Application::TargetFrameRate(), -1);
     EXPECT_FALSE(Application::QuitRequested());
 }

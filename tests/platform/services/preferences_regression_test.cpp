@@ -1,6 +1,7 @@
 // Files the preferences fuzzer found the store could not use: each was left in place and the
 // game ran on memory only, run after run, so no progress was ever saved again.
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -177,6 +178,65 @@ TEST_F(PreferencesSharingTest, SecondProcessOnOneFolderNeverOverwritesTheFirst) 
     EXPECT_TRUE(next.persistent());
     EXPECT_EQ(next.GetInt("HIGHEST_LEVEL_COMPLETED", -1), 9);
 }
+
+}  // namespace
+}  // namespace glint
+
+namespace glint {
+namespace {
+
+// A companion of the store that is not a regular file (a folder, a dangling link, a FIFO) made
+// every save fail, run after run, and nothing was moved aside. Now it alone is moved aside and
+// reported; the saved progress stays and saving goes on.
+std::string Lines(const LogCapture& log) {
+    std::string out;
+    for (auto& l : log.lines()) out += l.message + "\n";
+    return out;
+}
+
+struct CompanionCase {
+    const char* name;
+    const char* suffix;
+    void (*make)(const std::string& companion);
+};
+void PrintTo(const CompanionCase& c, std::ostream* os) { *os << c.name; }
+
+class StrangeCompanionTest : public test::TempDirTest, public ::testing::WithParamInterface<CompanionCase> {};
+
+TEST_P(StrangeCompanionTest, IsMovedAsideReportedAndSavingGoesOn) {
+    const std::string path = Path("prefs.sqlite");
+    {
+        SqlitePreferencesStore store(path);
+        store.SetInt("HIGHEST_LEVEL_COMPLETED", 5);
+    }
+    for (const char* s : {"-wal", "-shm"}) std::filesystem::remove(path + s);
+    const std::string companion = path + GetParam().suffix;
+    GetParam().make(companion);
+    {
+        LogCapture log;
+        SqlitePreferencesStore store(path);
+        EXPECT_TRUE(store.persistent());
+        EXPECT_TRUE(log.Contains(LogLevel::Error, companion + " was not a regular file; moved it aside to " + companion + ".damaged-"))
+            << Lines(log);
+        EXPECT_EQ(store.GetInt("HIGHEST_LEVEL_COMPLETED", 0), 5);
+        store.SetInt("HIGHEST_LEVEL_COMPLETED", 6);
+    }
+    LogCapture log;
+    SqlitePreferencesStore reopened(path);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0) << Lines(log);
+    EXPECT_EQ(reopened.GetInt("HIGHEST_LEVEL_COMPLETED", 0), 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Companions, StrangeCompanionTest,
+    ::testing::Values(
+        CompanionCase{"SharedMemoryIsAFolder", "-shm",
+                      [](const std::string& c) { std::filesystem::create_directories(c + "/inside"); }},
+        CompanionCase{"LogIsAFolder", "-wal", [](const std::string& c) { std::filesystem::create_directory(c); }},
+        CompanionCase{"SharedMemoryIsADanglingLink", "-shm",
+                      [](const std::string& c) { std::filesystem::create_symlink("/nonexistent/glint-shm", c); }},
+        CompanionCase{"LogIsAFifo", "-wal", [](const std::string& c) { ASSERT_EQ(mkfifo(c.c_str(), 0600), 0); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace glint

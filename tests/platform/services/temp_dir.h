@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/temp_folder.h"
+
 namespace glint::test {
 
 inline std::string ReadFile(const std::string& path) {
@@ -20,16 +22,10 @@ inline void WriteFile(const std::string& path, const std::string& bytes) {
 
 class TempDirTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "glint-services-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::string Path(const std::string& name) const { return folder_.Path(name); }
 
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-
-    std::filesystem::path dir_;
+    TempFolder folder_{"glint-services"};
+    const std::filesystem::path& dir_ = folder_.path();
 };
 
 }  // namespace glint::test
