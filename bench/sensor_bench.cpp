@@ -111,14 +111,15 @@ BENCHMARK(BM_SensorsRead)->Unit(benchmark::kMicrosecond);
 void BM_Frame(benchmark::State& state) {
     Run& run = Scene();
     run.rt->RunFrames(5);
-    Light2D::ResetReuseStats();
+    LightSwitches& switches = LightSwitches::Of(*run.rt);
+    switches.stats = {};
     const int64_t before = AllocationCount();
     int64_t frames = 0;
     for (auto _ : state) {
         run.rt->RunFrames(1);
         ++frames;
     }
-    const auto stats = Light2D::reuseStats();
+    const auto stats = switches.stats;
     state.counters["allocs_per_frame"] = static_cast<double>(AllocationCount() - before) / static_cast<double>(frames);
     state.counters["reused_share"] =
         static_cast<double>(stats.reused) / static_cast<double>(std::max<uint64_t>(1, stats.reused + stats.computed + stats.partial));
