@@ -48,7 +48,7 @@ BENCH_CPU ?= 2
 
 bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -G Ninja -DGLINT_BUILD_BENCH=ON -DGLINT_BUILD_TESTS=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
-	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target light_bench frame_bench scene_bench bench_levels spike_bench
+	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target light_bench frame_bench scene_bench sensor_bench bench_levels spike_bench
 	@mkdir -p $(BENCH_BUILD)/results
 	@SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy taskset -c $(BENCH_CPU) $(BENCH_BUILD)/bench/light_bench \
 		--benchmark_out=$(BENCH_BUILD)/results/light.json --benchmark_out_format=json \
@@ -57,6 +57,8 @@ bench: deps
 		--benchmark_out=$(BENCH_BUILD)/results/frame.json --benchmark_out_format=json >$(BENCH_BUILD)/results/frame.txt
 	@SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy taskset -c $(BENCH_CPU) $(BENCH_BUILD)/bench/scene_bench \
 		--benchmark_out=$(BENCH_BUILD)/results/scene.json --benchmark_out_format=json >$(BENCH_BUILD)/results/scene.txt
+	@SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy taskset -c $(BENCH_CPU) $(BENCH_BUILD)/bench/sensor_bench \
+		--benchmark_out=$(BENCH_BUILD)/results/sensor.json --benchmark_out_format=json >$(BENCH_BUILD)/results/sensor.txt
 	@python3 bench/summarize.py $(BENCH_BUILD)/results | tee $(BENCH_BUILD)/results/summary.md
 
 # Every header under src/ compiles on its own (CI runs this too).

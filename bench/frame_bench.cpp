@@ -16,9 +16,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/session.h"
 #include "bench/bench_support.h"
 #include "bench/scenes.h"
 #include "lighting/light2d.h"
+#include "platform/input/input_system.h"
+#include "platform/input/scripted_input.h"
+#include "platform/services/preferences.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/renderer.h"
 
@@ -135,8 +139,94 @@ void Frames(benchmark::State& state, Level level) {
     renderers.clear();
 }
 
-void Register(const std::string& name, Level level) {
-    benchmark::RegisterBenchmark(name.c_str(), Frames, level)
+// The played frame: the level's shipped solution replayed in a session as a player plays it (the
+// solution's own taps dismiss the first-time cards), timing only frames with the shot in flight:
+// after the solution's last touch (the release) and before the win. At the win, or when the
+// shot has flown for 20 s, the level starts again in a fresh session, untimed.
+class Replay {
+public:
+    explicit Replay(int level) : level_(level) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/solutions/%03d.json", level);
+        solution_ = ShippedAssets() + name;
+        std::snprintf(name, sizeof name, "LEVEL_%03d_COMPLETE", level);
+        won_ = name;
+    }
+    // Steps untimed until the next frame is one with the shot in flight; false when the level
+    // cannot be played.
+    bool Ready() {
+        for (int guard = 0; guard < 100; ++guard) {
+            while (session_ && frame_ <= release_) Step();
+            if (session_ && frame_ < release_ + 1200 && Preferences::GetInt(won_, 0) == 0) return true;
+            if (!Restart()) return false;
+        }
+        return false;
+    }
+    void Step() {
+        session_->Frame();
+        ++frame_;
+    }
+    Runtime& runtime() { return session_->runtime(); }
+
+private:
+    bool Restart() {
+        session_.reset();
+        SessionOptions so;
+        so.assets = ShippedAssets();
+        session_ = std::make_unique<Session>(so);
+        auto script = std::make_shared<ScriptedInput>();
+        if (!session_->ok() || !script->LoadFile(solution_)) return false;
+        release_ = script->events().empty() ? 0 : script->events().back().frame;
+        session_->platform().input->SetSource(script);
+        frame_ = 0;
+        return session_->Start(level_);
+    }
+
+    int level_;
+    std::string solution_, won_;
+    std::unique_ptr<Session> session_;
+    int frame_ = 0, release_ = 0;
+};
+
+void Played(benchmark::State& state, int level) {
+    Replay replay(level);
+    if (!replay.Ready()) {
+        state.SkipWithError("the level's solution does not play");
+        return;
+    }
+    int64_t allocations = 0;
+    double lighting = 0;
+    for (auto _ : state) {
+        if (!replay.Ready()) {
+            state.SkipWithError("the level's solution does not play");
+            return;
+        }
+        const int64_t a0 = AllocationCount();
+        const double t0 = Now();
+        replay.Step();
+        const double t1 = Now();
+        allocations += AllocationCount() - a0;
+        state.SetIterationTime(t1 - t0);
+        // The lights' share, outside the frame's time: a full pass of each once more.
+        std::vector<Light2D*> lights = Lights(replay.runtime());
+        LightSwitches& switches = LightSwitches::Of(replay.runtime());
+        switches.reuse = false;
+        const double l0 = Now();
+        for (Light2D* l : lights) l->OnUpdate();
+        lighting += Now() - l0;
+        switches.reuse = true;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / n;
+    state.counters["lighting_us"] = lighting / n * 1e6;
+    state.counters["lights"] = static_cast<double>(Lights(replay.runtime()).size());
+    state.counters["colliders"] = ColliderCount(replay.runtime());
+    state.counters["rtf"] = benchmark::Counter(1.0 / 60.0, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+template <class Fn, class Arg>
+void Register(const std::string& name, Fn fn, Arg arg) {
+    benchmark::RegisterBenchmark(name.c_str(), fn, arg)
         ->Repetitions(30)
         ->MinTime(0.1)
         ->UseManualTime()
@@ -157,9 +247,11 @@ int main(int argc, char** argv) {
     } else {
         std::printf("frame_bench: heaviest shipped level: %d (%s), %d colliders\n", heaviest.index,
                     heaviest.name.c_str(), heaviest.colliders);
-        Register("Frame/shipped_" + std::to_string(heaviest.index), heaviest);
+        Register("Frame/shipped_" + std::to_string(heaviest.index), Frames, heaviest);
+        // The same level played: cards dismissed, the shot in flight.
+        Register("Frame/shipped_" + std::to_string(heaviest.index) + "_played", Played, heaviest.index);
     }
-    Register("Frame/stress", {BenchAssets(), kStress, "stress", 0});
+    Register("Frame/stress", Frames, Level{BenchAssets(), kStress, "stress", 0});
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -398,7 +398,9 @@ void Versus(benchmark::State& state, int index, Motion motion, bool update) {
 
 // A runtime of its own: L lights (range 6) and N boxes of 0.3 to 0.9 over a square sized so
 // that about 12 boxes fall within each light's range, plus `far` boxes 20 to 60 units away from
-// every light. Built from scene A's project (its light and its ten far boxes stay).
+// every light. `far` = -1 lays the N boxes (0.1 to 0.3) all within one light's range instead,
+// spread evenly over the disc of radius 5.5 around it. Built from scene A's project (its light
+// and its ten far boxes stay).
 struct Field {
     std::unique_ptr<Runtime> rt;
     std::vector<Light2D*> lights;
@@ -416,21 +418,30 @@ Field MakeField(int n, int lights, int far) {
         seed ^= seed << 13, seed ^= seed >> 7, seed ^= seed << 17;
         return static_cast<float>((seed >> 40) & 0xFFFFFF) / static_cast<float>(0x1000000);
     };
+    const bool reach = far < 0;
     const float side = std::sqrt(static_cast<float>(n) * 3.14159f * 36.0f / 12.0f);
     auto box = [&](Vec2 at) {
         GameObject* go = f.rt->CreateObject("Box");
         go->transform()->setPosition({at.x, at.y, 0});
         go->transform()->setLocalEulerAngles({0, 0, next() * 360});
-        go->AddComponent<BoxCollider2D>()->size = {0.3f + 0.6f * next(), 0.3f + 0.6f * next()};
+        const float lo = reach ? 0.1f : 0.3f, span = reach ? 0.2f : 0.6f;
+        go->AddComponent<BoxCollider2D>()->size = {lo + span * next(), lo + span * next()};
     };
-    for (int i = 0; i < n; ++i) box({(next() - 0.5f) * side, (next() - 0.5f) * side});
+    for (int i = 0; i < n; ++i) {
+        if (!reach) {
+            box({(next() - 0.5f) * side, (next() - 0.5f) * side});
+            continue;
+        }
+        const float a = next() * 6.2831853f, d = 5.5f * std::sqrt(next());
+        box({std::cos(a) * d, std::sin(a) * d});
+    }
     for (int i = 0; i < far; ++i) {
         const float a = next() * 6.2831853f, d = side * 0.5f + 20 + 40 * next();
         box({std::cos(a) * d, std::sin(a) * d});
     }
     for (int i = 0; i < lights; ++i) {
         GameObject* go = f.rt->CreateObject("Light");
-        go->transform()->setPosition({(next() - 0.5f) * side, (next() - 0.5f) * side, 0});
+        if (!reach) go->transform()->setPosition({(next() - 0.5f) * side, (next() - 0.5f) * side, 0});
         go->AddComponent<Light2D>()->Range = 6;
     }
     f.rt->RunFrames(2);
@@ -576,6 +587,13 @@ int main(int argc, char** argv) {
                       ->MinTime(0.01)
                       ->UseManualTime()
                       ->Unit(benchmark::kMicrosecond));
+    for (int n : {10, 30, 100, 300, 1000})  // every collider within the light's range
+        stats(benchmark::RegisterBenchmark("Reach", Scaling)
+                  ->Args({n, 1, -1})
+                  ->Repetitions(5)
+                  ->MinTime(0.01)
+                  ->UseManualTime()
+                  ->Unit(benchmark::kMicrosecond));
     benchmark::RunSpecifiedBenchmarks();
     Use(kSceneF);  // accuracy only
     gRun.lights.clear();

@@ -115,6 +115,20 @@ def main():
             return sum((a - mx) * (b - my) for a, b in zip(x, y)) / sum((a - mx) ** 2 for a in x)
         print(f"| {lights} | " + " | ".join(cells) + f" | {slope(xs, yl):.2f} / {slope(xs, ye):.2f} |")
 
+    reach = [10, 30, 100, 300, 1000]
+    print("\n| colliders in the light's reach (one light) | full pass (us) | exact (us) | ratio |")
+    print("|---|---|---|---|")
+    xs, yl, ye = [], [], []
+    for n in reach:
+        l, e, r = scaling("Reach", f"{n}/1/-1")
+        print(f"| {n} | {l:.1f} | {e:.1f} | {r:.2f} |")
+        if l == l and e == e and l > 0 and e > 0:
+            xs.append(math.log(n)), yl.append(math.log(l)), ye.append(math.log(e))
+    if len(xs) >= 2:
+        mx = sum(xs) / len(xs)
+        fit = lambda y: sum((a - mx) * (b - sum(y) / len(y)) for a, b in zip(xs, y)) / sum((a - mx) ** 2 for a in xs)
+        print(f"\nGrowth exponent over the reach table: light {fit(yl):.2f}, exact {fit(ye):.2f}.")
+
     scene_file = folder / "scene.json"
     if scene_file.exists():
         sagg = aggregates(load(scene_file))
@@ -142,13 +156,14 @@ def main():
           "| allocs per frame |")
     print("|---|---|---|---|---|---|---|---|---|---|")
     fagg = aggregates(frame)
+    nan = float("nan")  # the played frame is not split
     for (name, a), run in sorted(fagg.items()):
         if a != "median":
             continue
         p99 = fagg.get((name, "p99"), run)
         print(f"| {name} ({run['colliders']:.0f} colliders, {run['lights']:.0f} lights) | {run['real_time']:.0f} "
-              f"| {p99['real_time']:.0f} | {run['rtf']:.0f} | {run['physics_us']:.0f} | {run['scripts_us']:.0f} "
-              f"| {run['lighting_us']:.0f} | {run['culling_us']:.0f} | {run['drawlist_us']:.0f} "
+              f"| {p99['real_time']:.0f} | {run['rtf']:.0f} | {run.get('physics_us', nan):.0f} | {run.get('scripts_us', nan):.0f} "
+              f"| {run['lighting_us']:.0f} | {run.get('culling_us', nan):.0f} | {run.get('drawlist_us', nan):.0f} "
               f"| {run['allocs_per_frame']:.3g} |")
 
 

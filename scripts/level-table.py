@@ -5,6 +5,7 @@
     scripts/level-table.py build/solve.json
 """
 import json
+import statistics
 import sys
 
 PACK = 20
@@ -16,24 +17,24 @@ LEVELS = {
     3: ("", "mirror, wall", "twist: two banks in a row take both stars, one bank off the low mirror only wins"),
     4: ("", "walls", "walls bank too; the right wall's bank takes the star, the left wall's does not"),
     5: ("movable mirror", "movable mirror, wall", "slide the mirror to the one spot that sees launcher and goal"),
-    6: ("tap rotation", "tap rotation, mirror, wall", "one tap wins to the right; three taps go round the left for every star"),
-    7: ("turning ring", "turning ring, mirror, wall", "the short diagonal wins; turning the other way round the right side takes both stars"),
-    8: ("pointer dial", "pointer dial, mirror, wall", "twist on turning: point right for the quick win, left for the loop over the top"),
-    9: ("hold rotor", "hold rotor, mirror, wall", "one hold wins to the right; hold longer to go left past every star"),
-    10: ("colour", "colour, mirror, wall", "turn cyan to pass the cyan barrier (one line: no bonus items)"),
+    6: ("tap rotation", "tap rotation, mirror, wall", "one tap wins to the right; three taps go round the left past both stars"),
+    7: ("turning ring", "turning ring, mirror, wall", "the short diagonal wins; turning the other way round the right side takes the star"),
+    8: ("pointer dial", "pointer dial, mirror, wall", "twist on turning: point right for the quick win, left for the loop over the top past both stars"),
+    9: ("hold rotor", "hold rotor, mirror, wall", "one hold wins to the right; hold longer to go left past both stars"),
+    10: ("colour", "colour, tap rotation, mirror, wall", "turn cyan to pass the cyan barrier; a tap mirror stands across the lane: one tap opens it, a second throws the shot right past the star and back off the pillar through the gate's side"),
     11: ("", "colour, mirror", "twist: several colours, pick the filter that opens the goal (one line: no bonus items)"),
-    12: ("portal", "portal, mirror, wall", "in by one portal, out by the other (one line: no bonus items)"),
+    12: ("portal", "portal, tap rotation, mirror, wall", "in by one portal, out by the other; one tap of the mirror beside the launcher banks the shot off the deflector into the portal, three send it up past the star to the bank, and it leaves the exit down onto the vault floor and up into the goal"),
     13: ("", "movable mirror, portal, colour, mirror", "combination: place the mirror that sends the cyan shot through the portal"),
     14: ("track", "track, wall", "the mover only blocks while it rests, and only then throws a shadow; both stops win, the upper one takes the star"),
     15: ("hopper", "hopper, tap rotation, mirror, wall", "hit the hopper away, come back through the gap; turn the bank first"),
     16: ("breakable", "breakable, tap rotation, mirror, wall", "break the seal (one hit), come back through it (no bonus items)"),
     17: ("mirror pad", "mirror pad, mirror, wall", "tap the pad to place the mirror the line needs"),
     18: ("pusher", "pusher, mirror", "strike the pusher so its comet opens the gate mirror (no bonus items)"),
-    19: ("", "colour, hopper, track, wall", "combination: cyan, hop the hopper away, catch the mover at rest"),
+    19: ("", "colour, hopper, track, tap rotation, wall", "combination: cyan, hop the hopper away, catch the mover at rest; a tap mirror leans across the climb and must stand upright first, or the straight shot is thrown aside"),
     20: ("turn knob", "turn knob, colour, breakable, track, mirror, wall",
-         "combination: the near stop wins, the far stop comes round through the yellow side for the third star"),
+         "combination: the near stop wins, the far stop comes round through the yellow side for the star"),
     21: ("", "portal, tap rotation, mirror, wall",
-         "twist on portals: one tap sends the shot through the portal shortcut, three go the long way past both stars"),
+         "twist on portals: one tap sends the shot through the portal shortcut, three go the long way past the star"),
     22: ("", "colour, tap rotation, mirror, wall",
          "twist on colour: a barrier is a wall to every other colour; white walks in by the white floor, the third tap turns cyan for the side door past both stars"),
     23: ("", "portal, mirror, wall",
@@ -58,8 +59,8 @@ LEVELS = {
          "twist on the hold: how long you hold picks the filter; the short turn paints the shot cyan, the longest magenta, both lanes go round to a yellow door; only the five-step turn sends it steep through the yellow filter and off the side mirror into the box (one line: no bonus items)"),
     33: ("", "portal, mirror pad, mirror, wall",
          "twist on the pad: two pads stand on the exit portal's way out; the shot leaves the exit the way it entered, so bank off the right mirror into the entry heading up-left; tap only the far pad, whose mirror turns the shot into the box (the near pad's would throw it up past the box) (one line: no bonus items)"),
-    34: ("", "portal, wall",
-         "twist on portals: two pairs; the amber exit sits right under the goal's box but throws the shot at its floor, the violet exit is far off on the right but on the box's mouth line, so the low 157.5-degree shot into the violet entry wins (one line: no bonus items)"),
+    34: ("", "portal, turning ring, mirror, wall",
+              "twist on portals: two pairs; the amber exit sits right under the goal's box but throws the shot at its floor, the violet exit is far off on the right but on the box's mouth line; the ring's mirror stands across both ways: turned to lie along the violet line it lets the low 157.5-degree shot through, turned a step steeper it banks the straight shot past the star into the mouth"),
     35: ("", "colour, turning ring, mirror, wall",
          "the last filter counts, on a loop: the ring sends the 112.5-degree shot round either way; the short way left crosses the magenta filter first and arrives yellow, so turn the ring for the long way right, yellow first and magenta last, into the magenta doors (one route: no bonus items)"),
     36: ("", "colour, portal, movable mirror, mirror, wall",
@@ -107,17 +108,26 @@ def fmt(v):
 
 def main():
     report = json.load(open(sys.argv[1]))
-    print("| pack | level | introduces | elements | intent | states | shots | winning | default wins | "
-          "min moves | bonus items | simplest wins taking all | moves for all | win directions | s |")
-    print("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|")
+    print("| pack | level | introduces | elements | intent | states | choices | winning choices | decision bits | "
+          "shots | winning | default wins | min moves | bonus items | simplest wins taking all | moves for all | "
+          "win directions | s |")
+    print("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|")
+    bits = {}
     for r in report:
         n = r["level"]
         new, used, intent = LEVELS.get(n, ("?", "?", "?"))
         dirs = ", ".join(f"{d:g}" for d in r["winDirections"])
-        print(f"| {(n - 1) // PACK + 1} | {n} | {new or '-'} | {used} | {intent} | {r['states']} | {r['shots']} | "
-              f"{r['winning']} | {'yes' if r['defaultShotWins'] else 'no'} | {fmt(r['minMovesToWin'])} | "
+        b = r.get("decisionBits")
+        if b is not None:
+            bits.setdefault((n - 1) // PACK + 1, []).append(b)
+        print(f"| {(n - 1) // PACK + 1} | {n} | {new or '-'} | {used} | {intent} | {r['states']} | "
+              f"{fmt(r.get('choices'))} | {fmt(r.get('winningChoices'))} | {fmt(None if b is None else round(b, 2))} | "
+              f"{r['shots']} | {r['winning']} | {'yes' if r['defaultShotWins'] else 'no'} | {fmt(r['minMovesToWin'])} | "
               f"{r['bonusItems']} | {r['simplestWinsAllBonus']} of {r['simplestWins']} | {fmt(r['minMovesAllBonus'])} | "
               f"{dirs} | {r['seconds']} |")
+    print()
+    for pack, values in sorted(bits.items()):
+        print(f"Pack {pack}: median {statistics.median(values):.2f} decision bits over {len(values)} levels.")
 
 
 if __name__ == "__main__":

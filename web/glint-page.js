@@ -23,8 +23,13 @@
     glintFirstFrame: function () {
       window.glintFirstFrameAt = performance.now();
       status.textContent = '';
+      keepStorage();
     },
     onAbort: function (what) { status.textContent = 'The game stopped: ' + what; },
+    // The launch's and the win's buzz (the game leaves it out when effects are off).
+    glintVibrate: function (ms) {
+      try { if (navigator.vibrate) navigator.vibrate(ms); } catch (e) { /* not allowed here */ }
+    },
   };
   if (/[?&]nostorage\b/.test(location.search)) window.Module.glintRefuseStorage = true;
   var scene = /[?&]scene=(\d+)/.exec(location.search);
@@ -44,14 +49,14 @@
       window.glintFrame = frame;
     };
     window.glintWorldToPage = function (x, y) {
-      var M = window.Module, out = M._malloc(8);
+      var M = window.Module, out = M._malloc(16);
       var ok = M._glint_world_to_screen(x, y, out);
-      var sx = M.HEAPF32[out >> 2], sy = M.HEAPF32[(out >> 2) + 1];
+      var fx = M.HEAPF32[out >> 2], fy = M.HEAPF32[(out >> 2) + 1];
       M._free(out);
       if (!ok) return null;
-      // The game's 720 x 1280 screen is letterboxed into the canvas's box.
-      var r = M.canvas.getBoundingClientRect(), k = Math.min(r.width / 720, r.height / 1280);
-      return { x: r.left + (r.width - 720 * k) / 2 + sx * k, y: r.top + (r.height - 1280 * k) / 2 + (1280 - sy) * k };
+      // The game's 9:16 screen is letterboxed into the canvas's box.
+      var r = M.canvas.getBoundingClientRect(), k = Math.min(r.width / 9, r.height / 16);
+      return { x: r.left + (r.width - 9 * k) / 2 + fx * 9 * k, y: r.top + (r.height - 16 * k) / 2 + (1 - fy) * 16 * k };
     };
   }
 
@@ -66,6 +71,28 @@
     if (!sdl || !sdl.audioContext) return;
     if (document.hidden) sdl.audioContext.suspend(); else resume();
   });
+
+  // Progress lives in the site's storage, which a browser may clear when space runs short or
+  // (Safari) after a week without a visit. Ask to keep it; where the answer is no, or the
+  // browser drops it anyway unless the game is on the home screen, say so once.
+  function keepStorage() {
+    var installed = (window.matchMedia && (matchMedia('(display-mode: standalone)').matches ||
+      matchMedia('(display-mode: fullscreen)').matches)) || navigator.standalone === true;
+    var apple = /iP(hone|ad|od)/.test(navigator.userAgent) ||
+      (navigator.platform === 'MacIntel' && navigator.maxTouchPoints > 1);
+    var ask = navigator.storage && navigator.storage.persist ?
+      navigator.storage.persist().catch(function () { return false; }) : Promise.resolve(false);
+    ask.then(function (kept) {
+      window.glintStorageKept = kept;
+      if (installed || (kept && !apple)) return;
+      if (notice.textContent) return;  // a notice about storage itself says more
+      var key = 'glint-home-screen-suggested';
+      try { if (localStorage.getItem(key)) return; localStorage.setItem(key, '1'); } catch (e) { return; }
+      notice.textContent = 'To keep your progress, add Glint to your home screen.';
+      window.glintSuggestedHomeScreen = true;
+      setTimeout(function () { if (/home screen/.test(notice.textContent)) notice.textContent = ''; }, 8000);
+    });
+  }
 
   if ('serviceWorker' in navigator && location.protocol !== 'file:' && !/[?&]nosw\b/.test(location.search)) {
     addEventListener('load', function () {

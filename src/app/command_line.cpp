@@ -14,6 +14,7 @@
 #include "app/asset_location.h"
 #include "app/demo.h"
 #include "app/editor.h"
+#include "app/format.h"
 #include "app/runner.h"
 #include "app/session.h"
 #include "app/solver.h"
@@ -114,6 +115,10 @@ int RunCommandLine(int argc, const char* const* argv) {
         play->add_option("--watch", h.watch, "name of an object whose final state goes into the trace"),
         play->add_option("--screenshot", h.screenshot, "write a PNG of one frame"),
         play->add_option("--screenshot-frame", h.screenshotFrame, "frame of the screenshot (default: the last)"),
+        play->add_flag("--from-start", h.fromStart, "boot at the start scene as the game does, then play --scene"),
+        play->add_option("--audio-out", h.audioOut, "write the run's mix as a WAV file (44.1 kHz, 16-bit stereo)"),
+        play->add_option("--screenshot-width", h.screenshotWidth, "screenshot width in pixels, height 16:9 of it")
+            ->capture_default_str()->check(CLI::Range(90, 4096)),
         play->add_flag("--verbose", h.verbose, "print the log as it comes"),
     };
     play->footer("--scene and every option after it need --headless.");
@@ -138,11 +143,13 @@ int RunCommandLine(int argc, const char* const* argv) {
     solve->add_option("--timing-samples", so.timingSamples, "shot times tried over one cycle of the moving parts")
         ->capture_default_str()->check(kNonNegative);
     solve->add_option("--frames", so.frames, "frames to wait for the goal after a shot")->capture_default_str()->check(kNonNegative);
-    solve->add_option("--levels-at-once", so.levelsAtOnce, "levels searched side by side (not with --write)")
+    solve->add_option("--levels-at-once", so.levelsAtOnce, "levels searched side by side")
         ->capture_default_str()->check(kNonNegative);
     solve->add_option("--max-seconds", so.maxSeconds, "time budget per level; past it the search stops with an error")
         ->capture_default_str()->check(CLI::PositiveNumber);
-    solve->add_flag("--write", so.write, "save the fewest-moves win collecting the most bonus items as the solution");
+    solve->add_flag("--write", so.write,
+                    "save the fewest-moves win collecting the most bonus items as the solution, and the hint");
+    solve->add_flag("--write-hint", so.writeHint, "save only the hint: a simplest win and the legs of its flight");
 
     auto* edit = app.add_subcommand("edit", "open a level in the level editor (headless with --screenshot: one PNG of it)");
     AddAssets(edit, common);
@@ -150,6 +157,12 @@ int RunCommandLine(int argc, const char* const* argv) {
     edit->add_option("--scene", eo.scene, "scene index")->capture_default_str()->check(kNonNegative);
     edit->add_option("--screenshot", eo.screenshot, "write the editor's view as a PNG instead of opening a window");
     edit->add_option("--select", eo.select, "id of the object to select at the start");
+
+    auto* format = app.add_subcommand("format", "write scene, template, solution and project files in their canonical form");
+    std::vector<std::string> formatFiles;
+    bool formatCheck = false;
+    format->add_option("files", formatFiles, "JSON files to format")->required();
+    format->add_flag("--check", formatCheck, "write nothing; list the files not in the canonical form (exit 1)");
 
     try {
         app.parse(argc, argv);
@@ -163,6 +176,7 @@ int RunCommandLine(int argc, const char* const* argv) {
                 std::fprintf(stderr, "glint play: %s needs --headless\n", o->get_name().c_str());
                 return kUsage;
             }
+    if (*format) return RunFormat(formatFiles, formatCheck);  // names its files: no project folder
     if (!ResolveAssets(common)) return kUsage;
     const std::string& assets = common.assets;
 

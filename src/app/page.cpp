@@ -13,21 +13,20 @@
 namespace glint::page {
 
 #ifdef __EMSCRIPTEN__
-namespace {
-// Past 2x the fill rate costs more than a phone's screen shows.
-constexpr double kMaxPixelRatio = 2.0;
-}
-
 bool InBrowser() { return EM_ASM_INT({ return typeof document !== 'undefined' ? 1 : 0; }) != 0; }
 
-bool CanvasPixels(int& width, int& height) {
+bool CanvasPixels(int& width, int& height, double maxRatio) {
     double w = 0, h = 0;
     if (emscripten_get_element_css_size("#canvas", &w, &h) != EMSCRIPTEN_RESULT_SUCCESS || w < 1 || h < 1)
         return false;
-    double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, kMaxPixelRatio);
+    double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, std::max(1.0, maxRatio));
     width = static_cast<int>(std::lround(w * ratio));
     height = static_cast<int>(std::lround(h * ratio));
     return true;
+}
+
+void Vibrate(int milliseconds) {
+    EM_ASM({ if (Module.glintVibrate) Module.glintVibrate($0); }, milliseconds);
 }
 
 bool Hidden() { return EM_ASM_INT({ return document.hidden ? 1 : 0; }) != 0; }
@@ -67,7 +66,8 @@ void SendTrace(const std::string& eventsJson, const std::string& prefsJson, int 
 }
 #else
 bool InBrowser() { return false; }
-bool CanvasPixels(int&, int&) { return false; }
+bool CanvasPixels(int&, int&, double) { return false; }
+void Vibrate(int) {}
 bool Hidden() { return false; }
 std::string StorageFolder() { return {}; }
 void SyncStorage() {}

@@ -6,9 +6,13 @@
 namespace glint::page {
 
 bool InBrowser();
-// Drawing-buffer size for the canvas: its CSS size times the device pixel ratio, capped.
-// False when it is unknown (desktop).
-bool CanvasPixels(int& width, int& height);
+// Drawing-buffer size for the canvas: its CSS size times the device pixel ratio, at most
+// `maxRatio` (a phone's 3x by default; 1 for the software rasteriser, whose fill rate would not
+// keep up). False when it is unknown (desktop).
+constexpr double kMaxPixelRatio = 3.0;
+bool CanvasPixels(int& width, int& height, double maxRatio = kMaxPixelRatio);
+// Short vibrations where the browser has them (navigator.vibrate); nothing elsewhere.
+void Vibrate(int milliseconds);
 bool Hidden();  // the page is in the background: no frames, no sound
 // The folder backed by the browser's persistent storage; empty when the browser refuses it.
 std::string StorageFolder();

@@ -8,6 +8,9 @@
 #include "app/loop.h"
 #include "app/session.h"
 #include "app/trace.h"
+#include "level/progress_keys.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_system.h"
 #include "platform/data/level_data.h"
 #include "platform/input/input_system.h"
 #include "platform/input/scripted_input.h"
@@ -18,6 +21,8 @@
 namespace glint {
 
 namespace {
+constexpr int kBootFrames = 600;  // the start scene has this long to load the level
+
 bool ReadPrefs(const std::string& file, std::map<std::string, int>& out) {
     std::vector<LoadError> errors;
     nlohmann::json j;
@@ -65,9 +70,13 @@ HeadlessResult RunHeadless(const HeadlessOptions& o) {
         result.exitCode = 2;
         return result;
     }
+    for (auto& [k, v] : o.prefs) so.initialPrefs[k] = v;
+    // The start scene goes on to the last level played.
+    if (o.fromStart && o.dataDir.empty()) so.initialPrefs[ProgressKeys::kLastLevelPlayed] = o.scene;
     auto shots = o.screenshots;
     if (!o.screenshot.empty()) shots.emplace_back(o.screenshotFrame, o.screenshot);
-    if (!shots.empty()) so.render = RenderOptions::Offscreen(720, 1280);
+    if (!shots.empty())
+        so.render = RenderOptions::Offscreen(o.screenshotWidth, (o.screenshotWidth * 16 + 8) / 9);
 
     int printer = 0;
     if (o.verbose) {
@@ -97,12 +106,16 @@ HeadlessResult RunHeadless(const HeadlessOptions& o) {
         result.exitCode = 2;
         return result;
     }
-    session.platform().input->SetSource(script);
+    // Through the start scene the timeline waits for the level: its frame 1 is the level's first.
+    if (!o.fromStart) session.platform().input->SetSource(script);
     TraceRecorder trace(session.runtime());
     for (auto& w : o.watch) trace.Watch(w);
 
     if (o.prepare) o.prepare(session.runtime());
-    if (!session.Start(o.scene)) {
+    AudioSystem* audio = session.platform().audio;
+    const bool keepAudio = o.captureAudio || !o.audioOut.empty();
+    if (keepAudio) audio->StartCapture();  // before the scene, so its first sounds are in
+    if (!session.Start(o.fromStart ? 0 : o.scene)) {
         std::fprintf(stderr, "glint: scene %d cannot be started (the project has %d scenes)\n", o.scene,
                      session.runtime().scenes().sceneCount());
         result.exitCode = 2;
@@ -116,8 +129,18 @@ HeadlessResult RunHeadless(const HeadlessOptions& o) {
             if (frame == f || (frame == -1 && f == frames)) return &file;
         return nullptr;
     };
-    int f = 0;
+    int f = 0, boot = 0;
     DriveFrames(LoopMode::Blocking, [&] {
+        if (o.fromStart && f == 0 && session.runtime().scenes().activeIndex() != o.scene) {
+            if (++boot > kBootFrames) {
+                std::fprintf(stderr, "glint: the start scene did not reach scene %d\n", o.scene);
+                result.exitCode = 2;
+                return false;
+            }
+            session.Frame();
+            if (session.runtime().scenes().activeIndex() == o.scene) session.platform().input->SetSource(script);
+            return true;
+        }
         if (++f > frames) return false;
         const std::string* shot = shotAt(f);
         render->drawFrames = shot != nullptr;  // software drawing is slow: only what is kept
@@ -128,6 +151,14 @@ HeadlessResult RunHeadless(const HeadlessOptions& o) {
         return !(session.runtime().scenes().loadCount() > 0 && Application::QuitRequested());
     });
     result.trace = trace.Finish();
+    if (keepAudio) {
+        result.audio = std::make_shared<MixCapture>(audio->TakeCapture());
+        std::string error;
+        if (!o.audioOut.empty() && !WriteStereoWav(o.audioOut, result.audio->master, MixEngine::kRate, error)) {
+            std::fprintf(stderr, "glint: cannot write the mix: %s\n", error.c_str());
+            result.exitCode = 2;
+        }
+    }
     if (!o.trace.empty()) {
         std::ofstream out(o.trace);
         out << result.trace.dump(2) << "\n";

@@ -13,8 +13,10 @@
 #include "level/module.h"
 #include "lighting/module.h"
 #include "level/scene_loader.h"
+#include "settings/audio_mixer_initializer.h"
 #include "settings/module.h"
 #include "platform/audio/audio_mixer.h"
+#include "platform/audio/audio_system.h"
 #include "platform/scene/log.h"
 #include "platform/services/analytics_service.h"
 #include "platform/services/application.h"
@@ -61,6 +63,8 @@ Session::Session(const SessionOptions& o) {
         prefs_ = std::move(mem);
     }
     Preferences::Use(prefs_.get());
+    // Before anything can sound: the music of the first scene starts at its stored level.
+    AudioMixerInitializer::ApplyStoredSwitches(*AudioMixer::Main());
     Analytics::SetEnabled(o.analytics);
     if (o.analyticsToFile) {
         analytics_ = std::make_unique<JsonLinesAnalyticsSink>(DefaultAnalyticsPath(o.dataDir));
@@ -77,6 +81,7 @@ Session::Session(const SessionOptions& o) {
     po.render = o.render;
     po.audioDevice = o.audioDevice;
     platform_ = InstallPlatform(*rt_, po);
+    if (platform_.audio) platform_.audio->SeedVariation(o.seed);
 }
 
 Session::~Session() {

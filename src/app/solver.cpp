@@ -23,7 +23,9 @@
 #include "app/session.h"
 #include "core/launcher_behavior.h"
 #include "core/snap_transform2d.h"
+#include "elements/light_sensor.h"
 #include "elements/remote_rotation_controls.h"
+#include "lighting/light2d.h"
 #include "elements/rotate_gizmo_behavior.h"
 #include "elements/rotate_on_drag.h"
 #include "level/collectible_behavior.h"
@@ -184,7 +186,10 @@ std::vector<std::pair<std::string, GameObject*>> Keyed(Runtime& rt) {
     std::vector<std::pair<std::string, GameObject*>> out;
     std::map<std::string, int> seen;
     for (GameObject* go : rt.objects()) {
-        if (go->isPrototype() || !go->GetComponent<Collider2D>()) continue;
+        // Lamps and light sensors are part of a set-up too: a switched lamp, a latched sensor.
+        if (go->isPrototype() ||
+            !(go->GetComponent<Collider2D>() || go->GetComponent<Light2D>() || go->GetComponent<LightSensor>()))
+            continue;
         out.emplace_back(go->name() + "#" + std::to_string(seen[go->name()]++), go);
     }
     return out;
@@ -214,8 +219,9 @@ std::string StateKey(Runtime& rt, const std::set<std::string>& moving) {
         Pose p = PoseOf(go);
         char buf[160];
         float r = std::fmod(std::round(p.r) + 360.0f, 360.0f);
-        std::snprintf(buf, sizeof buf, "%s %.1f %.1f %.0f %d", key.c_str(), std::round(p.x * 20) / 20,
-                      std::round(p.y * 20) / 20, r, p.active ? 1 : 0);
+        const auto* sensor = go->GetComponent<LightSensor>();
+        std::snprintf(buf, sizeof buf, "%s %.1f %.1f %.0f %d %d", key.c_str(), std::round(p.x * 20) / 20,
+                      std::round(p.y * 20) / 20, r, p.active ? 1 : 0, sensor ? static_cast<int>(sensor->state()) : -1);
         parts.emplace_back(buf);
     }
     std::sort(parts.begin(), parts.end());
@@ -540,6 +546,58 @@ std::vector<size_t> TryMoves(Play& play, const std::vector<Move>& moves, const s
 
 double Round2(double v) { return std::round(v * 100) / 100; }
 
+// The whole timeline of a shot: its set-up, then the press and release that fire it.
+json ShotTimeline(const Shot& shot, Vec3 origin) {
+    json events = shot.prefix;
+    events.push_back(TimelineEvent(shot.frame + 1, "down", AimPoint(origin, shot.deg), "world"));
+    events.push_back({{"frame", shot.frame + 3}, {"type", "up"}});
+    return {{"events", events}};
+}
+
+// The legs of a winning shot's flight: straight runs between bounces, and a new leg where a
+// portal moves the shot on. Played once from the level's start under its timeline.
+json FlightLegs(const SolveOptions& o, int scene, const json& timeline) {
+    json legs = json::array();
+    Play play;
+    if (!play.Start(o.assets, scene, timeline["events"])) return legs;
+    Runtime& rt = play.session->runtime();
+    auto* launcher = rt.FindFirst<LauncherBehavior>();
+    if (!launcher) return legs;
+    const Vec3 origin = launcher->transform()->position();
+    GameObject* projectile = nullptr;
+    for (GameObject* go : rt.objects())
+        if (go->CompareTag("Projectile") && !go->isPrototype()) projectile = go;
+    if (!projectile) return legs;
+    const std::string key = ProgressKeys::LevelComplete(scene);
+    const int loads = rt.scenes().loadCount();
+    int end = timeline["events"].back()["frame"].get<int>() + o.frames;
+    std::vector<Vec2> path{{origin.x, origin.y}};
+    while (play.frame < end && Preferences::GetInt(key, 0) != 1 && rt.scenes().loadCount() == loads) {
+        play.RunTo(play.frame + 1);
+        if (!Launched(rt, origin) || !projectile->activeInHierarchy()) continue;
+        Vec3 p = projectile->transform()->position();
+        path.push_back({p.x, p.y});
+    }
+    auto point = [](Vec2 p) { return json::array({Round2(p.x), Round2(p.y)}); };
+    Vec2 start = path.front(), dir{0, 0};
+    for (size_t i = 1; i < path.size(); ++i) {
+        Vec2 step = path[i] - path[i - 1];
+        float len = step.magnitude();
+        if (len < 1e-4f) continue;
+        bool jumped = len > 0.6f;  // a frame moves the shot about 0.17: a portal carried it
+        bool turned = dir.sqrMagnitude() > 0 && Vec2::Dot(dir, step * (1.0f / len)) < 0.99f;
+        if (jumped || turned) {
+            if ((path[i - 1] - start).magnitude() > 0.05f) legs.push_back({point(start), point(path[i - 1])});
+            start = jumped ? path[i] : path[i - 1];
+            dir = jumped ? Vec2{0, 0} : step * (1.0f / len);
+            continue;
+        }
+        if (dir.sqrMagnitude() == 0) dir = step * (1.0f / len);
+    }
+    if ((path.back() - start).magnitude() > 0.05f) legs.push_back({point(start), point(path.back())});
+    return legs;
+}
+
 }  // namespace
 
 json LevelFigures::ToJson() const {
@@ -602,8 +660,13 @@ LevelFigures LevelFigures::FromJson(const json& j) {
 
 std::vector<LevelFigures> SolveLevels(const SolveOptions& o, const std::vector<int>& scenes) {
     std::vector<LevelFigures> out(scenes.size());
+    auto solve = [&](int scene) {
+        LevelFigures f = SolveLevel(o, scene);
+        if (!WriteLevelFiles(o, f) && f.error.empty()) f.error = "its files cannot be written";
+        return f;
+    };
     if (o.levelsAtOnce <= 1) {
-        for (size_t i = 0; i < scenes.size(); ++i) out[i] = SolveLevel(o, scenes[i]);
+        for (size_t i = 0; i < scenes.size(); ++i) out[i] = solve(scenes[i]);
         return out;
     }
     std::deque<std::pair<Child, size_t>> running;
@@ -621,10 +684,10 @@ std::vector<LevelFigures> SolveLevels(const SolveOptions& o, const std::vector<i
     for (size_t i = 0; i < scenes.size(); ++i) {
         if (static_cast<int>(running.size()) >= o.levelsAtOnce) finish();
         Child c;
-        if (Spawn(c, false, [&] { return SolveLevel(o, scenes[i]).ToJson().dump(); }))
+        if (Spawn(c, false, [&] { return solve(scenes[i]).ToJson().dump(); }))
             running.emplace_back(c, i);
         else
-            out[i] = SolveLevel(o, scenes[i]);
+            out[i] = solve(scenes[i]);
     }
     while (!running.empty()) finish();
     return out;
@@ -707,6 +770,7 @@ LevelFigures SolveLevel(const SolveOptions& o, int scene) {
     }
     bool first = true;
     int bestCollected = -1, bestMoves = 0, bestFrame = 0;
+    const Shot* simplest = nullptr;
     std::set<std::pair<int, int>> winningChoices;
     uint64_t onEveryWin = ~uint64_t{0};
     auto results = pool.Finish();
@@ -723,6 +787,8 @@ LevelFigures SolveLevel(const SolveOptions& o, int scene) {
         if (fig.minMovesToWin < 0 || shot.moves < fig.minMovesToWin) fig.minMovesToWin = shot.moves;
         if (out.collected >= fig.bonusItems && (fig.minMovesAllBonus < 0 || shot.moves < fig.minMovesAllBonus))
             fig.minMovesAllBonus = shot.moves;
+        if (!simplest || shot.moves < simplest->moves || (shot.moves == simplest->moves && shot.frame < simplest->frame))
+            simplest = &shot;
         bool better = first || out.collected > bestCollected ||
                       (out.collected == bestCollected &&
                        (shot.moves < bestMoves || (shot.moves == bestMoves && shot.frame < bestFrame)));
@@ -731,12 +797,10 @@ LevelFigures SolveLevel(const SolveOptions& o, int scene) {
             bestCollected = out.collected;
             bestMoves = shot.moves;
             bestFrame = shot.frame;
-            json events = shot.prefix;
-            events.push_back(TimelineEvent(shot.frame + 1, "down", AimPoint(probe.origin, shot.deg), "world"));
-            events.push_back({{"frame", shot.frame + 3}, {"type", "up"}});
-            fig.bestTimeline = {{"events", events}};
+            fig.bestTimeline = ShotTimeline(shot, probe.origin);
         }
     }
+    if (simplest) fig.simplestTimeline = ShotTimeline(*simplest, probe.origin);
     fig.defaultShotWins = fig.defaultShotWinFrames > 0;
     if (fig.winning > 0) fig.freeItems = std::popcount(onEveryWin & ((uint64_t{1} << std::min(fig.bonusItems, 63)) - 1));
     fig.choices = fig.states * fig.directions;
@@ -754,6 +818,32 @@ LevelFigures SolveLevel(const SolveOptions& o, int scene) {
     fig.winDirections.assign(dirs.begin(), dirs.end());
     fig.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     return fig;
+}
+
+bool WriteLevelFiles(const SolveOptions& o, const LevelFigures& f) {
+    auto save = [&](const char* folder, const json& doc) {
+        char file[32];
+        std::snprintf(file, sizeof file, "%03d.json", f.level);
+        fs::path out = fs::path(o.assets) / folder / file;
+        std::error_code ec;
+        fs::create_directories(out.parent_path(), ec);
+        std::string why;
+        if (!data::ReplaceFile(out.string(), doc.dump(2) + "\n", why)) {
+            std::fprintf(stderr, "glint: level %d: '%s' not written (the old one stays): %s\n", f.level, out.string().c_str(),
+                         why.c_str());
+            return false;
+        }
+        if (!o.quiet) std::printf("  written to %s\n", out.string().c_str());
+        return true;
+    };
+    bool ok = true;
+    if (o.write && f.bestTimeline.is_object()) ok = save("solutions", f.bestTimeline) && ok;
+    if ((o.write || o.writeHint) && f.simplestTimeline.is_object()) {
+        json hint = f.simplestTimeline;
+        hint["legs"] = FlightLegs(o, f.level, f.simplestTimeline);
+        ok = save("hints", hint) && ok;
+    }
+    return ok;
 }
 
 int RunSolve(const SolveOptions& o) {
@@ -778,12 +868,10 @@ int RunSolve(const SolveOptions& o) {
     json all = json::array();
     bool ok = true;
     auto t0 = std::chrono::steady_clock::now();
-    // Side by side only when no timeline has to be written (those stay in the children).
-    std::vector<LevelFigures> figures;
-    if (o.levelsAtOnce > 1 && !o.write) figures = SolveLevels(o, scenes);
+    std::vector<LevelFigures> figures = SolveLevels(o, scenes);
     for (size_t i = 0; i < scenes.size(); ++i) {
         int scene = scenes[i];
-        LevelFigures f = figures.empty() ? SolveLevel(o, scene) : figures[i];
+        const LevelFigures& f = figures[i];
         if (!f.error.empty()) {
             std::fprintf(stderr, "glint: level %d: %s\n", scene, f.error.c_str());
             ok = false;
@@ -791,19 +879,6 @@ int RunSolve(const SolveOptions& o) {
         json j = f.ToJson();
         all.push_back(j);
         if (!o.quiet) std::printf("%s\n", j.dump().c_str());
-        if (o.write && f.bestTimeline.is_object()) {
-            char file[32];
-            std::snprintf(file, sizeof file, "%03d.json", scene);
-            fs::path out = fs::path(o.assets) / "solutions" / file;
-            fs::create_directories(out.parent_path());
-            std::string why;
-            if (data::ReplaceFile(out.string(), f.bestTimeline.dump(2) + "\n", why)) {
-                std::printf("  written to %s\n", out.string().c_str());
-            } else {
-                std::fprintf(stderr, "glint: level %d: solution not written (the old one stays): %s\n", scene, why.c_str());
-                ok = false;
-            }
-        }
     }
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     if (!o.quiet) std::printf("searched %zu level(s) in %.1f s\n", scenes.size(), secs);

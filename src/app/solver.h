@@ -25,7 +25,8 @@ struct SolveOptions {
     int frames = 900;          // frames to wait for the goal after the shot
     int levelsAtOnce = 1;      // levels searched side by side (each with `workers` shots)
     double maxSeconds = limits::kDefaultSolveSeconds;  // time budget per level; past it the search stops with an error
-    bool write = false;        // save the fewest-moves timeline collecting most bonus items
+    bool write = false;        // save the fewest-moves timeline collecting most bonus items, and the hint
+    bool writeHint = false;    // save only the hint: a simplest win and its flight
     bool quiet = false;
 };
 
@@ -53,7 +54,8 @@ struct LevelFigures {
     int cycleFrames = 0;       // period of the moving parts (0: nothing moves)
     std::vector<double> winDirections;  // degrees of the winning shots with the fewest moves
     double seconds = 0;
-    nlohmann::json bestTimeline;  // fewest moves, most bonus items
+    nlohmann::json bestTimeline;      // fewest moves, most bonus items
+    nlohmann::json simplestTimeline;  // fewest moves, earliest release: the hint's win
     std::string error;            // set when the level could not be searched
 
     nlohmann::json ToJson() const;
@@ -64,8 +66,13 @@ struct LevelFigures {
 LevelFigures SolveLevel(const SolveOptions& options, int scene);
 
 // Searches several levels, `levelsAtOnce` of them side by side in child processes; the
-// figures come back in the order asked (without their best timelines).
+// figures come back in the order asked (without their timelines; with `write` or `writeHint`
+// each child saves its level's files itself).
 std::vector<LevelFigures> SolveLevels(const SolveOptions& options, const std::vector<int>& scenes);
+
+// Saves what `write` / `writeHint` ask for: solutions/NNN.json (the best timeline) and
+// hints/NNN.json (the simplest win and the legs of its flight). False when a file cannot be written.
+bool WriteLevelFiles(const SolveOptions& options, const LevelFigures& figures);
 
 int RunSolve(const SolveOptions& options);
 

@@ -17,6 +17,7 @@
 #include "app/page.h"
 #include "app/session.h"
 #include "app/trace.h"
+#include "level/menu_behavior.h"
 #include "platform/render/camera.h"
 #include "platform/scene/time.h"
 #include "platform/input/input_system.h"
@@ -53,6 +54,7 @@ struct WindowGame {
     bool firstFrame = true;
     int prefsObserver = -1;
     int code = 0;
+    double maxPixelRatio = page::kMaxPixelRatio;
 
     ~WindowGame() {
         if (prefsObserver >= 0) Preferences::RemoveObserver(prefsObserver);
@@ -66,7 +68,7 @@ struct WindowGame {
     // In a page the canvas follows the page's size; the game keeps its logical size, letterboxed.
     void FollowPage() {
         int w = 0, h = 0;
-        if (!page::CanvasPixels(w, h)) return;
+        if (!page::CanvasPixels(w, h, maxPixelRatio)) return;
         int cw = 0, ch = 0;
         SDL_GetWindowSize(window, &cw, &ch);
         if (cw != w || ch != h) SDL_SetWindowSize(window, w, h);
@@ -132,6 +134,8 @@ struct WindowGame {
         return true;
     }
 };
+
+WindowGame* shown = nullptr;  // the running game, for the page's tests
 }  // namespace
 
 int RunWindow(const std::string& assets, const std::string& dataDir, bool analytics) {
@@ -147,7 +151,8 @@ int RunWindow(const std::string& assets, const std::string& dataDir, bool analyt
     auto game = std::make_unique<WindowGame>();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     int w = 720, h = 1280;
-    if (!page::CanvasPixels(w, h)) FitToDisplay(w, h);
+    // A page starts at 1x: the renderer decides how far past it the canvas goes.
+    if (!page::CanvasPixels(w, h, 1.0)) FitToDisplay(w, h);
     // In a page the window is sized in drawing-buffer pixels (page::CanvasPixels), so no high-DPI flag.
     game->window = SDL_CreateWindow("Glint", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                     browser ? 0 : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -158,8 +163,28 @@ int RunWindow(const std::string& assets, const std::string& dataDir, bool analyt
         std::fprintf(stderr, "glint: cannot create a renderer: %s\n", SDL_GetError());
         return 1;
     }
-    Screen::Set(720, 1280);
+    if (browser) {
+        // With WebGL the canvas takes the device's pixels (up to 3x), and the game draws its 9:16
+        // screen at the largest size that fits them, so nothing is stretched afterwards. Without
+        // it (the software rasteriser) the page stays at 1x.
+        SDL_RendererInfo info{};
+        if (SDL_GetRendererInfo(game->renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE))
+            game->maxPixelRatio = 1.0;
+        game->FollowPage();
+        if (page::CanvasPixels(w, h, game->maxPixelRatio)) {
+            // Width-limited (a phone) or height-limited (a wide window: a centred column).
+            if (w * 16 <= h * 9)
+                Screen::Set(std::max(w, 90), std::max(w, 90) * 16 / 9);
+            else
+                Screen::Set(std::max(h, 160) * 9 / 16, std::max(h, 160));
+        } else {
+            Screen::Set(720, 1280);
+        }
+    } else {
+        Screen::Set(720, 1280);
+    }
     SDL_RenderSetLogicalSize(game->renderer, Screen::width, Screen::height);  // letterboxed portrait
+    if (browser) Application::SetVibrator([](int ms) { page::Vibrate(ms); });
 
     SessionOptions so;
     so.assets = assets;
@@ -196,26 +221,40 @@ int RunWindow(const std::string& assets, const std::string& dataDir, bool analyt
     game->freq = static_cast<double>(SDL_GetPerformanceFrequency());
 
     WindowGame* running = game.release();
+    shown = running;
     int code = 0;
     DriveFrames(LoopMode::Host, [running] { return running->Frame(); },
               [running, &code] {
                   if (!HostOwnsLoop()) code = running->code;
+                  shown = nullptr;
                   delete running;
               });
     return code;
 }
 
+#ifdef __EMSCRIPTEN__
+// For the page's tests: the menu page shown (the scene's MenuBehavior state), or -1.
+extern "C" EMSCRIPTEN_KEEPALIVE int glint_menu_page() {
+    if (!shown || !shown->session) return -1;
+    auto* menu = shown->session->runtime().FindFirst<MenuBehavior>();
+    return menu ? menu->selected() : -1;
+}
+#endif
+
 }  // namespace glint
 
 #ifdef __EMSCRIPTEN__
-// For the page's tests: where a world point is on the game's screen (720 x 1280, origin at the
-// bottom-left), written to out[0..1]; false without a main camera.
+// For the page's tests: where a world point is on the game's screen, as fractions of its width
+// and height from the bottom-left, written to out[0..1]; false without a main camera. out[2..3]
+// get the screen's size in pixels.
 extern "C" EMSCRIPTEN_KEEPALIVE int glint_world_to_screen(float x, float y, float* out) {
     glint::Camera* cam = glint::Camera::main();
     if (!cam) return 0;
     glint::Vec3 s = cam->WorldToScreenPoint({x, y, 0});
-    out[0] = s.x;
-    out[1] = s.y;
+    out[0] = s.x / static_cast<float>(glint::Screen::width);
+    out[1] = s.y / static_cast<float>(glint::Screen::height);
+    out[2] = static_cast<float>(glint::Screen::width);
+    out[3] = static_cast<float>(glint::Screen::height);
     return 1;
 }
 #endif

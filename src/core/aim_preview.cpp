@@ -77,6 +77,12 @@ RaycastHit2D AimPreview::FirstContact(Vec2 direction) const {
     return {};
 }
 
+Vec2 AimPreview::Rebound(Vec2 direction, const RaycastHit2D& hit) {
+    Vec2 n = hit.normal.normalized();
+    float dn = direction.x * n.x + direction.y * n.y;
+    return (direction - n * (2 * dn)).normalized();
+}
+
 void AimPreview::OnEnable() {
     // Read when the guide appears, so a changed setting counts from the next aim.
     enabledByPlayer = Preferences::GetInt(kSettingKey, 1) != 0;
@@ -101,12 +107,7 @@ void AimPreview::OnLateUpdate() {
     if (Transform* b = bounce.get()) {
         bool rebounds = hit && !hit.collider->isTrigger;  // the goal holds the shot
         b->gameObject()->SetActive(rebounds);
-        if (rebounds) {
-            Vec2 n = hit.normal.normalized();
-            float dn = dir.x * n.x + dir.y * n.y;
-            Vec2 out = (dir - n * (2 * dn)).normalized();
-            Place(b, centre, out, bounceLength, true);
-        }
+        if (rebounds) Place(b, centre, Rebound(dir, hit), bounceLength, true);
     }
 }
 

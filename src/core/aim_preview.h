@@ -32,6 +32,8 @@ public:
     // shows. Public so tests can hold it against a real flight.
     RaycastHit2D FirstContact(Vec2 direction) const;
     float ProjectileRadius() const;
+    // The way the shot leaves a solid contact: the aim mirrored about the contact's normal.
+    static Vec2 Rebound(Vec2 direction, const RaycastHit2D& hit);
 
     void OnEnable() override;
     void OnLateUpdate() override;

@@ -32,7 +32,8 @@ void GameAreaBehavior::OnFirstFrame() {
 
 void GameAreaBehavior::OnBulletLost() {
     timeStart = Time::time;
-    if (auto* sound = GetComponent<AudioSource>()) sound->Play();
+    // A second report during the fade restarts the fade, not the sound: the loss is heard once.
+    if (auto* sound = GetComponent<AudioSource>(); sound && !sound->isPlaying()) sound->Play();
     StartRoutine(ReloadAnimation());
 }
 

@@ -1,5 +1,6 @@
 #include "core/hint.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "level/progress_keys.h"
 #include "level/scene_loader.h"
 #include "platform/data/level_data.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/scene/log.h"
 #include "platform/scene/runtime.h"
 #include "platform/services/analytics_service.h"
@@ -18,12 +20,6 @@
 namespace glint {
 namespace {
 
-std::string SolutionFile(const std::string& root, int level) {
-    char name[32];
-    std::snprintf(name, sizeof name, "%03d.json", level);
-    return (std::filesystem::path(root) / "solutions" / name).string();
-}
-
 bool WorldPoint(const nlohmann::json& e, Vec2& out) {
     if (e.value("space", std::string("screen")) != "world" || !e.contains("x") || !e.contains("y")) return false;
     if (!e["x"].is_number() || !e["y"].is_number()) return false;
@@ -31,19 +27,48 @@ bool WorldPoint(const nlohmann::json& e, Vec2& out) {
     return true;
 }
 
+bool ReadPoint(const nlohmann::json& p, Vec2& out) {
+    if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) return false;
+    out = {p[0].get<float>(), p[1].get<float>()};
+    return true;
+}
+
 }  // namespace
+
+std::string HintFile(const std::string& root, int level) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%03d.json", level);
+    return (std::filesystem::path(root) / "hints" / name).string();
+}
 
 bool ReadSolutionHint(const std::string& projectRoot, int level, SolutionHint& out) {
     out = {};
-    std::string file = SolutionFile(projectRoot, level);
+    std::string file = HintFile(projectRoot, level);
     if (!std::filesystem::exists(file)) return false;
     nlohmann::json doc;
     std::vector<LoadError> errors;
     if (!ReadJsonFile(file, doc, errors) || !doc.contains("events") || !doc["events"].is_array()) {
-        Log::Error("the solution of level " + std::to_string(level) + " cannot be read: " +
+        Log::Error("the hint of level " + std::to_string(level) + " cannot be read: " +
                        (errors.empty() ? file + ": no \"events\" list" : errors.front().ToString()),
                    "HintControl");
         return false;
+    }
+    if (doc.contains("legs")) {
+        const auto& legs = doc["legs"];
+        bool ok = legs.is_array();
+        for (size_t i = 0; ok && i < legs.size(); ++i) {
+            std::pair<Vec2, Vec2> leg;
+            ok = legs[i].is_array() && legs[i].size() == 2 && ReadPoint(legs[i][0], leg.first) &&
+                 ReadPoint(legs[i][1], leg.second);
+            if (ok) out.legs.push_back(leg);
+        }
+        if (!ok) {
+            Log::Error("the hint of level " + std::to_string(level) + " cannot be read: " + file +
+                           ": \"legs\" is not a list of [[x, y], [x, y]] pairs",
+                       "HintControl");
+            out = {};
+            return false;
+        }
     }
     const auto& events = doc["events"];
     // The last press in world space fires; the presses, drags and taps before it set the level up.
@@ -88,27 +113,59 @@ void HintDisplay::OnFirstFrame() {
     if (Transform* l = line.get()) l->gameObject()->SetActive(false);
 }
 
-void HintDisplay::Show(const SolutionHint& hint) {
-    shown_ = true;
+void HintDisplay::ShowLeg(size_t index, Vec2 from, Vec2 to) {
+    Transform* first = line.get();
+    if (!first) return;
+    GameObject* go = first->gameObject();
+    if (index > 0) {
+        while (extraLines_.size() < index) {
+            GameObject* copy = runtime().Instantiate(go);
+            copy->transform()->SetParent(first->parent(), true);
+            extraLines_.emplace_back(copy);
+        }
+        go = extraLines_[index - 1].get();
+        if (!go) return;
+    }
+    Vec2 d = to - from;
+    float length = d.magnitude();
+    float angle = std::atan2(d.y, d.x) * 57.29578f - 90.0f;  // the sprite lies along its +y
+    Transform* t = go->transform();
+    t->setPosition(Vec3{(from.x + to.x) * 0.5f, (from.y + to.y) * 0.5f, t->position().z});
+    t->setEulerAngles(Vec3{0, 0, angle});
+    if (auto* sprite = go->GetComponent<SpriteRenderer>()) sprite->size.y = length;
+    go->SetActive(true);
+}
+
+void HintDisplay::Show(const SolutionHint& hint, int step) {
+    step_ = std::clamp(step, 1, kSteps);
+    for (auto& l : extraLines_)
+        if (GameObject* go = l.get()) go->SetActive(false);
+    if (Transform* l = line.get()) l->gameObject()->SetActive(false);
+    // Without legs in the file, the one leg is the launch direction.
+    std::vector<std::pair<Vec2, Vec2>> legs = hint.legs;
+    LauncherBehavior* shooter = launcher.get();
+    if (legs.empty() && hint.hasLaunch && shooter) {
+        Vec3 from = shooter->transform()->position();
+        float angle = std::atan2(hint.launchPoint.y - from.y, hint.launchPoint.x - from.x) * 57.29578f - 90.0f;
+        if (auto* snap = shooter->GetComponent<SnapTransform2D>()) angle = snap->GetZRotation(angle);
+        float rad = (angle + 90.0f) / 57.29578f;
+        Vec2 start{from.x, from.y};
+        legs.emplace_back(start, start + Vec2{std::cos(rad), std::sin(rad)} * lineLength);
+    }
+    // Step 1: the first set-up move, or the first leg when there is none. Step 2: the set-up and
+    // the first leg (the first two legs without a set-up). Step 3: the set-up and the whole line.
+    const bool setUp = !hint.moves.empty();
+    size_t movesShown = setUp ? (step_ == 1 ? 1 : hint.moves.size()) : 0;
+    size_t legsShown = step_ == kSteps ? legs.size() : setUp ? (step_ == 1 ? 0 : 1) : static_cast<size_t>(step_);
+    legsShown = std::min(legsShown, legs.size());
     for (size_t i = 0; i < markers.size(); ++i) {
         Transform* t = markers[i].get();
         if (!t) continue;
-        bool used = i < hint.moves.size();
+        bool used = i < movesShown;
         t->gameObject()->SetActive(used);
         if (used) t->setPosition(Vec3{hint.moves[i].x, hint.moves[i].y, t->position().z});
     }
-    Transform* l = line.get();
-    LauncherBehavior* shooter = launcher.get();
-    if (!l || !shooter || !hint.hasLaunch) return;
-    Vec3 from = shooter->transform()->position();
-    float angle = std::atan2(hint.launchPoint.y - from.y, hint.launchPoint.x - from.x) * 57.29578f - 90.0f;
-    if (auto* snap = shooter->GetComponent<SnapTransform2D>()) angle = snap->GetZRotation(angle);
-    float rad = (angle + 90.0f) / 57.29578f;
-    Vec3 dir{std::cos(rad), std::sin(rad), 0};
-    Vec3 mid = from + dir * (lineLength * 0.5f);
-    l->setPosition(Vec3{mid.x, mid.y, l->position().z});
-    l->setEulerAngles(Vec3{0, 0, angle});
-    l->gameObject()->SetActive(true);
+    for (size_t i = 0; i < legsShown; ++i) ShowLeg(i, legs[i].first, legs[i].second);
 }
 
 void HintControl::OnFirstFrame() {
@@ -124,10 +181,15 @@ void HintControl::Go() {
     LevelData* data = runtime().GetSystem<LevelData>();
     SolutionHint hint;
     if (!data || !ReadSolutionHint(data->root(), level, hint)) return;
-    Preferences::SetInt(ProgressKeys::LevelPrefix(level) + "_HINT", 1);
+    auto* display = runtime().FindFirst<HintDisplay>();
+    // Each press shows one step more than the level has shown so far, here or before a reload.
+    const std::string key = ProgressKeys::LevelHint(level);
+    int step = std::clamp(std::max(Preferences::GetInt(key, 0), display ? display->step() : 0) + 1, 1,
+                          HintDisplay::kSteps);
+    Preferences::SetInt(key, step);
     Analytics::CustomEvent("HintUsed", {{"Level_string", "lvl_" + std::to_string(level)}});
-    if (auto* display = runtime().FindFirst<HintDisplay>())
-        display->Show(hint);
+    if (display)
+        display->Show(hint, step);
     else
         Log::Error("HintControl: no HintDisplay in the scene; the hint is not drawn", name());
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/input_utility.h"
+#include "level/haptics.h"
 #include "core/snap_transform2d.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/rigidbody2d.h"
@@ -95,6 +96,7 @@ void LauncherBehavior::LaunchProjectile() {
                        name());
     }
     if (AudioSource* sound = GetComponent<AudioSource>()) sound->Play();
+    haptics::Pulse(haptics::kLaunchMs);
     launchedListeners.Raise();
 }
 

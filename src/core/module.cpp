@@ -1,6 +1,7 @@
 #include "core/module.h"
 
 #include "core/aim_preview.h"
+#include "core/bounce_sound.h"
 #include "core/bullet_behavior.h"
 #include "core/disable_collider_on_launch.h"
 #include "core/disable_sprite_renderer_on_launch.h"
@@ -27,6 +28,7 @@ void RegisterCoreModule() {
                  AimPreview>();
 
     reg.Register<BulletBehavior,
+                 BounceSound,
                  GameAreaBehavior,
                  MissCue,
                  AttemptNumber,

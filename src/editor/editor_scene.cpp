@@ -9,8 +9,13 @@
 #include "platform/data/atomic_file.h"
 #include "platform/data/level_data.h"
 #include "platform/physics/collider2d.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/camera.h"
+#include "platform/ui/canvas.h"
 #include "platform/render/render_system.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/renderer.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/runtime.h"
@@ -209,18 +214,25 @@ void EditorScene::EditMoment(GameObject* go, Component* only) {
 }
 
 int EditorScene::SelectAt(Vec2 p) {
-    int best = -1;
-    float bestArea = 0;
+    // Every scene object under the point with the area of what it shows there.
+    std::map<int, float> under;
     auto consider = [&](GameObject* go, Vec2 lo, Vec2 hi) {
         if (p.x < lo.x || p.x > hi.x || p.y < lo.y || p.y > hi.y) return;
         int n = NodeOf(go);
         if (n < 0 || !go->activeInHierarchy()) return;
+        // A click takes the whole placed object, not a part of its template.
+        while (n >= 0 && !nodes_[static_cast<size_t>(n)].sceneEntry()) n = nodes_[static_cast<size_t>(n)].parent;
+        if (n < 0 || Locked(n)) return;
         float area = (hi.x - lo.x) * (hi.y - lo.y);
-        if (best < 0 || area < bestArea) best = n, bestArea = area;
+        auto [it, fresh] = under.emplace(n, area);
+        if (!fresh) it->second = std::min(it->second, area);
     };
+    // What objects draw, but no mesh: a light's lit fan spans the level, and nobody means it
+    // by a click on what it lights (its bulb and collider still pick it).
     if (auto* render = rt_.GetSystem<RenderSystem>())
         for (const DrawItem& it : render->frameGeometry().items())
-            if (it.renderer && !it.bounds.empty) consider(it.renderer->gameObject(), it.bounds.min, it.bounds.max);
+            if (it.renderer && !it.bounds.empty && !dynamic_cast<const MeshRenderer*>(it.renderer))
+                consider(it.renderer->gameObject(), it.bounds.min, it.bounds.max);
     for (auto& ref : objects_)
         if (GameObject* go = ref.get())
             for (auto& c : go->components())
@@ -228,10 +240,56 @@ int EditorScene::SelectAt(Vec2 p) {
                     Aabb2D b = col->bounds();
                     consider(go, b.min, b.max);
                 }
-    // A click takes the whole placed object, not a part of its template.
-    while (best >= 0 && !nodes_[static_cast<size_t>(best)].sceneEntry()) best = nodes_[static_cast<size_t>(best)].parent;
-    selected = best;
-    return best;
+    std::vector<std::pair<float, int>> order;
+    for (auto [n, area] : under) order.push_back({area, n});
+    std::sort(order.begin(), order.end());
+    // Clicking the same spot again goes one deeper, round to the smallest.
+    bool again = (p - lastClick_).magnitude() < 0.05f;
+    lastClick_ = p;
+    int pick = order.empty() ? -1 : order.front().second;
+    if (again)
+        for (size_t i = 0; i < order.size(); ++i)
+            if (order[i].second == selected) pick = order[(i + 1) % order.size()].second;
+    selected = pick;
+    return pick;
+}
+
+bool EditorScene::Furniture(int node) const {
+    GameObject* go = object(node);
+    if (!go || !nodes_[static_cast<size_t>(node)].sceneEntry()) return false;
+    Vec2 view{0, 0};
+    if (Camera* cam = Camera::main()) view = cam->ViewportToWorldPoint({1, 1, 0}).xy() - cam->ViewportToWorldPoint({0, 0, 0}).xy();
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        GameObject* o = objects_[i].get();
+        if (!o || !o->transform()->IsChildOf(go->transform())) continue;
+        if (o->GetComponent<Camera>() || o->GetComponent<Canvas>()) return true;
+        // A sprite the size of the view, seen or not: a background, the play area's overlay.
+        if (auto* sprite = o->GetComponent<SpriteRenderer>()) {
+            Vec3 scale = o->transform()->lossyScale();
+            if (std::fabs(sprite->size.x * scale.x) >= 0.8f * std::fabs(view.x) &&
+                std::fabs(sprite->size.y * scale.y) >= 0.8f * std::fabs(view.y) && view.x != 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool EditorScene::Locked(int node) const {
+    if (node < 0 || node >= static_cast<int>(nodes_.size())) return false;
+    if (auto it = locks_.find(SelectionKey(node)); it != locks_.end()) return it->second;
+    return Furniture(node);
+}
+
+void EditorScene::SetLocked(int node, bool locked) {
+    if (node < 0 || node >= static_cast<int>(nodes_.size())) return;
+    locks_[SelectionKey(node)] = locked;
+}
+
+void EditorScene::Placed(GameObject* go) {
+    EditMoment(go);
+    // Edit mode takes no physics steps: put bodies and colliders where the objects now are,
+    // so clicks, the guide and the lights' shadows see the new place at once.
+    if (auto* physics = rt_.GetSystem<PhysicsWorld>()) physics->SyncTransforms();
 }
 
 bool EditorScene::MoveTo(int node, Vec2 world, std::string& error) {
@@ -246,7 +304,7 @@ bool EditorScene::MoveTo(int node, Vec2 world, std::string& error) {
         value.push_back(before["position"][2]);
     if (!model_.SetField(nodes_[static_cast<size_t>(node)], "position", value, error)) return false;
     t->setLocalPosition({static_cast<float>(value[0].get<double>()), static_cast<float>(value[1].get<double>()), local.z});
-    EditMoment(go);
+    Placed(go);
     return true;
 }
 
@@ -262,7 +320,7 @@ bool EditorScene::RotateTo(int node, float degrees, std::string& error) {
     if (!model_.SetField(nodes_[static_cast<size_t>(node)], "rotation", value, error)) return false;
     Vec3 e = go->transform()->localEulerAngles();
     go->transform()->setLocalEulerAngles({e.x, e.y, static_cast<float>(d)});
-    EditMoment(go);
+    Placed(go);
     return true;
 }
 
@@ -276,7 +334,7 @@ bool EditorScene::ScaleTo(int node, Vec2 scale, std::string& error) {
         value.push_back(Round(s.z, 0.001));
     if (!model_.SetField(nodes_[static_cast<size_t>(node)], "scale", value, error)) return false;
     go->transform()->setLocalScale({static_cast<float>(value[0].get<double>()), static_cast<float>(value[1].get<double>()), s.z});
-    EditMoment(go);
+    Placed(go);
     return true;
 }
 
@@ -302,13 +360,27 @@ bool EditorScene::SetSetting(int node, const std::string& type, int occurrence, 
         c->setEnabled(value.get<bool>());
     } else {
         LiveReader reader(*this, data_, rt_, n.scope);
+        nlohmann::json old;
+        if (info->write) info->write(*c, old);
         std::string why;
         if (!info->read(*c, ToJson(value), reader, why)) {
             TakeBack();
             return error = type + "." + setting + ": " + why + " (" + info->typeName + ")", false;
         }
+        // The loader's own range checks, as the value is typed: what Save would refuse is
+        // refused here, with the reason, and the component keeps its value.
+        std::vector<std::pair<std::string, std::string>> problems;
+        c->CheckLoadedValues(problems);
+        for (auto& [which, problem] : problems)
+            if (which.empty() || which == setting) {
+                TakeBack();
+                std::string ignored;
+                if (old.is_null() || !info->read(*c, old, reader, ignored)) Rebuild(ignored);
+                return error = type + "." + setting + ": " + problem, false;
+            }
     }
     EditMoment(go, c);
+    if (auto* physics = rt_.GetSystem<PhysicsWorld>()) physics->SyncTransforms();  // a collider's new shape
     return true;
 }
 
@@ -345,7 +417,7 @@ bool EditorScene::RunAction(int node, Component* c, const std::string& action, s
         }
     }
     model_.EndGesture();
-    EditMoment(go);
+    Placed(go);
     return ok;
 }
 

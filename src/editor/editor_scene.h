@@ -4,6 +4,7 @@
 // first and then the live objects (settings through the registry, then the components'
 // settings-edited moment); edits that change the shape of the scene rebuild it.
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -39,9 +40,19 @@ public:
     int selected = -1;
     float grid = 0;  // world units; 0: no snapping
 
-    // --- operations (false with `error`; nothing changes on failure)
-    // The topmost scene object under a world point (the instance, not its parts), or -1.
+    // --- selection
+    // The scene object under a world point (the instance, not its parts): the smallest first,
+    // and at the same point again the next one under it, in turn; locked objects are passed
+    // over. Nothing there deselects. Returns the selection (-1: none).
     int SelectAt(Vec2 world);
+    void Deselect() { selected = -1; }
+    // A locked object is not picked by a click (it is still selected from the hierarchy). The
+    // level's furniture (what holds a camera or a canvas, or is drawn over the whole view) is
+    // locked until unlocked; locks are the editor's, not written into the level.
+    bool Locked(int node) const;
+    void SetLocked(int node, bool locked);
+
+    // --- operations (false with `error`; nothing changes on failure)
     // Puts the object's origin at a world point (snapped to the grid when set).
     bool MoveTo(int node, Vec2 world, std::string& error);
     bool RotateTo(int node, float degrees, std::string& error);  // z angle of its local rotation
@@ -74,6 +85,8 @@ public:
 
 private:
     bool Rebuild(std::string& error);
+    bool Furniture(int node) const;
+    void Placed(GameObject* go);  // a moved, turned or scaled object: colliders and shadows follow
     bool Commit(std::string& error, int keepSelection);  // rebuild; on failure take the edit back
     void TakeBack();
     void EditMoment(GameObject* go, Component* only = nullptr);
@@ -89,6 +102,8 @@ private:
     std::vector<Ref<GameObject>> objects_;  // per node
     std::vector<Ref<GameObject>> roots_;
     std::string suspendedSelection_;
+    std::map<std::string, bool> locks_;  // by selection key: set by the author over the default
+    Vec2 lastClick_{1e30f, 1e30f};
 };
 
 }  // namespace glint::editor

@@ -7,7 +7,9 @@
 #include <cmath>
 #include <map>
 
+#include "platform/physics/box_collider2d.h"
 #include "platform/physics/collider2d.h"
+#include "platform/physics/edge_collider2d.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
@@ -172,8 +174,13 @@ void EditorView::DrawMarkers(SDL_Renderer* r) {
         for (Component* c : parts) {
             if (auto* col = dynamic_cast<Collider2D*>(c); col && col->isActiveAndEnabled()) {
                 outline.clear();
-                if (col->GetOutlinePoints(outline) && outline.size() > 1)
-                    for (size_t i = 0; i < outline.size(); ++i) line(outline[i], outline[(i + 1) % outline.size()]);
+                if (col->GetOutlinePoints(outline) && outline.size() > 1) {
+                    // The points are the collider's own (local); a box lists its corners row by row.
+                    if (dynamic_cast<BoxCollider2D*>(col) && outline.size() == 4) std::swap(outline[2], outline[3]);
+                    for (Vec2& q : outline) q = col->transform()->TransformPoint({q.x, q.y, 0}).xy();
+                    bool closed = !dynamic_cast<EdgeCollider2D*>(col);
+                    for (size_t i = 0; i + (closed ? 0 : 1) < outline.size(); ++i) line(outline[i], outline[(i + 1) % outline.size()]);
+                }
                 Aabb2D b = col->bounds();
                 grow(b.min, b.max);
             }
@@ -234,6 +241,7 @@ void EditorView::Key(int key, bool ctrl, bool shift, bool typing) {
     if (ctrl && key == SDL_SCANCODE_S) Report(scene_.Save(error), error, "saved " + scene_.file());
     if (ctrl && key == SDL_SCANCODE_D) Report(scene_.Duplicate(scene_.selected, error) >= 0, error, "duplicated");
     if (key == SDL_SCANCODE_DELETE && scene_.selected >= 0) Report(scene_.Delete(scene_.selected, error), error, "deleted");
+    if (key == SDL_SCANCODE_ESCAPE) scene_.Deselect();
 }
 
 void EditorView::DrawPanels(float width, float height) {
@@ -349,6 +357,14 @@ void EditorView::DrawTreeNode(int node, const std::vector<std::vector<int>>& chi
     if (reveal_ && scene_.selected == node) ImGui::SetScrollHereY();
     if (inactive) ImGui::PopStyleColor();
     if (ImGui::IsItemClicked() && !ImGui::IsItemToggledOpen()) scene_.selected = node;
+    if (n.sceneEntry()) {  // a locked object is not picked by clicks in the view
+        bool locked = scene_.Locked(node);
+        ImGui::SameLine(ImGui::GetContentRegionMax().x - ImGui::CalcTextSize("unlock").x - 8);
+        if (ImGui::SmallButton(((locked ? "locked##lock" : "lock##lock") + std::to_string(node)).c_str()))
+            scene_.SetLocked(node, !locked);
+        if (ImGui::IsItemHovered())
+            ImGui::SetTooltip(locked ? "Locked: clicks in the view pass it over. Click to unlock." : "Click to lock it against clicks in the view.");
+    }
     if (n.sceneEntry() && ImGui::BeginDragDropSource()) {
         ImGui::SetDragDropPayload("glint-node", &node, sizeof node);
         ImGui::TextUnformatted(n.name.c_str());

@@ -4,21 +4,18 @@
 #include <cmath>
 #include <set>
 
+#include "platform/data/canonical_json.h"
+#include "platform/data/object_entry.h"
+
 namespace glint::editor {
 using nlohmann::json;
 using Pointer = Doc::json_pointer;
 
 namespace {
 
-const std::vector<std::string> kKeyOrder = {"id",    "name",  "template", "parent", "position", "rotation", "scale",
-                                            "tag",   "layer", "active",   "overrides", "components", "children"};
-const std::set<std::string> kFields = {"position", "rotation", "scale", "name", "tag", "layer", "active"};
-
-int Rank(const std::string& key) {
-    for (size_t i = 0; i < kKeyOrder.size(); ++i)
-        if (kKeyOrder[i] == key) return static_cast<int>(i);
-    return static_cast<int>(kKeyOrder.size());
-}
+using data::IsPlacementKey;
+using data::kObjectKeys;
+using data::ObjectKeyRank;
 
 // Sets obj[key], placing a new key after the existing ones that come before it.
 void PutKey(Doc& obj, const std::string& key, Doc value) {
@@ -29,7 +26,7 @@ void PutKey(Doc& obj, const std::string& key, Doc value) {
     Doc out = Doc::object();
     bool placed = false;
     for (auto& [k, v] : obj.items()) {
-        if (!placed && Rank(k) > Rank(key) && Rank(k) < static_cast<int>(kKeyOrder.size())) {
+        if (!placed && ObjectKeyRank(k) > ObjectKeyRank(key) && ObjectKeyRank(k) < kObjectKeys.size()) {
             out[key] = value;
             placed = true;
         }
@@ -82,7 +79,8 @@ struct Walker {
             if (!tpl || std::count(stack.begin(), stack.end(), name)) return;
             std::string id = StringOr(e, "id", name);
             stack.push_back(name);
-            int root = Template(*tpl, name, "", ptr, scope + id + "/", parent, false);
+            const Doc* overrides = e.contains("overrides") && e["overrides"].is_object() ? &e["overrides"] : nullptr;
+            int root = Template(*tpl, name, "", ptr, scope + id + "/", parent, false, overrides);
             stack.pop_back();
             if (root >= 0) {
                 out[static_cast<size_t>(root)].id = scope + id;
@@ -104,8 +102,10 @@ struct Walker {
                 Entry(e["children"][i], ptr + "/children/" + std::to_string(i), scope, me);
     }
 
+    // `overrides` are the placing instance's (null inside a template placed by a template, whose
+    // objects the scene cannot override): an override may rename an object.
     int Template(const json& obj, const std::string& name, const std::string& tptr, const std::string& entry,
-                 const std::string& scope, int parent, bool nested) {
+                 const std::string& scope, int parent, bool nested, const Doc* overrides) {
         if (!obj.is_object()) return -1;
         if (obj.contains("template")) {  // a template placed by a template
             std::string inner = StringOr(obj, "template", "");
@@ -113,7 +113,7 @@ struct Walker {
             if (!tpl || std::count(stack.begin(), stack.end(), inner)) return -1;
             std::string id = StringOr(obj, "id", inner);
             stack.push_back(inner);
-            int root = Template(*tpl, inner, "", entry, scope + id + "/", parent, true);
+            int root = Template(*tpl, inner, "", entry, scope + id + "/", parent, true, nullptr);
             stack.pop_back();
             if (root >= 0) {
                 out[static_cast<size_t>(root)].id = scope + id;
@@ -130,12 +130,15 @@ struct Walker {
         n.templateId = StringOr(obj, "id", "");
         n.id = n.templateId.empty() ? "" : scope + n.templateId;
         n.name = StringOr(obj, "name", n.templateId.empty() ? "Object" : n.templateId);
+        if (overrides && !n.templateId.empty() && overrides->contains(n.templateId))
+            n.name = StringOr((*overrides)[n.templateId], "name", n.name);
         n.parent = parent;
         out.push_back(n);
         int me = static_cast<int>(out.size()) - 1;
         if (obj.contains("children") && obj["children"].is_array())
             for (size_t i = 0; i < obj["children"].size(); ++i)
-                Template(obj["children"][i], name, tptr + "/children/" + std::to_string(i), entry, scope, me, nested);
+                Template(obj["children"][i], name, tptr + "/children/" + std::to_string(i), entry, scope, me, nested,
+                         overrides);
         return me;
     }
 };
@@ -145,8 +148,8 @@ struct Walker {
 void OrderObjectKeys(Doc& entry) {
     if (!entry.is_object()) return;
     Doc out = Doc::object();
-    for (auto& k : kKeyOrder)
-        if (entry.contains(k)) out[k] = entry[k];
+    for (std::string_view key : kObjectKeys)
+        if (std::string k(key); entry.contains(k)) out[k] = entry[k];
     for (auto& [k, v] : entry.items())
         if (!out.contains(k)) out[k] = v;
     entry = std::move(out);
@@ -186,22 +189,12 @@ Doc SceneModel::Effective(const Node& n, const TemplateSource& templates) const 
     d.erase("children");
     if (n.nested) return d;
     if (entry.contains("overrides") && entry["overrides"].contains(n.templateId) && !n.templateId.empty()) {
-        for (auto& [k, v] : entry["overrides"][n.templateId].items()) {
-            if (kFields.count(k)) {
-                d[k] = v;
-                continue;
-            }
-            if (d.contains("components"))
-                for (auto& c : d["components"])
-                    if (c.value("type", "") == k && v.is_object()) {
-                        for (auto& [sk, sv] : v.items()) c[sk] = sv;
-                        break;
-                    }
-        }
+        std::vector<data::OverrideProblem> ignored;  // Validate reports them as the loader does
+        data::MergeOverride(d, entry["overrides"][n.templateId], ignored);
     }
     if (n.instanceRoot())
-        for (auto& k : kFields)
-            if (entry.contains(k)) d[k] = entry[k];
+        for (std::string_view key : data::kPlacementKeys)
+            if (std::string k(key); entry.contains(k)) d[k] = entry[k];
     return d;
 }
 
@@ -224,7 +217,7 @@ Doc* SceneModel::Entry(const Node& n) {
 }
 
 bool SceneModel::SetField(const Node& n, const std::string& key, const Doc& value, std::string& error) {
-    if (!kFields.count(key)) return error = "'" + key + "' is not an object field", false;
+    if (!IsPlacementKey(key)) return error = "'" + key + "' is not an object field", false;
     if (!Editable(n)) return error = "'" + n.name + "' belongs to template '" + n.templateName + "': edit the template", false;
     Doc* e = Entry(n);
     if (!e) return error = "no object at " + n.entry, false;
@@ -395,9 +388,7 @@ bool SceneModel::Redo() {
 
 std::string SceneModel::Serialize() const {
     if (doc_ == saved_) return original_;
-    std::string text = doc_.dump(1);
-    if (!original_.empty() && original_.back() == '\n') text += '\n';
-    return text;
+    return data::CanonicalText(doc_);
 }
 
 void SceneModel::MarkSaved(const std::string& text) {

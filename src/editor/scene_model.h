@@ -72,7 +72,8 @@ public:
     bool canUndo() const { return !undo_.empty(); }
     bool canRedo() const { return !redo_.empty(); }
 
-    // The text to write: the original bytes when untouched, otherwise the canonical form.
+    // The text to write: the original bytes when untouched, otherwise the canonical form
+    // (platform/data/canonical_json.h).
     std::string Serialize() const;
     void MarkSaved(const std::string& text);
     std::string FreshId(const std::string& base) const;

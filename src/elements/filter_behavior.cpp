@@ -1,6 +1,9 @@
 #include "elements/filter_behavior.h"
 
+#include <cmath>
+
 #include "elements/element_support.h"
+#include "platform/audio/audio_source.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/physics2d.h"
 #include "platform/render/particle_system.h"
@@ -10,6 +13,18 @@
 #include "platform/scene/transform.h"
 
 namespace glint {
+
+float FilterBehavior::SoundPitch(ColorConstants::AllowedColors color) {
+    // White the root, then a second, a fourth and a fifth above it.
+    int semitones = 0;
+    switch (color) {
+        case ColorConstants::AllowedColors::Cyan: semitones = 2; break;
+        case ColorConstants::AllowedColors::Magenta: semitones = 5; break;
+        case ColorConstants::AllowedColors::Yellow: semitones = 7; break;
+        default: break;
+    }
+    return std::pow(2.0f, static_cast<float>(semitones) / 12);
+}
 
 void FilterBehavior::OnFirstFrame() {
     finalLayer = LayerIndexOrReport(this, ColorConstants::LayerName(convertToColor));
@@ -38,6 +53,12 @@ void FilterBehavior::ShowEffects() {
     }
     GameObject* copy = runtime().Instantiate(effect->gameObject(), transform()->position(), transform()->rotation());
     if (!copy) return;
+    // Each colour sounds its own note: the burst's sound starts again at the colour's pitch.
+    if (auto* sound = copy->GetComponent<AudioSource>()) {
+        sound->Stop();
+        sound->pitch = SoundPitch(convertToColor);
+        sound->Play();
+    }
     if (auto* particles = copy->GetComponent<ParticleSystem>())
         particles->setStartColor(ColorConstants::ConvertTo(convertToColor));
     else

@@ -23,6 +23,7 @@ public:
 
 private:
     void ShowEffects();
+    static float SoundPitch(ColorConstants::AllowedColors color);  // the playback rate of its colour's note
 
     int finalLayer = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "elements/animate_on_tap.h"
 #include "level/module.h"
+#include "lighting/module.h"
 #include "platform/physics/physics2d.h"
 #include "elements/breakable_behavior.h"
 #include "elements/change_layer_while_in_transition.h"
@@ -9,10 +10,13 @@
 #include "elements/color_symbol.h"
 #include "elements/enable_disable_target_on_drag.h"
 #include "elements/filter_behavior.h"
+#include "elements/light_sensor.h"
+#include "elements/light_switch.h"
 #include "elements/movable_mirror_behavior.h"
 #include "elements/movable_mirror_points.h"
 #include "elements/play_audio_on_rotate.h"
 #include "elements/portal_behavior.h"
+#include "elements/portal_pair_mark.h"
 #include "elements/projectile_color.h"
 #include "elements/remote_rotation_controls.h"
 #include "elements/rotate_gizmo_behavior.h"
@@ -34,6 +38,7 @@ namespace glint {
 
 void RegisterElementsModule() {
     RegisterLevelModule();  // the element templates carry first-time cards (IntroCard)
+    RegisterLightingModule();  // light sensors read the lights
     auto& reg = ComponentRegistry::Global();
     if (reg.Has<TranslationTransitioner>()) return;
 
@@ -61,7 +66,8 @@ void RegisterElementsModule() {
                  ColorSymbol>();
 
     // Portals
-    reg.Register<PortalBehavior>();
+    reg.Register<PortalBehavior,
+                 PortalPairMark>();
 
     // Moving tracks
     reg.Register<TranslateBackAndForth,
@@ -77,6 +83,10 @@ void RegisterElementsModule() {
                  AnimateOnTap,
                  EnableDisableTargetOnDrag,
                  BreakablePips>();
+
+    // Light as a rule
+    reg.Register<LightSensor,
+                 LightSwitch>();
 }
 
 }  // namespace glint

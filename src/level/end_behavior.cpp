@@ -2,6 +2,7 @@
 
 #include "behaviours/orbit_target.h"
 #include "level/collectible_behavior.h"
+#include "level/haptics.h"
 #include "level/menu_behavior.h"
 #include "level/progress_keys.h"
 #include "level/scene_loader.h"
@@ -53,6 +54,7 @@ void EndBehavior::LevelComplete() {
     UpdateCompletion(level);
     UpdateCollectibles(level);
     UpdateHighestLevelCompleted(level);
+    haptics::Pulse(haptics::kWinMs);
     // Every key is written first: subscribers read the new progress.
     levelCompleteListeners.Raise();
 }

@@ -85,8 +85,8 @@ struct Picture {
     Sprite::Shape shape;
 };
 
-const std::array<Picture, 14>& Pictures() {
-    static const std::array<Picture, 14> pictures{{
+const std::array<Picture, 19>& Pictures() {
+    static const std::array<Picture, 19> pictures{{
         // A mirror, a dashed hop and the spot it lands on.
         {"intro_mirror_spot",
          [](Vec2 p) {
@@ -182,6 +182,42 @@ const std::array<Picture, 14>& Pictures() {
              float swing = Arc(p, {30, 24}, 26, 62, 150, 2.0f);
              return std::min({Disc(p, {30, 24}, 6), Disc(p, {46.5f, 44}, 7), Arrow(p, {41, 37}, {35, 30}), swing,
                               ArcHead(p, {30, 24}, 26, 150, true)});
+         }},
+        // A lamp's rays reach the sensor's ring; a block's shadow leaves the other side dark.
+        {"intro_sensor",
+         [](Vec2 p) {
+             return std::min({Disc(p, {12, 32}, 6), Line(p, {20, 38}, {40, 48}, 1.6f), Line(p, {20, 26}, {40, 16}, 1.6f),
+                              Line(p, {21, 32}, {40, 32}, 1.6f), std::min(Ring(p, {50, 32}, 8), Disc(p, {50, 32}, 3)),
+                              BoxDistance(p, {38, 50}, {3, 6}, 1)});
+         }},
+        // A lamp, a dashed hop and the spot it lands on.
+        {"intro_lamp_spot",
+         [](Vec2 p) {
+             float lamp = std::min(Disc(p, {16, 48}, 6), Ring(p, {16, 48}, 11, 1.4f));
+             float spot = std::min(Ring(p, {48, 16}, 10), Disc(p, {48, 16}, 3.5f));
+             return std::min({lamp, spot, Dashes(p, {24, 40}, {36, 28}, 2), Head(p, {40, 22}, -45)});
+         }},
+        // A switch tapped, and the lamp it lights.
+        {"intro_lamp_switch",
+         [](Vec2 p) {
+             float lamp = std::min({Disc(p, {44, 40}, 7), Line(p, {44, 52}, {44, 58}, 1.6f), Line(p, {56, 40}, {61, 40}, 1.6f),
+                                    Line(p, {32, 40}, {27, 40}, 1.6f), Line(p, {52, 48}, {56, 52}, 1.6f)});
+             return std::min({lamp, Disc(p, {16, 18}, 5), Ring(p, {16, 18}, 11, 2.0f)});
+         }},
+        // Rays stop at the screen; the shot flies on through it.
+        {"intro_light_screen",
+         [](Vec2 p) {
+             float screen = std::max(BoxDistance(p, {36, 32}, {4, 24}, 1), -BoxDistance(p, {36, 32}, {1.5f, 21.5f}, 0.5f));
+             return std::min({screen, Disc(p, {10, 48}, 6), Line(p, {17, 50}, {30, 54}, 1.6f),
+                              Line(p, {17, 45}, {30, 41}, 1.6f), Disc(p, {10, 16}, 5), Dashes(p, {18, 16}, {50, 16}, 4),
+                              Head(p, {58, 16}, 0)});
+         }},
+        // Rays pass the glass; the shot bounces off it.
+        {"intro_glass",
+         [](Vec2 p) {
+             float glass = BoxDistance(p, {36, 32}, {2, 24}, 1);
+             return std::min({glass, Disc(p, {10, 48}, 6), Line(p, {17, 48}, {58, 48}, 1.6f), Disc(p, {10, 16}, 5),
+                              Line(p, {16, 16}, {31, 22}, 2.0f), Arrow(p, {31, 22}, {16, 30})});
          }},
     }};
     return pictures;

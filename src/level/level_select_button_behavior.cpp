@@ -25,6 +25,11 @@ Text* NumberText(GameObject* go) {
     return text;
 }
 
+// The optional "Hinted" child: shown on a level cleared after its hint was used.
+void ShowHinted(Transform* t, bool shown) {
+    if (Transform* mark = t->Find("Hinted")) mark->gameObject()->SetActive(shown);
+}
+
 Image* LockImage(Transform* t) {
     Transform* lock = t->Find("Lock");
     if (!lock) Missing("child named \"Lock\"");
@@ -58,6 +63,7 @@ void LevelSelectButtonBehavior::SetupDisabledButton() {
     button->interactable = false;
     NumberText(gameObject())->setEnabled(false);
     LockImage(transform())->setEnabled(true);
+    ShowHinted(transform(), false);
 }
 
 void LevelSelectButtonBehavior::SetupEnabledButton(int level) {
@@ -66,6 +72,8 @@ void LevelSelectButtonBehavior::SetupEnabledButton(int level) {
     load->level = level;
     NumberText(gameObject())->text = std::to_string(level);
     LockImage(transform())->setEnabled(false);
+    ShowHinted(transform(), Preferences::GetInt(ProgressKeys::LevelComplete(level), 0) == 1 &&
+                                Preferences::GetInt(ProgressKeys::LevelHint(level), 0) > 0);
 }
 
 }  // namespace glint

@@ -1,7 +1,8 @@
 #pragma once
 // A level button, named with its level number. Open levels (at most one above the highest
 // completed) show their number and load their level; locked ones show the "Lock" child's image
-// and cannot be pressed. The object also carries a LoadLevel and a Button.
+// and cannot be pressed; an open level cleared after its hint was used shows the optional
+// "Hinted" child. The object also carries a LoadLevel and a Button.
 #include "platform/scene/describe.h"
 #include "platform/scene/game_object.h"
 

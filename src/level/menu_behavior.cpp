@@ -1,5 +1,6 @@
 #include "level/menu_behavior.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/scene/game_object.h"
@@ -15,14 +16,32 @@ void MenuBehavior::OnFirstFrame() {
 
 void MenuBehavior::SwitchStateTo(int state) {
     if (state < 0 || state >= static_cast<int>(items.size())) throw InvalidMenuItemException(state);
+    if (auto again = std::find(history_.begin(), history_.end(), state); again != history_.end())
+        history_.erase(again, history_.end());
+    else if (state != selected_)
+        history_.push_back(selected_);
+    Show(state);
+}
+
+void MenuBehavior::Back() { SwitchStateTo(lastSelected_); }
+
+void MenuBehavior::Return() {
+    int to = initial;
+    if (!history_.empty()) {
+        to = history_.back();
+        history_.pop_back();
+    }
+    if (to < 0 || to >= static_cast<int>(items.size())) throw InvalidMenuItemException(to);
+    Show(to);
+}
+
+void MenuBehavior::Show(int state) {
     SetItemActive(selected_, false);
     SetItemActive(state, true);
     lastSelected_ = selected_;
     selected_ = state;
     NotifyListeners();
 }
-
-void MenuBehavior::Back() { SwitchStateTo(lastSelected_); }
 
 void MenuBehavior::NotifyListeners() {
     static const MessageId kOnMenuChange = InternMessage("OnMenuChange");

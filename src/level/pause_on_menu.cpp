@@ -22,8 +22,6 @@ bool PauseOnMenu::IsPausedState(int state) const {
 
 void PauseOnMenu::OnMenuChange(int state) {
     bool pause = IsPausedState(state);
-    if (pause && !pausing_) resumeState_ = lastState_;
-    lastState_ = state;
     if (pause == pausing_) return;
     pausing_ = pause;
     runtime().clock().Hold(PauseReason::Menu, pause);
@@ -33,9 +31,9 @@ void PauseOnMenu::OnUpdate() {
     if (!menu_ || !(Input::GetKeyDown(Key::Escape) || Input::GetKeyDown(Key::Back))) return;
     // A first-time card holds the clock itself and takes every input until it is dismissed.
     if (auto* cards = runtime().FindFirst<IntroCardPage>(); cards && cards->showing()) return;
-    // From the play page or the summary the keys open the menu; on a paused page they close it.
+    // From the play page or the summary the keys open the menu; on a paused page they go back.
     if (pausing_)
-        menu_->SwitchStateTo(resumeState_);
+        menu_->Return();
     else
         menu_->SwitchStateTo(openState);
 }

@@ -2,8 +2,9 @@
 // Beside the MenuBehavior, and one of its listeners: while one of `pausedStates` is shown the
 // game clock stands still (no physics, no timed step), so nothing completes or reloads the level
 // behind an open page. Escape on a keyboard and a phone's back button open `openState` from any
-// page that does not pause (the play page, the summary) and, on a paused page, return to the
-// page that was shown before the pause.
+// page that does not pause (the play page, the summary) and, on a paused page, go one page back
+// (the menu's back stack: settings to the level select, the level select to where it was
+// opened from).
 #include <vector>
 
 #include "platform/scene/game_object.h"
@@ -32,8 +33,6 @@ private:
     bool IsPausedState(int state) const;
     MenuBehavior* menu_ = nullptr;
     bool pausing_ = false;
-    int resumeState_ = 0;  // shown before the pause began
-    int lastState_ = 0;
 };
 
 }  // namespace glint

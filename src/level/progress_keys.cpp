@@ -18,4 +18,6 @@ std::string LevelBonus(int sceneIndex, int bonuses) {
 
 std::string LevelAttempt(int sceneIndex) { return LevelPrefix(sceneIndex) + "_ATTEMPT"; }
 
+std::string LevelHint(int sceneIndex) { return LevelPrefix(sceneIndex) + "_HINT"; }
+
 }  // namespace glint::ProgressKeys

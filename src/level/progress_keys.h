@@ -14,5 +14,6 @@ std::string LevelPrefix(int sceneIndex);
 std::string LevelComplete(int sceneIndex);           // LEVEL_001_COMPLETE
 std::string LevelBonus(int sceneIndex, int bonuses);  // LEVEL_001_BONUS_2
 std::string LevelAttempt(int sceneIndex);            // LEVEL_001_ATTEMPT
+std::string LevelHint(int sceneIndex);               // LEVEL_001_HINT: how far the hint was shown (1-3)
 
 }  // namespace glint::ProgressKeys

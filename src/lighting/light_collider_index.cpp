@@ -92,9 +92,24 @@ int LightColliderIndex::WorldPoints(size_t index, std::span<Vec2> buffer) const 
     if (!set || !c) return 0;
     int n = static_cast<int>(std::min(buffer.size(), set->size()));
     const Transform* t = c->transform();
+    if (t->parent()) {
+        for (int i = 0; i < n; ++i) {
+            Vec2 p = (*set)[static_cast<size_t>(i)];
+            buffer[static_cast<size_t>(i)] = t->TransformPoint(Vec3{p.x, p.y, 0}).xy();
+        }
+        return n;
+    }
+    // A root transform: TransformPoint written out (position + rotation * scaled point), the
+    // same operations in the same order, with the transform read once.
+    const Vec3 position = t->localPosition(), scale = t->localScale();
+    const Quat q = t->localRotation();
+    const Vec3 u{q.x, q.y, q.z};
     for (int i = 0; i < n; ++i) {
-        Vec2 p = (*set)[static_cast<size_t>(i)];
-        buffer[static_cast<size_t>(i)] = t->TransformPoint(Vec3{p.x, p.y, 0}).xy();
+        const Vec2 p = (*set)[static_cast<size_t>(i)];
+        const Vec3 v = Vec3::Scale(scale, Vec3{p.x, p.y, 0});
+        const Vec3 w = Vec3::Cross(u, v) * 2.0f;
+        const Vec3 r = position + (v + w * q.w + Vec3::Cross(u, w));
+        buffer[static_cast<size_t>(i)] = r.xy();
     }
     return n;
 }

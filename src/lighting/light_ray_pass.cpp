@@ -41,9 +41,13 @@ inline Vec3 Rotate(const Quat& q, Vec3 v) {
     return v + t * q.w + Vec3::Cross(u, t);
 }
 
+// Light2D::ComparePointAngles(a, b) < 0, written out here so the sort inlines it: NaN keys
+// first, then ascending.
 struct Less {
     bool operator()(const LightPointAngle& a, const LightPointAngle& b) const {
-        return Light2D::ComparePointAngles(a, b) < 0;
+        const bool na = std::isnan(a.angle), nb = std::isnan(b.angle);
+        if (na || nb) return na && !nb;
+        return a.angle < b.angle;
     }
 };
 
@@ -204,7 +208,7 @@ bool LightRayPass::Reach(size_t index) {
     const int i = static_cast<int>(index);
     const GameObject* go = index_->collider(index)->gameObject();
     if (LightColliderIndex::OutOfRange(index_->Placed(index), p0_, range_)) {
-        if (record_) index_->Unreach(i);
+        if (boxes_) index_->Unreach(i);  // a partial pass: it may have been in reach before
         return false;
     }
     const bool active = go->activeInHierarchy();

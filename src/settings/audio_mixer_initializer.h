@@ -21,6 +21,9 @@ public:
     static constexpr float kEffectsOnDb = 0.0f;
 
     void OnFirstFrame() override;
+    // The stored switches onto a mixer. The game also does this before its first scene loads,
+    // so no sound ever starts at a level the player switched off.
+    static void ApplyStoredSwitches(AudioMixer& mixer);
 };
 
 }  // namespace glint

@@ -43,7 +43,7 @@ TEST(CommandLineHelp, EverySubcommandListsWhatItAccepts) {
         {"demo", {"--assets", "--out", "--levels"}},
         {"validate", {"--assets"}},
         {"solve", {"--assets", "--scene", "--all", "--report", "--workers", "--max-states", "--max-moves",
-                   "--timing-samples", "--frames", "--max-seconds", "--write"}},
+                   "--timing-samples", "--frames", "--max-seconds", "--write", "--write-hint"}},
         {"edit", {"--assets", "--scene", "--screenshot", "--select"}},
     };
     for (const Case& c : cases) {

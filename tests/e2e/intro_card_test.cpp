@@ -44,6 +44,11 @@ protected:
 };
 
 TEST_F(IntroCards, ShowOnceAndNeverAgainAcrossRuns) {
+    // A player reaching level 12 has dismissed level 6's card for the tap mirror it uses too.
+    EXPECT_EQ(Run(6, std::string(R"({"frame": 3, "type": "tap", "path": ")") + kCard + R"("})", 10)["prefs"].value(
+                  "INTRO_ROTATE_TAP_SEEN", 0),
+              1);
+
     // Level 12 brings portals: a card at the start.
     auto first = Run(12, "", 10);
     EXPECT_TRUE(CardUp(first));
@@ -106,7 +111,9 @@ TEST(IntroCardTemplates, EachKeyHasOnePictureAndOneText) {
         if (entry.path().extension() == ".json")
             walk(nlohmann::json::parse(std::ifstream(entry.path())), entry.path().filename().string());
     // One card for each kind the player can touch or meet; the comet belongs to the pusher's card.
-    EXPECT_EQ(byKey.size(), 14u);
+    // The light sensor, the three lamp controls (switch, spots, turning lamp), the light screen
+    // and glass have their own.
+    EXPECT_EQ(byKey.size(), 20u);
 }
 
 }  // namespace

@@ -71,6 +71,70 @@ INSTANTIATE_TEST_SUITE_P(
                   true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Back, Cancel, Escape and the phone's back button walk one page back each time, through the
+// pages the player came by, down to play; no way round the pages loops.
+struct BackCase {
+    const char* name;
+    std::string events;
+    const char* page;  // the page shown at the end
+};
+
+class BackStackTest : public ::testing::TestWithParam<BackCase> {};
+
+TEST_P(BackStackTest, EndsOnThePageBefore) {
+    HeadlessOptions o;
+    o.assets = GLINT_ASSETS_DIR;
+    o.scene = 1;
+    o.inputText = R"({"events": [)" + GetParam().events + "]}";
+    o.frames = 120;
+    o.analytics = false;
+    // "Rate" stands for the settings page: the level select's button is named "Settings" too.
+    o.watch = {"HUD", "Summary", "LevelSelect", "Rate", "Reset Confirm"};
+    HeadlessResult r = RunHeadless(o);
+    ASSERT_EQ(r.exitCode, 0);
+    std::string shown;
+    for (auto& [name, state] : r.trace["objects"].items())
+        if (state.is_object() && state.value("active", false))
+            shown += (shown.empty() ? "" : "+") + (name == "Rate" ? std::string("Settings") : name);
+    EXPECT_EQ(shown, GetParam().page);
+    EXPECT_EQ(r.trace["scene"].value("index", -1), 1);
+}
+
+constexpr const char* kToSettings = R"({"frame": 5, "type": "tap", "path": "Menu/HUD/Menu"},
+    {"frame": 10, "type": "tap", "path": "Menu/LevelSelect/Settings"})";
+constexpr const char* kToQuestion = R"({"frame": 5, "type": "tap", "path": "Menu/HUD/Menu"},
+    {"frame": 10, "type": "tap", "path": "Menu/LevelSelect/Settings"},
+    {"frame": 15, "type": "tap", "path": "Menu/Settings/Reset Progress"})";
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, BackStackTest,
+    ::testing::Values(
+        BackCase{"settings_back", std::string(kToSettings) + R"(, {"frame": 20, "type": "tap", "path": "Menu/Settings/Back"})",
+                 "LevelSelect"},
+        BackCase{"settings_escape", std::string(kToSettings) + R"(, {"frame": 20, "type": "key", "key": "Escape"})",
+                 "LevelSelect"},
+        BackCase{"settings_back_back",
+                 std::string(kToSettings) + R"(, {"frame": 20, "type": "tap", "path": "Menu/Settings/Back"},
+                   {"frame": 25, "type": "tap", "path": "Menu/LevelSelect/Back"})",
+                 "HUD"},
+        BackCase{"cancel_then_back",
+                 std::string(kToQuestion) + R"(, {"frame": 20, "type": "tap", "path": "Menu/Reset Confirm/Cancel"},
+                   {"frame": 25, "type": "tap", "path": "Menu/Settings/Back"})",
+                 "LevelSelect"},
+        BackCase{"cancel_back_back",
+                 std::string(kToQuestion) + R"(, {"frame": 20, "type": "tap", "path": "Menu/Reset Confirm/Cancel"},
+                   {"frame": 25, "type": "tap", "path": "Menu/Settings/Back"},
+                   {"frame": 30, "type": "tap", "path": "Menu/LevelSelect/Back"})",
+                 "HUD"},
+        BackCase{"question_escape_three_times",
+                 std::string(kToQuestion) + R"(, {"frame": 20, "type": "key", "key": "Escape"},
+                   {"frame": 25, "type": "key", "key": "Back"}, {"frame": 30, "type": "key", "key": "Escape"})",
+                 "HUD"},
+        BackCase{"escape_opens_and_closes", R"({"frame": 5, "type": "key", "key": "Escape"},
+                   {"frame": 10, "type": "key", "key": "Escape"})",
+                 "HUD"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ResetProgress, AsksFirstThenLandsOnLevelOne) {
     const std::string prefs = R"({"HIGHEST_LEVEL_COMPLETED": 6, "LEVEL_006_COMPLETE": 1, "LEVEL_003_BONUS_1": 1})";
     const std::string toQuestion = R"({"frame": 5, "type": "tap", "path": "Menu/HUD/Menu"},

@@ -2,6 +2,7 @@
 // registry: picking, placement, settings of every kind, structure, undo/redo, save and reload.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <thread>
 
 #include "behaviours/spawners.h"
@@ -9,7 +10,9 @@
 #include "elements/translate_back_and_forth.h"
 #include "elements/translate_track_setup.h"
 #include "lighting/light2d.h"
+#include "platform/data/canonical_json.h"
 #include "platform/physics/box_collider2d.h"
+#include "platform/physics/physics2d.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene/log.h"
@@ -83,15 +86,72 @@ TEST_F(EditorFixture, UntouchedScenesSaveByteIdentical) {
     }
 }
 
-TEST_F(EditorFixture, EveryShippedLevelOpensWithEachObjectBound) {
+// Where the model's idea of an object (its effective entry) and what the loader built disagree:
+// the name, the activity, and the components in order with their enabled flags. Empty if none.
+std::string Disagreement(const Doc& effective, GameObject* go) {
+    if (!go) return "no object built";
+    std::string id = effective.value("id", "");
+    std::string name = effective.value("name", id.empty() ? "Object" : id);
+    if (go->name() != name) return "name '" + go->name() + "', the model says '" + name + "'";
+    if (go->activeSelf() != effective.value("active", true)) return "'" + name + "' active differs";
+    // The loader adds what a component requires (a light its mesh): the model's components are
+    // the built ones in order, with those in between.
+    const Doc components = effective.value("components", Doc::array());
+    size_t next = 0;
+    for (auto& c : go->components()) {
+        if (next == components.size()) break;
+        std::string type = components[next].value("type", "");
+        if (c->type().name() != type) continue;
+        if (c->enabled() != components[next].value("enabled", true)) return "'" + name + "' " + type + " enabled differs";
+        ++next;
+    }
+    if (next != components.size())
+        return "'" + name + "' has no " + components[next].value("type", std::string("?")) + " where the model has one";
+    return "";
+}
+
+// Templates placed plainly, with overrides (of names, activity and components), inside other
+// templates, and plain objects nested in plain objects.
+void WriteNestingFixture(const TempProject& project) {
+    project.WriteTemplate("shelf", R"({"id": "shelf", "name": "Shelf", "children": [
+        {"id": "item", "name": "Item", "components": [{"type": "CollectibleBehavior"}, {"type": "SpriteRenderer", "sprite": "star"}]},
+        {"id": "inner", "template": "bonus"}]})");
+    project.Write("scenes/nesting.json", R"({"objects": [
+        {"id": "a", "template": "shelf", "overrides": {"item": {"name": "Renamed", "active": false, "SpriteRenderer": {"enabled": false}}}},
+        {"id": "b", "template": "shelf", "name": "B", "position": [1, 1], "active": false},
+        {"id": "plain", "children": [{"id": "deep", "components": [{"type": "CollectibleBehavior"}]}]}]})");
+}
+
+TEST_F(EditorFixture, EveryObjectTheModelSeesIsWhatTheLoaderBuilt) {
     LogCapture log;
-    const auto& scenes = ProjectScenes();
+    WriteNestingFixture(project);
+    auto scenes = ProjectScenes();
+    scenes.push_back("scenes/nesting.json");
     for (const std::string& level : scenes) {
         auto& s = Open(level);
         ASSERT_FALSE(s.nodes().empty()) << level;
-        for (size_t i = 0; i < s.nodes().size(); ++i) ASSERT_NE(s.object(static_cast<int>(i)), nullptr) << level;
+        for (size_t i = 0; i < s.nodes().size(); ++i) {
+            int n = static_cast<int>(i);
+            EXPECT_EQ(Disagreement(s.Effective(n), s.object(n)), "") << level << " node " << s.nodes()[i].id;
+        }
     }
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST_F(EditorFixture, MovingOneObjectChangesOneLineOfEveryShippedLevel) {
+    for (const std::string& level : ProjectScenes()) {
+        auto& s = Open(level);
+        int goal = s.FindNode("goal");
+        if (goal < 0) continue;  // the start scene
+        std::string error;
+        Vec3 at = s.object(goal)->transform()->position();
+        ASSERT_TRUE(s.MoveTo(goal, {at.x + 0.5f, at.y}, error)) << error;
+        std::istringstream a(data::CanonicalText(Doc::parse(ReadText(Path(level))))), b(s.model().Serialize());
+        int changed = 0, lines = 0;
+        for (std::string la, lb; std::getline(a, la) && std::getline(b, lb); ++lines) changed += la != lb;
+        EXPECT_EQ(changed, 1) << level;
+        EXPECT_GT(lines, 5) << level;
+    }
 }
 
 TEST_F(EditorFixture, ClickSelectsTheTopmostPlacedObject) {
@@ -105,6 +165,70 @@ TEST_F(EditorFixture, ClickSelectsTheTopmostPlacedObject) {
     EXPECT_EQ(s.nodes()[static_cast<size_t>(pillar)].id, "pillar_left");
     EXPECT_EQ(s.SelectAt({40, 40}), -1);
     EXPECT_EQ(s.selected, -1);
+}
+
+TEST_F(EditorFixture, SelectionIsSafe) {
+    auto& s = Open("scenes/001.json");
+    // Empty space holds only the level's furniture (the camera's background, the game area):
+    // locked, so a click there deselects instead of picking them.
+    ASSERT_GE(s.SelectAt({0, 4}), 0);
+    EXPECT_EQ(s.SelectAt({3.5f, 2.0f}), -1);
+    EXPECT_EQ(s.selected, -1);
+    EXPECT_TRUE(s.Locked(Node("camera")));
+    EXPECT_TRUE(s.Locked(Node("game_area")));
+    EXPECT_FALSE(s.Locked(Node("goal")));
+    // Unlocked, the camera is picked; locked again, it is not.
+    s.SetLocked(Node("camera"), false);
+    EXPECT_EQ(s.SelectAt({3.5f, 2.0f}), Node("camera"));
+    s.SetLocked(Node("camera"), true);
+    EXPECT_EQ(s.SelectAt({3.5f, 2.1f}), -1);
+    // A locked object is passed over where it overlaps another.
+    s.SetLocked(Node("goal"), true);
+    EXPECT_NE(s.SelectAt({0, 4}), Node("goal"));
+    s.SetLocked(Node("goal"), false);
+    s.Deselect();
+    EXPECT_EQ(s.selected, -1);
+}
+
+TEST_F(EditorFixture, ClickingTheSameSpotAgainCyclesThroughWhatOverlaps) {
+    auto& s = Open("scenes/001.json");
+    std::string error;
+    // The bonus star moved onto the goal: both lie under one point.
+    ASSERT_TRUE(s.MoveTo(Node("bonus_1"), {0, 4}, error)) << error;
+    int first = s.SelectAt({0, 4});
+    int second = s.SelectAt({0, 4});
+    int third = s.SelectAt({0, 4});
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first, third);
+    std::set<int> seen{first, second};
+    EXPECT_TRUE(seen.count(Node("goal")) && seen.count(Node("bonus_1")));
+}
+
+TEST_F(EditorFixture, AMovedObjectTakesItsColliderAlongAtOnce) {
+    auto& s = Open("scenes/001.json");
+    std::string error;
+    int pillar = Node("pillar_left");
+    ASSERT_EQ(s.SelectAt({-2.2f, 1.0f}), pillar);
+    ASSERT_TRUE(s.MoveTo(pillar, {-4.0f, 3.0f}, error)) << error;
+    Collider2D* hit = Physics2D::OverlapPoint({-4.0f, 3.0f});
+    ASSERT_NE(hit, nullptr) << "queries (clicks, the guide, the lights' shadows) see the new place";
+    EXPECT_TRUE(hit->transform()->IsChildOf(s.object(pillar)->transform()));
+    EXPECT_EQ(Physics2D::OverlapPoint({-2.2f, -0.5f}), nullptr);
+    session->Frame();  // the view draws again
+    EXPECT_NE(s.SelectAt({-2.2f, 1.0f}), pillar) << "the old place is empty";
+    EXPECT_EQ(s.SelectAt({-4.0f, 3.0f}), pillar);
+}
+
+TEST_F(EditorFixture, AnOutOfRangeValueIsRefusedAsItIsTypedWithTheLoadersReason) {
+    project.Write("scenes/kinds.json", kKindsScene);
+    auto& s = Open("scenes/kinds.json");
+    std::string error;
+    int lamp = Node("lamp");
+    EXPECT_FALSE(s.SetSetting(lamp, "BoxCollider2D", 0, "size", Doc::parse("[-1, 1]"), error));
+    EXPECT_NE(error.find("BoxCollider2D.size"), std::string::npos) << error;
+    EXPECT_FALSE(s.model().dirty()) << "nothing was written into the level";
+    EXPECT_EQ(On<BoxCollider2D>(s, lamp)->size.x, 1.0f) << "the live collider keeps its value";
+    EXPECT_TRUE(s.SetSetting(lamp, "BoxCollider2D", 0, "size", Doc::parse("[2, 1]"), error)) << error;
 }
 
 TEST_F(EditorFixture, MoveAndRotateAreSmallDiffsAndLoadBack) {
@@ -125,11 +249,11 @@ TEST_F(EditorFixture, MoveAndRotateAreSmallDiffsAndLoadBack) {
     ById(expected, "bonus_1")["position"] = Doc::array({1.0, 0.5});
     ById(expected, "pillar_left")["rotation"] = 30.0;
     std::string written = ReadText(Path("scenes/001.json"));
-    EXPECT_EQ(written, expected.dump(1));
+    EXPECT_EQ(written, data::CanonicalText(expected));
     int changed = 0;
-    std::istringstream a(before), b(written);
+    std::istringstream a(data::CanonicalText(Doc::parse(before))), b(written);
     for (std::string la, lb; std::getline(a, la) && std::getline(b, lb);) changed += la != lb;
-    EXPECT_LE(changed, 3) << "a move and a turn rewrote more than their own lines";
+    EXPECT_EQ(changed, 2) << "a move and a turn rewrote more than their own lines";
 
     // A scale keeps the form of the file's value.
     ASSERT_TRUE(s.ScaleTo(bonus, {2, 2}, error)) << error;

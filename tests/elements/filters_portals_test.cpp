@@ -4,6 +4,7 @@
 
 #include "elements/color_constants.h"
 #include "elements/portal_behavior.h"
+#include "elements/portal_pair_mark.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/physics2d.h"
 #include "platform/physics/rigidbody2d.h"
@@ -187,6 +188,34 @@ TEST_F(PortalTest, AnArrivalIsLetStayUntilSomethingLeavesTheDestination) {
     Step(10);
     EXPECT_GT(At("ball")->position().y, 5.5f);
     EXPECT_TRUE(Get<PortalBehavior>("B")->isDestination());
+}
+
+
+// Two pairs: each end shows its pair's number of pips, the same at both ends, the others hidden.
+TEST_F(PortalTest, BothEndsOfAPairShowTheSameMarkAndPairsDiffer) {
+    auto portal = [](const char* id, const char* partner, float x) {
+        std::string p = id;
+        return R"({"id": ")" + p + R"(", "position": [)" + std::to_string(x) + R"(, 0], "components": [
+            {"type": "CircleCollider2D", "radius": 0.5, "isTrigger": true}, {"type": "PortalBehavior", "partner": ")" +
+               partner + R"("}, {"type": "PortalPairMark", "pips": [")" + p + R"(1", ")" + p + R"(2", ")" + p + R"(3"]}],
+            "children": [{"id": ")" + p + R"(1"}, {"id": ")" + p + R"(2"}, {"id": ")" + p + R"(3"}]})";
+    };
+    Open(portal("A", "B", -4) + "," + portal("C", "D", -1) + "," + portal("B", "A", 2) + "," + portal("D", "C", 5));
+    Step();
+    auto pips = [this](const std::string& p) {
+        int n = 0;
+        for (const char* k : {"1", "2", "3"}) n += Object(p + k)->activeSelf();
+        return n;
+    };
+    EXPECT_EQ(pips("A"), pips("B"));
+    EXPECT_EQ(pips("C"), pips("D"));
+    EXPECT_NE(pips("A"), pips("C"));
+    EXPECT_EQ(pips("A") + pips("C"), 3);  // one and two
+    EXPECT_EQ(Get<PortalPairMark>("A")->pairNumber(), Get<PortalPairMark>("B")->pairNumber());
+    // Laid out centred on the portal.
+    if (pips("C") == 2) {
+        EXPECT_NEAR(At("C1")->localPosition().x, -At("C2")->localPosition().x, 1e-5f);
+    }
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ struct ButtonParts {
     bool lock = true;
     std::string buttonExtra;  // more settings of the Button
     int iconCount = 1;        // the bonus icon's count
+    bool hinted = false;      // a "Hinted" child
 };
 
 // A level button named `name`; its LoadLevel comes first on the object, as level data may have it.
@@ -46,6 +47,8 @@ std::string LevelButton(const std::string& name, const ButtonParts& p = {}) {
           {"id": ")" + id + R"(/text", "name": "Number", "components": [{"type": "Text", "text": "?"}]}]})";
     if (p.lock)
         children += R"(, {"id": ")" + id + R"(/lock", "name": "Lock", "components": [{"type": "Image", "sprite": "lock"}]})";
+    if (p.hinted)
+        children += R"(, {"id": ")" + id + R"(/hinted", "name": "Hinted", "components": [{"type": "Image", "sprite": "ring"}]})";
     return R"({"id": ")" + id + R"(", "name": ")" + name + R"(", "components": [)" + components +
            R"(], "children": [)" + children + "]}";
 }
@@ -151,6 +154,37 @@ TEST_F(LevelSelectTest, OpenButtonBeyondTheSceneListHidesItself) {
     EXPECT_TRUE(Object("2")->activeSelf());
     EXPECT_FALSE(Object("5")->activeSelf());
 }
+
+struct HintedCase {
+    const char* label;
+    int highest;     // highest level completed
+    int complete;    // LEVEL_003_COMPLETE
+    int hint;        // LEVEL_003_HINT: the hint step reached
+    bool shown;
+};
+
+class LevelHintedTest : public LevelSelectTest, public ::testing::WithParamInterface<HintedCase> {};
+
+// A level cleared after its hint was used wears the "Hinted" mark; nothing else does.
+TEST_P(LevelHintedTest, MarkShowsOnAnOpenLevelClearedAfterItsHint) {
+    const HintedCase& c = GetParam();
+    prefs.SetInt(ProgressKeys::kHighestLevelCompleted, c.highest);
+    prefs.SetInt(ProgressKeys::LevelComplete(3), c.complete);
+    prefs.SetInt(ProgressKeys::LevelHint(3), c.hint);
+    ButtonParts parts;
+    parts.hinted = true;
+    OpenSelect({LevelButton("3", parts)});
+    EXPECT_EQ(Child("3", "Hinted")->activeSelf(), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LevelSelect, LevelHintedTest,
+    ::testing::Values(HintedCase{"ClearedWithoutHint", 3, 1, 0, false},
+                      HintedCase{"ClearedAfterTheFirstStep", 3, 1, 1, true},
+                      HintedCase{"ClearedAfterTheWholeLine", 3, 1, 3, true},
+                      HintedCase{"HintedButNotCleared", 2, 0, 2, false},
+                      HintedCase{"LockedThoughStoredAsCleared", 0, 1, 1, false}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 struct IconCase {
     const char* label;

@@ -107,6 +107,37 @@ TEST_F(MenuTest, BackRightAfterTheStartLeadsToPageZero) {
     EXPECT_EQ(Pages(), (std::vector<bool>{true, false, false}));
 }
 
+// Return walks the back stack: one page per call, the way the player came, then the first
+// page; going forward to a page already on the stack cuts it back there (no loops).
+TEST_F(MenuTest, ReturnWalksBackThePagesTheWayTheyWereOpened) {
+    struct Step {
+        const char* op;
+        int state;     // SwitchStateTo's argument
+        int shown;     // the page after the step
+    };
+    const std::vector<std::vector<Step>> cases = {
+        {{"SwitchStateTo", 1, 1}, {"SwitchStateTo", 2, 2}, {"Return", 0, 1}, {"Return", 0, 0}, {"Return", 0, 0}},
+        // 0 -> 1 -> 2 -> 1 again: the stack is back to [0], so one Return reaches play.
+        {{"SwitchStateTo", 1, 1}, {"SwitchStateTo", 2, 2}, {"SwitchStateTo", 1, 1}, {"Return", 0, 0}},
+        // Back (the toggle) leaves the stack consistent with what is shown.
+        {{"SwitchStateTo", 2, 2}, {"SwitchStateTo", 1, 1}, {"Back", 0, 2}, {"Return", 0, 0}},
+    };
+    for (size_t c = 0; c < cases.size(); ++c) {
+        SCOPED_TRACE(c);
+        OpenMenu();
+        for (const Step& step : cases[c]) {
+            if (std::string(step.op) == "SwitchStateTo")
+                Invoke(menu, step.op, step.state);
+            else
+                Invoke(menu, step.op);
+            EXPECT_EQ(menu->selected(), step.shown) << step.op;
+            std::vector<bool> pages(3, false);
+            pages[static_cast<size_t>(step.shown)] = true;
+            EXPECT_EQ(Pages(), pages) << step.op;
+        }
+    }
+}
+
 TEST_F(MenuTest, SwitchToTheCurrentPageReenablesIt) {
     OpenMenu(R"(, "initial": 1)");
     journal.clear();

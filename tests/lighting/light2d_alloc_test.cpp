@@ -1,49 +1,9 @@
-// Once its lists have grown, a light's per-frame work allocates nothing. Global operator new is
-// replaced for the whole test program, so it counts only between StartCounting and StopCounting.
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+// Once its lists have grown, a light's per-frame work allocates nothing.
 #include "light_fixture.h"
 #include "platform/physics/box_collider2d.h"
 #include "platform/physics/circle_collider2d.h"
 #include "platform/physics/polygon_collider2d.h"
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-
-void* Allocate(std::size_t n) {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* AllocateAligned(std::size_t n, std::align_val_t a) {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-    std::size_t al = static_cast<std::size_t>(a);
-    if (void* p = std::aligned_alloc(al, (n + al - 1) / al * al)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t n) { return Allocate(n); }
-void* operator new[](std::size_t n) { return Allocate(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    try { return Allocate(n); } catch (...) { return nullptr; }
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    try { return Allocate(n); } catch (...) { return nullptr; }
-}
-void* operator new(std::size_t n, std::align_val_t a) { return AllocateAligned(n, a); }
-void* operator new[](std::size_t n, std::align_val_t a) { return AllocateAligned(n, a); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+#include "support/allocation_counter.h"
 
 using namespace glint;
 using namespace glint::test;
@@ -69,13 +29,11 @@ TEST_F(AllocationTest, SteadyFramesOfALightAmongTwentyCollidersAllocateNothing) 
     rt.RunFrames(10);
     ASSERT_GT(point->raycastHits().size(), 30u);  // the colliders do shape the outline
 
-    counting = true;  // the counter itself must see allocations
+    AllocationCounter::Start();  // the counter itself must see allocations
     rt.CreateObject("probe");
-    counting = false;
-    ASSERT_GT(allocations.load(), 0);
+    ASSERT_GT(AllocationCounter::Stop(), 0);
 
-    allocations = 0;
-    counting = true;
+    AllocationCounter::Start();
     for (int f = 0; f < 300; ++f) {
         point->OnUpdate();
         spot->OnUpdate();
@@ -83,8 +41,7 @@ TEST_F(AllocationTest, SteadyFramesOfALightAmongTwentyCollidersAllocateNothing) 
         spot->transform()->setLocalEulerAngles({0, 0, 40 + static_cast<float>(f)});
         point->transform()->setPosition({0.2f + 0.001f * static_cast<float>(f % 50), -0.1f, 0});
     }
-    counting = false;
-    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(AllocationCounter::Stop(), 0);
 }
 
 }  // namespace

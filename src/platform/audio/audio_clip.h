@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-struct Mix_Chunk;
-
 namespace glint {
 
 struct SynthParams;
@@ -16,7 +14,6 @@ class AudioClip {
 public:
     static constexpr int kSampleRate = 44100;  // of everything we synthesize
 
-    ~AudioClip();
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
 
@@ -24,9 +21,9 @@ public:
     static std::shared_ptr<AudioClip> FromWav(std::string name, std::vector<uint8_t> bytes,
                                               const std::string& where, std::string& error);
     static std::shared_ptr<AudioClip> LoadWav(const std::string& path, std::string& error);
-    // 16-bit mono PCM.
+    // 16-bit PCM, mono unless `channels` says otherwise (interleaved).
     static std::shared_ptr<AudioClip> FromSamples(std::string name, const std::vector<int16_t>& samples,
-                                                  int sampleRate = kSampleRate);
+                                                  int sampleRate = kSampleRate, int channels = 1);
     static std::shared_ptr<AudioClip> Synthesize(std::string name, const SynthParams& sound);  // synth.cpp
 
     const std::string& name() const { return name_; }
@@ -35,11 +32,13 @@ public:
     int channels() const { return channels_; }
     int64_t frames() const { return frames_; }  // samples per channel
     const std::vector<uint8_t>& wav() const { return wav_; }
+    // The decoded sound, -1..1, interleaved by channel; what the mixer plays.
+    const std::vector<float>& samples() const { return samples_; }
+    // Other takes of the same sound (a little different each), picked among at random on play.
+    const std::vector<std::shared_ptr<AudioClip>>& variants() const { return variants_; }
+    void AddVariant(std::shared_ptr<AudioClip> take) { variants_.push_back(std::move(take)); }
 
     bool WriteWav(const std::string& path, std::string& error) const;
-
-    // Device data, decoded on first use; nullptr while no device is open or if decoding failed.
-    Mix_Chunk* chunk();
 
 private:
     AudioClip() = default;
@@ -50,9 +49,14 @@ private:
     int sampleRate_ = 0;
     int channels_ = 0;
     int64_t frames_ = 0;
-    Mix_Chunk* chunk_ = nullptr;
-    bool decodeFailed_ = false;
+    std::vector<float> samples_;
+    std::vector<std::shared_ptr<AudioClip>> variants_;
 };
+
+// A 16-bit PCM WAV image of interleaved samples.
+std::vector<uint8_t> EncodeWav(const std::vector<int16_t>& samples, int sampleRate, int channels);
+// Writes interleaved stereo floats as a 16-bit WAV file (values are clamped to full scale).
+bool WriteStereoWav(const std::string& path, const std::vector<float>& stereo, int sampleRate, std::string& error);
 
 // Assets loader for clips: assets/sounds/NAME.wav when present, else a built-in sound.
 std::shared_ptr<AudioClip> LoadAudioClipAsset(const std::string& name, std::string& error);

@@ -34,7 +34,8 @@ public:
 
     int FindGroup(std::string_view name) const;  // -1 when unknown
     const std::string& groupName(int group) const { return groups_[static_cast<size_t>(group)].name; }
-    std::string GroupList() const;  // "Master, Music, SFX" for error messages
+    std::string GroupList() const;
+    int groupCount() const { return static_cast<int>(groups_.size()); }  // "Master, Music, SFX" for error messages
     // Linear gain of a group including its parents; 1 for -1.
     float GroupGain(int group) const;
     // Bumped by every change, so playing channels know to re-read their gain.

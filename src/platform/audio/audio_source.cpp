@@ -48,18 +48,20 @@ void AudioSource::Play() {
     playing_ = true;
     paused_ = false;
     startTime_ = Time::time;
-    clipLength_ = clip->length();
+    clipLength_ = clip->length() / std::max(0.01f, pitch);
     if (AudioSystem* sys = system()) {
-        sys->Halt(*this, false);
-        sys->Start(*this, clip, loop, 1, false);
+        sys->Restart(*this);
+        sys->Start(*this, clip, loop, 1, false, 1);
     }
 }
 
-void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> shot, float volumeScale) {
+void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> shot, float volumeScale, float pitchScale) {
     if (!CanPlay("PlayOneShot", shot.get())) return;
     Group();
-    oneShotEnd_ = std::max(oneShotEnd_, static_cast<double>(Time::time) + shot->length());
-    if (AudioSystem* sys = system()) sys->Start(*this, shot, false, std::max(0.0f, volumeScale), true);
+    pitchScale = std::max(0.01f, pitchScale);
+    oneShotEnd_ = std::max(oneShotEnd_, static_cast<double>(Time::time) +
+                                            shot->length() / (std::max(0.01f, pitch) * pitchScale));
+    if (AudioSystem* sys = system()) sys->Start(*this, shot, false, std::max(0.0f, volumeScale), true, pitchScale);
 }
 
 void AudioSource::Stop() {
@@ -98,10 +100,9 @@ float AudioSource::time() const {
     return static_cast<float>(std::min(t, clipLength_));
 }
 
-float AudioSource::effectiveVolume() const {
-    if (mute) return 0;
-    return std::clamp(volume, 0.0f, 1.0f) * AudioMixer::Main()->GroupGain(Group());
-}
+float AudioSource::sourceGain() const { return mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f); }
+
+float AudioSource::effectiveVolume() const { return sourceGain() * AudioMixer::Main()->GroupGain(Group()); }
 
 bool AudioSource::playsMusic() const { return Group() == AudioMixer::Main()->FindGroup("Music"); }
 
@@ -109,8 +110,15 @@ void AudioSource::OnEnable() {
     if (playOnAwake && clip) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::Release() {
+    playing_ = false;
+    paused_ = false;
+    oneShotEnd_ = -std::numeric_limits<double>::infinity();
+    if (AudioSystem* sys = system()) sys->Release(*this);
+}
 
-void AudioSource::OnDestroy() { Stop(); }
+void AudioSource::OnDisable() { Release(); }
+
+void AudioSource::OnDestroy() { Release(); }
 
 }  // namespace glint

@@ -1,7 +1,8 @@
 #pragma once
 // Plays clips into a group of the main mixer. Whether a clip is playing is kept in game time
 // (scaled: a paused game keeps it playing), the same with or without an audio device, so
-// "is playing" holds for exactly the clip's length.
+// "is playing" holds for exactly the clip's length. What the mixer plays outlives the source:
+// when the source is disabled or destroyed its sounds play to their end (a loop fades out).
 #include <limits>
 #include <memory>
 #include <string>
@@ -25,20 +26,22 @@ public:
     bool playOnAwake = true;  // play whenever the source becomes enabled
     bool loop = false;
     float volume = 1;         // 0..1
-    float pitch = 1;          // kept for level data; clips play at their own rate
+    float pitch = 1;          // playback rate: 2 an octave up (and twice as fast), 0.5 an octave down
     bool mute = false;
     std::string outputAudioMixerGroup = "SFX";  // a group of the main mixer: "Music" or "SFX"
 
     void Play();  // from the start
-    void Stop();  // also ends one-shots
+    void Stop();  // also ends one-shots (each fades out over a few milliseconds)
     void Pause();
     void UnPause();
-    void PlayOneShot(std::shared_ptr<AudioClip> shot, float volumeScale = 1);
+    // Plays over whatever else this source plays, on a voice of its own; `pitchScale` on top of `pitch`.
+    void PlayOneShot(std::shared_ptr<AudioClip> shot, float volumeScale = 1, float pitchScale = 1);
 
     bool isPlaying() const;
     float time() const;  // seconds into the clip
     // volume × the group's gain; 0 when muted.
     float effectiveVolume() const;
+    float sourceGain() const;  // volume alone, 0 when muted
     bool playsMusic() const;  // routed to the Music group (its own reserved channels)
 
     void OnEnable() override;
@@ -46,6 +49,7 @@ public:
     void OnDestroy() override;
 
 private:
+    void Release();  // ends the bookkeeping; the mixer finishes what it plays
     friend class AudioSystem;
     bool MainPlaying() const;  // the clip started by Play(), ignoring one-shots
     bool CanPlay(const char* what, const AudioClip* c) const;

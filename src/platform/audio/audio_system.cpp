@@ -3,13 +3,17 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <optional>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
 #include "platform/scene/log.h"
+#include "platform/scene/time.h"
+#include "platform/scene/transform.h"
 
 #if defined(__unix__) && !defined(__EMSCRIPTEN__)
 #include <fcntl.h>
@@ -53,7 +57,8 @@ AudioSystem::AudioSystem(bool openDevice) {
         return;
     }
     sdlAudio_ = true;
-    const bool opened = Mix_OpenAudio(AudioClip::kSampleRate, AUDIO_S16SYS, 2, 1024) == 0;
+    // Exactly our own format: the device converts if it must, the mixer never does.
+    const bool opened = Mix_OpenAudioDevice(MixEngine::kRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) == 0;
     quiet.reset();
     if (!opened) {
         Log::Warning(std::string("audio device could not be opened (") + Mix_GetError() + "); sounds run silent",
@@ -61,110 +66,143 @@ AudioSystem::AudioSystem(bool openDevice) {
         return;
     }
     open_ = true;
-    Mix_AllocateChannels(kChannels);
-    Mix_ReserveChannels(kMusicChannels);
-    for (int ch = 0; ch < kChannels; ++ch) Mix_Volume(ch, MIX_MAX_VOLUME);
+    // The whole mix comes from our own mixer, through the device library's music hook.
+    Mix_HookMusic(&AudioSystem::DeviceCallback, this);
 }
 
 AudioSystem::~AudioSystem() {
     if (open_) {
-        Mix_HaltChannel(-1);
+        Mix_HookMusic(nullptr, nullptr);
         Mix_CloseAudio();
     }
     if (sdlAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-int AudioSystem::channelVolume(int channel) const {
-    if (!open_ || channel < 0 || channel >= kChannels) return -1;
-    return Mix_Volume(channel, -1);
+void AudioSystem::DeviceCallback(void* self, uint8_t* stream, int len) {
+    auto* sys = static_cast<AudioSystem*>(self);
+    const int frames = len / 4;  // 16-bit stereo
+    sys->deviceScratch_.resize(static_cast<size_t>(2 * frames));
+    sys->engine_.Render(sys->deviceScratch_.data(), frames);
+    auto* out = reinterpret_cast<int16_t*>(stream);
+    for (int i = 0; i < 2 * frames; ++i)
+        out[i] = static_cast<int16_t>(std::lround(std::clamp(sys->deviceScratch_[static_cast<size_t>(i)], -1.0f, 1.0f) * 32767.0f));
 }
 
-int AudioSystem::ChannelOf(const AudioSource& source) const {
-    for (int ch = 0; ch < kChannels; ++ch) {
-        const Channel& c = channels_[static_cast<size_t>(ch)];
-        if (c.clip && !c.oneShot && c.owner.get() == &source) return ch;
+float AudioSystem::Draw() { return static_cast<float>(variation_() >> 8) / 16777216.0f; }
+
+void AudioSystem::SyncGroups() {
+    const AudioMixer& m = *AudioMixer::Main();
+    if (m.version() == mixerVersion_) return;
+    mixerVersion_ = m.version();
+    // Before the first sound a setting is simply in place; later changes ramp, so they do not click.
+    for (int g = 0; g < m.groupCount(); ++g) engine_.SetGroupGain(g, m.GroupGain(g), !everStarted_);
+}
+
+void AudioSystem::Prune() {
+    std::erase_if(tracked_, [&](const Tracked& t) { return !engine_.Active(t.id); });
+}
+
+MixEngine::VoiceId AudioSystem::Start(AudioSource& owner, const std::shared_ptr<AudioClip>& clip, bool loop,
+                                      float scale, bool oneShot, float pitchScale) {
+    if (!sounding() || !clip) return 0;
+    SyncGroups();
+    everStarted_ = true;
+    const bool music = owner.playsMusic();
+    // A clip with other takes plays one of them; effects also vary a little in pitch.
+    std::shared_ptr<AudioClip> take = clip;
+    if (!clip->variants().empty()) {
+        const size_t k = static_cast<size_t>(Draw() * static_cast<float>(clip->variants().size() + 1));
+        if (k > 0) take = clip->variants()[std::min(k, clip->variants().size()) - 1];
     }
-    return -1;
-}
-
-int AudioSystem::DeviceVolume(const Channel& c) const {
-    const AudioSource* s = c.owner.get();
-    const float v = s ? s->effectiveVolume() * c.scale : 0.0f;
-    return static_cast<int>(std::lround(std::fmin(1.0f, v) * MIX_MAX_VOLUME));
-}
-
-int AudioSystem::FreeChannel(bool music) const {
-    const int from = music ? 0 : kMusicChannels, to = music ? kMusicChannels : kChannels;
-    for (int ch = from; ch < to; ++ch)
-        if (!Mix_Playing(ch)) return ch;
-    return music ? 0 : -1;  // music takes over; an effect with no free channel is dropped
-}
-
-int AudioSystem::Start(AudioSource& owner, const std::shared_ptr<AudioClip>& clip, bool loop, float scale,
-                       bool oneShot) {
-    if (!open_ || !clip) return -1;
-    Mix_Chunk* chunk = clip->chunk();
-    if (!chunk) return -1;
-    const int ch = FreeChannel(owner.playsMusic());
-    if (ch < 0) return -1;
-    Mix_HaltChannel(ch);
-    Channel& c = channels_[static_cast<size_t>(ch)];
-    c.owner = &owner;
-    c.clip = clip;
-    c.scale = scale;
-    c.oneShot = oneShot;
-    c.volume = DeviceVolume(c);
-    Mix_Volume(ch, c.volume);  // before it starts, so nothing sounds at a stale level
-    if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
-        Log::Error(std::string("cannot play sound (") + Mix_GetError() + ")", "sound '" + clip->name() + "'");
-        Release(ch);
-        return -1;
+    float pitch = std::max(0.01f, owner.pitch) * pitchScale;
+    if (!music && !loop) pitch *= 1 + kPitchVariation * (2 * Draw() - 1);
+    MixEngine::Voice v;
+    v.clip = take;
+    v.group = owner.Group();
+    v.gain = owner.sourceGain() * scale;
+    v.loop = loop;
+    v.pitch = pitch;
+    if (panOf && !music) {
+        const Vec3 p = owner.transform()->position();
+        v.pan = kPanWidth * std::clamp(panOf(p.x, p.y), -1.0f, 1.0f);
     }
-    return ch;
-}
-
-void AudioSystem::Release(int ch) {
-    Channel& c = channels_[static_cast<size_t>(ch)];
-    c.owner = nullptr;
-    c.clip.reset();
+    const MixEngine::VoiceId id = engine_.Play(v);
+    if (id) {
+        Prune();
+        tracked_.push_back({&owner, &owner, id, scale, oneShot, loop});
+    }
+    return id;
 }
 
 void AudioSystem::Halt(const AudioSource& owner, bool oneShotsToo) {
-    if (!open_) return;
-    for (int ch = 0; ch < kChannels; ++ch) {
-        Channel& c = channels_[static_cast<size_t>(ch)];
-        if (c.owner.get() != &owner || (c.oneShot && !oneShotsToo)) continue;
-        Mix_HaltChannel(ch);
-        Release(ch);
+    for (auto& t : tracked_)
+        if (t.owner.get() == &owner && (oneShotsToo || !t.oneShot)) engine_.Stop(t.id);
+}
+
+void AudioSystem::Restart(const AudioSource& owner) {
+    for (auto& t : tracked_) {
+        if (t.owner.get() != &owner || t.oneShot) continue;
+        if (t.loop) engine_.Stop(t.id);
+        else t.oneShot = true;  // no longer the source's clip: it rings out like a one-shot
     }
+}
+
+void AudioSystem::Release(const AudioSource& owner) {
+    for (auto& t : tracked_)
+        if (t.owner.get() == &owner) {
+            if (t.loop) engine_.Stop(t.id);
+            t.owner = nullptr;
+        }
 }
 
 void AudioSystem::SetPaused(const AudioSource& owner, bool paused) {
-    if (!open_) return;
-    for (int ch = 0; ch < kChannels; ++ch) {
-        const Channel& c = channels_[static_cast<size_t>(ch)];
-        if (c.owner.get() != &owner || c.oneShot) continue;
-        if (paused) Mix_Pause(ch);
-        else Mix_Resume(ch);
-    }
+    for (auto& t : tracked_)
+        if (t.owner.get() == &owner && !t.oneShot) engine_.SetPaused(t.id, paused);
+}
+
+MixEngine::VoiceId AudioSystem::VoiceOf(const AudioSource& source) const {
+    for (auto& t : tracked_)
+        if (t.owner.get() == &source && !t.oneShot && engine_.Active(t.id)) return t.id;
+    return 0;
+}
+
+int AudioSystem::voicesOf(const AudioSource& source) const {
+    int n = 0;
+    for (auto& t : tracked_) n += t.owner.get() == &source && engine_.Active(t.id);
+    return n;
+}
+
+void AudioSystem::StartCapture() {
+    engine_.StartCapture();
+    capture_ = true;
+    owed_ = 0;
+}
+
+MixCapture AudioSystem::TakeCapture() {
+    capture_ = false;
+    return engine_.TakeCapture();
 }
 
 void AudioSystem::EndFrame() {
-    if (!open_) return;
-    for (int ch = 0; ch < kChannels; ++ch) {
-        Channel& c = channels_[static_cast<size_t>(ch)];
-        if (!c.clip) continue;
-        AudioSource* s = c.owner.get();
-        const bool paused = Mix_Paused(ch) != 0;
-        // Game time decides when a clip is over, so the device agrees with isPlaying().
-        const bool over = !s || (!c.oneShot && !paused && !s->MainPlaying());
-        if (over) Mix_HaltChannel(ch);
-        if (over || (!paused && !Mix_Playing(ch))) {
-            Release(ch);
+    if (!sounding()) return;
+    SyncGroups();
+    Prune();
+    for (auto& t : tracked_) {
+        const AudioSource* s = t.owner.get();
+        if (!s) {
+            // The source went away while a loop played: it fades out rather than stopping dead.
+            if (t.loop) engine_.Stop(t.id);
             continue;
         }
-        const int v = DeviceVolume(c);
-        if (v != c.volume) Mix_Volume(ch, c.volume = v);
+        engine_.SetGain(t.id, s->sourceGain() * t.scale);
+    }
+    if (capture_ && !open_) {
+        // Headless: the mix advances with the game's own (unscaled) clock.
+        owed_ += static_cast<double>(Time::unscaledDeltaTime) * MixEngine::kRate;
+        const int frames = static_cast<int>(owed_);
+        owed_ -= frames;
+        deviceScratch_.resize(static_cast<size_t>(2 * frames));
+        if (frames > 0) engine_.Render(deviceScratch_.data(), frames);
     }
 }
 

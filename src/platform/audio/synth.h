@@ -1,7 +1,9 @@
 #pragma once
 // A small synthesizer, so the game ships its own effects and music without sample files.
-// Everything renders to 16-bit mono PCM at 44100 Hz.
+// Everything renders to 16-bit mono PCM at 44100 Hz. Square and saw waves are band-limited (their
+// steps are smoothed over a sample), so high notes do not alias into tones of their own.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,23 +30,43 @@ struct SynthParams {
     std::vector<int> arpeggio = {};
     float arpeggioRate = 12;
     uint32_t seed = 1;  // noise
+    // When set (below 0), the level is chosen so the sound, played alone and centred, measures
+    // this integrated loudness in LUFS (its peak kept under -1 dBFS); `volume` is then ignored.
+    float loudness = 0;
 };
 
-// A looping background track: one chord per bar, arpeggiated in eighths over a bass note.
+// One note of a phrase: when, which (MIDI number), how long, and how it sounds.
+struct Note {
+    double start = 0, length = 0.25;  // seconds
+    double midi = 69;
+    float level = 0.3f;
+    Waveform wave = Waveform::Triangle;
+    float attack = 0.01f, decay = 0.1f;  // seconds
+    float brightness = 0;  // for saw and square: a low-pass at this many Hz (0 = none)
+};
+
+// A looping background track: one chord per bar over a bass line that a small speaker can carry
+// (its harmonics sit where the bass itself cannot), a soft pad, and an arpeggio; every other pass
+// through the chords varies the arpeggio and adds a melody.
 struct MusicScore {
     float bpm = 96;
-    std::vector<std::vector<int>> chords = {{57, 60, 64}, {53, 57, 60}, {48, 52, 55}, {55, 59, 62}};  // MIDI notes
-    int repeats = 1;       // times through the chord list
-    float volume = 0.35f;
+    std::vector<std::vector<int>> chords = {{57, 60, 64}, {53, 57, 60}, {48, 52, 55}, {55, 59, 62},
+                                            {57, 60, 64}, {50, 53, 57}, {53, 57, 60}, {52, 56, 59}};  // MIDI notes
+    int repeats = 2;        // times through the chord list
+    float loudness = -13;   // LUFS of the loop on its own (the music group plays it lower)
 };
 
 std::vector<int16_t> SynthesizeSamples(const SynthParams& params);
+// Renders notes into one clip of `seconds` (0: until the last note ends), at `loudness` LUFS.
+std::vector<float> RenderNotes(const std::vector<Note>& notes, double seconds);
 std::shared_ptr<AudioClip> RenderMusic(std::string name, const MusicScore& score = {});
 
-// The game's own sounds: "launch", "loss", "bounce", "portal", "filter", "goal", "bonus",
-// "click", "rotate", "break" and the looping "music".
+// The game's own sounds, each with a few takes that differ a little: "launch", "loss", "bounce",
+// "bounce_mirror", "bounce_wall", "crack", "portal", "filter", "goal", "bonus", "click",
+// "rotate", "break" and the looping "music". A new sound is one more entry in the table in synth.cpp.
 const std::vector<std::string>& DefaultSoundNames();
-std::shared_ptr<AudioClip> MakeDefaultSound(const std::string& name);  // nullptr if not one of them
+// The same clip for a name every time; nullptr if not one of them.
+std::shared_ptr<AudioClip> MakeDefaultSound(const std::string& name);
 void RegisterDefaultSounds();  // Assets::Add of every default sound
 // Writes every default sound as folder/NAME.wav; returns false (with `error`) at the first failure.
 bool WriteDefaultSounds(const std::string& folder, std::string& error);

@@ -27,9 +27,6 @@ using data::TemplateForm;
 
 namespace {
 
-const std::set<std::string> kObjectKeys = {"id", "name", "parent", "position", "rotation", "scale", "tag",
-                                           "layer", "active", "components", "children", "template", "overrides"};
-
 // Read once every object exists (references can then resolve). The value stays in the JSON
 // it came from; the strings are the builder's or a template form's.
 struct SettingJob {
@@ -74,7 +71,7 @@ public:
         }
         const bool instance = entry.contains("template");
         for (auto& [k, v] : entry.items()) {
-            if (!kObjectKeys.count(k)) Error(file, Pointer(path, k), "unknown key");
+            if (!data::IsObjectKey(k)) Error(file, Pointer(path, k), "unknown key");
             else if (instance && (k == "components" || k == "children"))
                 Error(file, Pointer(path, k), "a template instance takes its " + k + " from the template");
             else if (!instance && k == "overrides")
@@ -468,13 +465,13 @@ private:
         if (mine) {
             changes.assign(n.components.size(), nullptr);
             for (auto& [key, value] : mine->items())
-                if (value.is_object() && value.contains("type") && !IsPlacementKey(key))
+                if (value.is_object() && value.contains("type") && !data::IsPlacementKey(key))
                     return BuildObject(*n.entry, file, n.path, scope, parent, overrides, depth);
             const std::string opath = Pointer(overrides->path, n.id);
             for (auto& [key, value] : mine->items()) {
-                if (IsPlacementKey(key)) {
+                if (data::IsPlacementKey(key)) {
                     if (key == "name") nameValue = &value;
-                    else PlacementSlot(place, key) = &value;
+                    else place.Slot(key) = &value;
                     continue;
                 }
                 if (!value.is_object()) {
@@ -511,19 +508,6 @@ private:
             BuildFormObject(form, child, scope, go->transform(), overrides, depth + 1);
         }
         return go;
-    }
-
-    static bool IsPlacementKey(const std::string& key) {
-        return key == "active" || key == "name" || key == "position" || key == "rotation" || key == "scale" ||
-               key == "tag" || key == "layer";
-    }
-    static const json*& PlacementSlot(Placement& p, const std::string& key) {
-        if (key == "position") return p.position;
-        if (key == "rotation") return p.rotation;
-        if (key == "scale") return p.scale;
-        if (key == "tag") return p.tag;
-        if (key == "layer") return p.layer;
-        return p.active;
     }
 
     // A component of a form; `changes` is the instance's override of it ({setting: value}) or
@@ -578,29 +562,9 @@ private:
 
     // Overrides: {"active": false, "name": "...", "<ComponentType>": {setting: value}}
     void ApplyOverrides(json& obj, const json& ov, const std::string& file, const std::string& path) {
-        if (!ov.is_object()) return;  // reported where the instance names it
-        for (auto& [key, value] : ov.items()) {
-            if (key == "active" || key == "name" || key == "position" || key == "rotation" || key == "scale" ||
-                key == "tag" || key == "layer") {
-                obj[key] = value;
-                continue;
-            }
-            std::string objectId = obj.contains("id") && obj["id"].is_string() ? obj["id"].get<std::string>() : "?";
-            if (!value.is_object()) {
-                Error(file, Pointer(path, key), "override of component '" + key + "' on object '" + objectId + "' must be {setting: value}");
-                continue;
-            }
-            bool found = false;
-            if (obj.contains("components") && obj["components"].is_array())
-                for (auto& c : obj["components"])
-                    if (c.is_object() && c.contains("type") && c["type"] == key) {
-                        for (auto& [sk, sv] : value.items()) c[sk] = sv;
-                        found = true;
-                        break;
-                    }
-            if (!found)
-                Error(file, Pointer(path, key), "override names component '" + key + "' that object '" + objectId + "' does not have");
-        }
+        std::vector<data::OverrideProblem> problems;
+        data::MergeOverride(obj, ov, problems);  // not an object: reported where the instance names it
+        for (auto& p : problems) Error(file, Pointer(path, p.key), p.message);
     }
 
     LevelData& data_;

@@ -83,6 +83,8 @@ LevelData* InstallLevelData(Runtime& rt, const std::string& projectRoot);
 // Parses a JSON file; on failure adds an error with line and column. Only regular files within
 // the size and nesting limits (platform/scene/limits.h) are read.
 bool ReadJsonFile(const std::string& file, nlohmann::json& out, std::vector<LoadError>& errors);
+// The same, keeping the file's key order (for tools that write the file back).
+bool ReadJsonFile(const std::string& file, nlohmann::ordered_json& out, std::vector<LoadError>& errors);
 // A path from level data, relative to the project folder: no absolute paths, no "..", nothing
 // that a symlink leads out of the folder. `resolved` is root/relative.
 bool ResolveProjectPath(const std::string& root, const std::string& relative, std::string& resolved, std::string& error);

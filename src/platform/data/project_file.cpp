@@ -44,7 +44,10 @@ static std::string Number(double v) {
     return os.str();
 }
 
-bool ReadJsonFile(const std::string& file, json& out, std::vector<LoadError>& errors) {
+namespace {
+
+template <class Json>
+bool ReadJsonFileAs(const std::string& file, Json& out, std::vector<LoadError>& errors) {
     // Only a regular file of bounded size: a FIFO would block and a device never ends.
     std::error_code ec;
     auto status = fs::status(file, ec);
@@ -80,7 +83,7 @@ bool ReadJsonFile(const std::string& file, json& out, std::vector<LoadError>& er
         return false;
     }
     try {
-        out = json::parse(text);
+        out = Json::parse(text);
         return true;
     } catch (const json::parse_error& e) {
         int line, col;
@@ -96,6 +99,16 @@ bool ReadJsonFile(const std::string& file, json& out, std::vector<LoadError>& er
         errors.push_back({file, "", "not valid JSON: " + (p != std::string::npos ? what.substr(p + 2) : what)});
         return false;
     }
+}
+
+}  // namespace
+
+bool ReadJsonFile(const std::string& file, json& out, std::vector<LoadError>& errors) {
+    return ReadJsonFileAs(file, out, errors);
+}
+
+bool ReadJsonFile(const std::string& file, nlohmann::ordered_json& out, std::vector<LoadError>& errors) {
+    return ReadJsonFileAs(file, out, errors);
 }
 
 bool CheckRelativePath(const std::string& relative, std::string& error) {

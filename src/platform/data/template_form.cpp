@@ -6,27 +6,12 @@
 namespace glint::data {
 using nlohmann::json;
 
-Placement Placement::Of(const json& o) {
-    Placement p;
-    auto get = [&](const char* key) -> const json* {
-        auto it = o.find(key);
-        return it == o.end() ? nullptr : &*it;
-    };
-    p.position = get("position");
-    p.rotation = get("rotation");
-    p.scale = get("scale");
-    p.tag = get("tag");
-    p.layer = get("layer");
-    p.active = get("active");
-    return p;
-}
-
 namespace {
 
-// Keys a plain (not instance) object may have in a compact template.
+// Keys a plain (not instance) object may have in a compact template: every object key but an
+// instance's own and "parent", whose meaning depends on where the template is placed.
 bool PlainKey(const std::string& k) {
-    return k == "id" || k == "name" || k == "position" || k == "rotation" || k == "scale" || k == "tag" ||
-           k == "layer" || k == "active" || k == "components" || k == "children";
+    return IsObjectKey(k) && k != "template" && k != "overrides" && k != "parent";
 }
 
 // False where the loader would report something, or where the object's meaning depends on its

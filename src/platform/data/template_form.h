@@ -13,23 +13,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/data/object_entry.h"
+
 namespace glint {
 
 class ComponentType;
 struct SettingInfo;
 
 namespace data {
-
-// The placement keys of an object entry (null where absent).
-struct Placement {
-    const nlohmann::json* position = nullptr;
-    const nlohmann::json* rotation = nullptr;
-    const nlohmann::json* scale = nullptr;
-    const nlohmann::json* tag = nullptr;
-    const nlohmann::json* layer = nullptr;
-    const nlohmann::json* active = nullptr;
-    static Placement Of(const nlohmann::json& entry);
-};
 
 struct FormEntry {                    // one key of a component other than "type", in key order
     const std::string* key;           // the key as the parsed file holds it

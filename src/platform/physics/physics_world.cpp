@@ -6,6 +6,7 @@
 
 #include <box2d/box2d.h>
 #include <box2d/b2_distance.h>
+#include <box2d/b2_time_of_impact.h>
 
 #include "platform/physics/polygon_decomposition.h"
 #include "platform/scene/limits.h"
@@ -449,6 +450,13 @@ void PhysicsWorld::Flush() {
     dirty_.clear();
     for (size_t i = 0; i < massDirty_.size(); ++i) ApplyMass(massDirty_[i]);
     massDirty_.clear();
+}
+
+void PhysicsWorld::SyncTransforms() {
+    Flush();
+    SyncBodiesFromTransforms(0);
+    SyncCollidersFromTransforms();
+    Flush();
 }
 
 void PhysicsWorld::BuildBody(Rigidbody2D* rb) {
@@ -984,39 +992,74 @@ RaycastHit2D PhysicsWorld::CircleCast(Vec2 origin, float radius, Vec2 direction,
     q.triggers = hitTriggers;
     world_->QueryAABB(&q, box);
 
+    // The touch is found the way the solver finds a moving body's impact (b2TimeOfImpact, with
+    // its target separation), and the normal is the one its contact takes there: from the
+    // shape's nearest feature (a face, or an end's corner) to the circle's centre. So a shot that
+    // only grazes an end within the solver's slop is no touch here either, and a rebound off an
+    // end or a corner leaves along the normal the physics uses.
     b2CircleShape disc;
     disc.m_radius = radius;
-    b2ShapeCastInput in;
-    in.proxyB.Set(&disc, 0);
-    in.transformB.Set(p1, 0);
-    in.translationB = p2 - p1;
+    b2DistanceProxy circle;
+    circle.Set(&disc, 0);
+    b2Sweep moving;
+    moving.localCenter.SetZero();
+    moving.c0 = p1;
+    moving.c = p2;
+    moving.a0 = moving.a = 0;
+    moving.alpha0 = 0;
     RaycastHit2D best;
     float bestLambda = 2;
     for (b2Fixture* f : q.found) {
         const b2Shape* shape = f->GetShape();
+        const b2Transform& at = f->GetBody()->GetTransform();
+        b2Sweep still;
+        still.localCenter.SetZero();
+        still.c0 = still.c = at.p;
+        still.a0 = still.a = at.q.GetAngle();
+        still.alpha0 = 0;
         for (int32 i = 0; i < shape->GetChildCount(); ++i) {
-            in.proxyA.Set(shape, i);
-            in.transformA = f->GetBody()->GetTransform();
+            b2DistanceProxy proxy;
+            proxy.Set(shape, i);
             // A collider the circle overlaps at the origin is passed through, like a ray's start.
             b2DistanceInput overlap;
-            overlap.proxyA = in.proxyA;
-            overlap.proxyB = in.proxyB;
-            overlap.transformA = in.transformA;
-            overlap.transformB = in.transformB;
+            overlap.proxyA = proxy;
+            overlap.proxyB = circle;
+            overlap.transformA = at;
+            overlap.transformB.Set(p1, 0);
             overlap.useRadii = true;
             b2SimplexCache cache;
             cache.count = 0;
             b2DistanceOutput apart;
             b2Distance(&apart, &cache, &overlap);
             if (apart.distance <= 0) continue;
-            b2ShapeCastOutput out;
-            if (!b2ShapeCast(&out, &in) || !(out.lambda < bestLambda)) continue;
-            bestLambda = out.lambda;
+            b2TOIInput toi;
+            toi.proxyA = proxy;
+            toi.proxyB = circle;
+            toi.sweepA = still;
+            toi.sweepB = moving;
+            toi.tMax = 1;
+            b2TOIOutput hit;
+            b2TimeOfImpact(&hit, &toi);
+            if (hit.state != b2TOIOutput::e_touching || !(hit.t < bestLambda)) continue;
+            // The nearest features of the two cores at the touch give the contact's normal.
+            b2Vec2 centre = p1 + hit.t * (p2 - p1);
+            b2DistanceInput near;
+            near.proxyA = proxy;
+            near.proxyB = circle;
+            near.transformA = at;
+            near.transformB.Set(centre, 0);
+            near.useRadii = false;
+            cache.count = 0;
+            b2DistanceOutput features;
+            b2Distance(&features, &cache, &near);
+            b2Vec2 n = features.pointB - features.pointA;
+            if (n.Normalize() < b2_epsilon) n = p1 - p2, n.Normalize();
+            bestLambda = hit.t;
             best.collider = ColliderOf(f);
-            best.point = {out.point.x, out.point.y};
-            best.normal = {out.normal.x, out.normal.y};
-            best.fraction = out.lambda;
-            best.distance = out.lambda * length;
+            best.point = {features.pointA.x + n.x * proxy.m_radius, features.pointA.y + n.y * proxy.m_radius};
+            best.normal = {n.x, n.y};
+            best.fraction = hit.t;
+            best.distance = hit.t * length;
         }
     }
     return best;

@@ -32,6 +32,9 @@ public:
 
     // Builds the bodies and fixtures waiting since their components were enabled or changed.
     void Flush();
+    // Puts every body and collider where its object now is, without a step: what an editor
+    // needs after it moves objects in a world that takes no steps.
+    void SyncTransforms();
     // Bumped by every change that can alter a query's answer: a fixture built or destroyed, a
     // body moved (by code or by a step), enabled or disabled, an object's layer changed.
     // Unchanged (after Flush) means every query answers as before.

@@ -172,10 +172,18 @@ void RenderSystem::Render() {
 
     SDL_Renderer* sdl = device_->renderer();
     SetTarget(nullptr);
-    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
-    SDL_RenderClear(sdl);
     sortedCameras_.assign(cameras_.begin(), cameras_.end());
     std::sort(sortedCameras_.begin(), sortedCameras_.end(), DrawsBefore);
+    // What no camera covers (a window's letterbox bars) takes the first camera's background, so
+    // the bars continue the game's field instead of framing it in black.
+    SDL_Color bars{0, 0, 0, 255};
+    for (Camera* c : sortedCameras_)
+        if (c->isActiveAndEnabled()) {
+            bars = ToSDL(c->backgroundColor);
+            break;
+        }
+    SDL_SetRenderDrawColor(sdl, bars.r, bars.g, bars.b, 255);
+    SDL_RenderClear(sdl);
     for (Camera* c : sortedCameras_)
         if (c->isActiveAndEnabled()) DrawCamera(*c);
     rendered_ = true;

@@ -191,6 +191,27 @@ std::shared_ptr<Sprite> Sprite::MakeProcedural(const std::string& name) {
         }
         return PaintShape(name, S, S, S, [v](Vec2 p) { return PolygonDistance(p, v.data(), 10); });
     }
+    if (name == "star_outline") {  // the star's outline alone: a slot still to fill
+        std::array<Vec2, 10> v;
+        for (int i = 0; i < 10; ++i) {
+            float a = (90.0f + i * 36.0f) * mathf::kDeg2Rad;
+            float r = i % 2 == 0 ? 29.0f : 11.5f;
+            v[static_cast<size_t>(i)] = {c.x + std::cos(a) * r, c.y + std::sin(a) * r};
+        }
+        return PaintShape(name, S, S, S, [v](Vec2 p) { return std::fabs(PolygonDistance(p, v.data(), 10)) - 2.5f; });
+    }
+    if (name == "hexring") {  // a portal's rim: six-sided, so it is never the goal's round ring
+        std::array<Vec2, 6> v;
+        for (int i = 0; i < 6; ++i) {
+            float a = (90.0f + i * 60.0f) * mathf::kDeg2Rad;
+            v[static_cast<size_t>(i)] = {c.x + std::cos(a) * 28.0f, c.y + std::sin(a) * 28.0f};
+        }
+        return PaintShape(name, S, S, S, [v](Vec2 p) { return std::fabs(PolygonDistance(p, v.data(), 6)) - 3.5f; });
+    }
+    if (name == "chevron")  // an open caret pointing along +y: a mark, never a filled shape
+        return PaintShape(name, S, S, S, [](Vec2 p) {
+            return std::min(shape::SegmentDistance(p, {8, 18}, {32, 50}), shape::SegmentDistance(p, {56, 18}, {32, 50})) - 6.0f;
+        });
     if (name == "arrow") {  // points along +x
         const std::array<Vec2, 7> v{{{4, 26}, {38, 26}, {38, 12}, {62, 32}, {38, 52}, {38, 38}, {4, 38}}};
         return PaintShape(name, S, S, S, [v](Vec2 p) { return PolygonDistance(p, v.data(), 7); });

@@ -14,6 +14,8 @@ struct ApplicationState {
     bool quitRequested = false;
     std::vector<std::string> openedUrls;
     std::vector<std::pair<int, Application::UrlObserver>> observers;
+    std::vector<int> vibrations;
+    Application::Vibrator vibrator;
     int nextId = 1;
 };
 ApplicationState& State() {
@@ -52,6 +54,15 @@ int Application::AddUrlObserver(UrlObserver observer) {
 void Application::RemoveUrlObserver(int id) {
     std::erase_if(State().observers, [id](const auto& entry) { return entry.first == id; });
 }
+
+void Application::Vibrate(int milliseconds) {
+    if (milliseconds <= 0) return;
+    auto& s = State();
+    s.vibrations.push_back(milliseconds);
+    if (s.vibrator && !s.headless) s.vibrator(milliseconds);
+}
+void Application::SetVibrator(Vibrator vibrator) { State().vibrator = std::move(vibrator); }
+const std::vector<int>& Application::Vibrations() { return State().vibrations; }
 
 void Application::RequestQuit() { State().quitRequested = true; }
 bool Application::QuitRequested() { return State().quitRequested; }

@@ -22,10 +22,18 @@ public:
     static int AddUrlObserver(UrlObserver observer);
     static void RemoveUrlObserver(int id);
 
+    // A short vibration of the device, where the platform has one (a phone's browser); headless
+    // runs and desktops only record it.
+    using Vibrator = std::function<void(int milliseconds)>;
+    static void Vibrate(int milliseconds);
+    static void SetVibrator(Vibrator vibrator);
+    static const std::vector<int>& Vibrations();  // every vibration asked for, in order
+
     static void RequestQuit();
     static bool QuitRequested();
 
-    // Back to the start state: default frame rate, no addresses, no observers, not headless.
+    // Back to the start state: default frame rate, no addresses, no observers, no vibrations,
+    // not headless.
     static void ResetState();
 };
 

@@ -7,6 +7,7 @@
 #include "platform/input/module.h"
 #include "platform/physics/module.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/camera.h"
 #include "platform/render/module.h"
 #include "platform/ui/module.h"
 #include "platform/ui/ui_system.h"
@@ -30,6 +31,11 @@ Platform InstallPlatform(Runtime& rt, const PlatformOptions& options) {
     p.ui = InstallUI(rt);
     p.physics = InstallPhysics(rt);
     p.audio = InstallAudio(rt, options.audioDevice);
+    // A sound sits on the stereo field where its object is in the main camera's view.
+    p.audio->panOf = [](float x, float y) {
+        const Camera* cam = Camera::main();
+        return cam ? cam->WorldToViewportPoint(Vec3{x, y, 0}).x * 2 - 1 : 0.0f;
+    };
     p.render = InstallRender(rt, options.render);
     return p;
 }

@@ -72,10 +72,10 @@ TEST_F(AudioClipTest, DefaultSoundsAllExist) {
         auto clip = MakeDefaultSound(name);
         ASSERT_NE(clip, nullptr) << name;
         EXPECT_GT(clip->length(), 0.02f) << name;
-        EXPECT_LT(clip->length(), name == "music" ? 30.0f : 1.5f) << name;
+        EXPECT_LT(clip->length(), name == "music" ? 60.0f : 2.0f) << name;
     }
     EXPECT_EQ(MakeDefaultSound("trumpet"), nullptr);
-    EXPECT_NEAR(MakeDefaultSound("music")->length(), 4 * 4 * 60.0f / 96, 1e-3f) << "four bars at 96 bpm";
+    EXPECT_NEAR(MakeDefaultSound("music")->length(), 16 * 4 * 60.0f / 96, 1e-3f) << "sixteen bars at 96 bpm";
 }
 
 TEST_F(AudioClipTest, WavWriterAndReaderRoundTrip) {

@@ -1,8 +1,6 @@
-// Audio sources in game time, with and without a device: how long they play, looping, pausing
-// the game, one-shots, and stopping when their object goes away.
+// Audio sources in game time, without sound, with a device and with an offline mix: how long
+// they play, looping, pausing the game, one-shots, and what happens when their object goes away.
 #include <gtest/gtest.h>
-
-#include <SDL_mixer.h>
 
 #include <cstdlib>
 #include <string>
@@ -10,6 +8,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/audio_system.h"
 #include "platform/audio/module.h"
 #include "platform/audio/synth.h"
 #include "platform/scene/log.h"
@@ -27,16 +26,20 @@ std::shared_ptr<AudioClip> Tone(float seconds) {
     return AudioClip::Synthesize("tone", SynthParams{.duration = seconds});
 }
 
-// Param: whether the runtime opens the (dummy) audio device.
-class AudioSourceTest : public ::testing::TestWithParam<bool> {
+enum class Output { Silent, Device, Offline };
+
+// Param: no sound at all, the (dummy) audio device, or the offline mix rendered with the frames.
+class AudioSourceTest : public ::testing::TestWithParam<Output> {
 protected:
     void SetUp() override {
         RegisterAudioModule();
         AudioMixer::Main()->ResetParameters();
-        audio = InstallAudio(rt, GetParam());
+        audio = InstallAudio(rt, GetParam() == Output::Device);
         const char* driver = std::getenv("SDL_AUDIODRIVER");
-        if (GetParam() && driver && std::string(driver) == "dummy") { ASSERT_TRUE(audio->deviceOpen()); }
+        if (GetParam() == Output::Device && driver && std::string(driver) == "dummy") { ASSERT_TRUE(audio->deviceOpen()); }
+        if (GetParam() == Output::Offline) audio->StartCapture();
     }
+    bool offline() const { return GetParam() == Output::Offline; }
     // An inactive object gets the source, so its settings are in place before it enables.
     AudioSource* MakeSource(std::shared_ptr<AudioClip> clip, bool playOnAwake, const std::string& group = "SFX") {
         GameObject* go = rt.CreateObject("speaker");
@@ -65,7 +68,7 @@ TEST_P(AudioSourceTest, PlaysForExactlyTheClipLengthInGameTime) {
     EXPECT_FALSE(s->isPlaying());
     rt.RunFrames(3, kFrame);  // 0.3 s
     EXPECT_FALSE(s->isPlaying());
-    if (audio->deviceOpen()) { EXPECT_EQ(audio->ChannelOf(*s), -1) << "the device channel is released too"; }
+    if (offline()) { EXPECT_EQ(audio->VoiceOf(*s), 0u) << "the mixer's voice has ended too"; }
 
     s->Play();  // again, from the start
     EXPECT_TRUE(s->isPlaying());
@@ -92,10 +95,14 @@ TEST_P(AudioSourceTest, LoopingSourceKeepsPlayingUntilStopped) {
     rt.RunFrames(45, kFrame);  // 0.75 s: seven and a half times through
     EXPECT_TRUE(s->isPlaying());
     EXPECT_NEAR(s->time(), 0.05f, 1e-3f);
-    if (audio->deviceOpen()) { EXPECT_GE(audio->ChannelOf(*s), 0); }
+    if (audio->sounding()) { EXPECT_NE(audio->VoiceOf(*s), 0u); }
     s->Stop();
     EXPECT_FALSE(s->isPlaying());
-    if (audio->deviceOpen()) { EXPECT_EQ(audio->ChannelOf(*s), -1); }
+    if (offline()) {
+        EXPECT_NE(audio->VoiceOf(*s), 0u) << "a stop fades out";
+        rt.RunFrames(1, kFrame);
+        EXPECT_EQ(audio->VoiceOf(*s), 0u) << "and has ended within a frame";
+    }
 }
 
 TEST_P(AudioSourceTest, SourcePauseHoldsItsPosition) {
@@ -123,15 +130,26 @@ TEST_P(AudioSourceTest, OneShotCountsAsPlayingForItsOwnLength) {
     EXPECT_FALSE(s->isPlaying()) << "Stop ends one-shots too";
 }
 
-TEST_P(AudioSourceTest, DeactivatingOrDestroyingStopsTheSource) {
+// The source stops counting as playing, but what it started plays to its end (a loss sound
+// over the reload, a button's click over the scene it loads); a loop fades out instead.
+TEST_P(AudioSourceTest, DeactivatingOrDestroyingEndsTheSourceButNotItsSound) {
     AudioSource* a = MakeSource(Tone(1.0f), true);
-    AudioSource* b = MakeSource(Tone(1.0f), true);
-    if (audio->deviceOpen()) { ASSERT_EQ(Mix_Playing(-1), 2); }
+    AudioSource* b = MakeSource(Tone(0.5f), true);
+    AudioSource* c = MakeSource(Tone(0.2f), false);
+    c->loop = true;
+    c->Play();
+    MixEngine& mix = audio->engine();
+    if (audio->sounding()) { ASSERT_EQ(mix.activeVoices(), 3); }
     a->gameObject()->SetActive(false);
     EXPECT_FALSE(a->isPlaying());
     rt.Destroy(b->gameObject());
+    rt.Destroy(c->gameObject());
     rt.RunFrames(1, kFrame);
-    if (audio->deviceOpen()) { EXPECT_EQ(Mix_Playing(-1), 0); }
+    if (offline()) {
+        EXPECT_EQ(mix.activeVoices(), 2) << "the loop has faded out; the two clips play on";
+        rt.RunFrames(30, kFrame);  // 0.53 s
+        EXPECT_EQ(mix.activeVoices(), 1) << "the half-second clip has played to its end";
+    }
     a->gameObject()->SetActive(true);
     EXPECT_TRUE(a->isPlaying()) << "playOnAwake plays again on each enable";
 }
@@ -160,10 +178,8 @@ TEST_P(AudioSourceTest, MixerParameterDrivesItsGroupOnly) {
     EXPECT_EQ(sfx->effectiveVolume(), 0.0f);
     EXPECT_FLOAT_EQ(music->effectiveVolume(), 0.5f);
     EXPECT_TRUE(sfx->isPlaying()) << "a silenced source still plays";
-    if (audio->deviceOpen()) {
-        EXPECT_EQ(audio->channelVolume(audio->ChannelOf(*sfx)), 0);
-        EXPECT_EQ(audio->channelVolume(audio->ChannelOf(*music)), MIX_MAX_VOLUME / 2);
-        EXPECT_LT(audio->ChannelOf(*music), AudioSystem::kMusicChannels) << "music has its own channels";
+    if (audio->sounding()) {
+        EXPECT_FLOAT_EQ(audio->engine().voiceGain(audio->VoiceOf(*music)), 0.5f) << "the source's own volume";
     }
 
     ASSERT_TRUE(mixer.SetFloat("sfxVolume", 0));
@@ -171,7 +187,6 @@ TEST_P(AudioSourceTest, MixerParameterDrivesItsGroupOnly) {
     rt.RunFrames(1, kFrame);
     EXPECT_FLOAT_EQ(sfx->effectiveVolume(), 1.0f);
     EXPECT_NEAR(music->effectiveVolume(), 0.05f, 1e-6f);
-    if (audio->deviceOpen()) { EXPECT_EQ(audio->channelVolume(audio->ChannelOf(*sfx)), MIX_MAX_VOLUME); }
 
     sfx->mute = true;
     EXPECT_EQ(sfx->effectiveVolume(), 0.0f);
@@ -185,7 +200,10 @@ TEST_P(AudioSourceTest, UnknownGroupFallsBackToEffectsWithAnError) {
     EXPECT_EQ(s->effectiveVolume(), 0.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Audio, AudioSourceTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Device" : "Headless"; });
+INSTANTIATE_TEST_SUITE_P(Audio, AudioSourceTest, ::testing::Values(Output::Silent, Output::Device, Output::Offline),
+                         [](const auto& info) {
+                             return info.param == Output::Silent ? "Headless"
+                                    : info.param == Output::Device ? "Device" : "Offline";
+                         });
 
 }  // namespace
