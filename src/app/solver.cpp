@@ -31,6 +31,7 @@
 #include "level/collectible_behavior.h"
 #include "level/progress_keys.h"
 #include "platform/data/atomic_file.h"
+#include "platform/data/canonical_json.h"
 #include "platform/data/level_data.h"
 #include "platform/input/input_system.h"
 #include "platform/input/scripted_input.h"
@@ -828,7 +829,9 @@ bool WriteLevelFiles(const SolveOptions& o, const LevelFigures& f) {
         std::error_code ec;
         fs::create_directories(out.parent_path(), ec);
         std::string why;
-        if (!data::ReplaceFile(out.string(), doc.dump(2) + "\n", why)) {
+        // In the project's canonical form, so a new solution reads as the lines that changed.
+        std::string text = data::CanonicalText(nlohmann::ordered_json::parse(doc.dump()));
+        if (!data::ReplaceFile(out.string(), text, why)) {
             std::fprintf(stderr, "glint: level %d: '%s' not written (the old one stays): %s\n", f.level, out.string().c_str(),
                          why.c_str());
             return false;

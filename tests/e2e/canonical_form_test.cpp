@@ -71,13 +71,23 @@ std::string ReadText(const fs::path& p) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// Every JSON file under assets/: the game's project and the demo and bench projects.
 std::vector<fs::path> ShippedJson() {
-    std::vector<fs::path> out{fs::path(GLINT_ASSETS_DIR) / "project.json"};
-    for (const char* folder : {"scenes", "templates", "solutions", "hints"})
-        for (auto& e : fs::directory_iterator(fs::path(GLINT_ASSETS_DIR) / folder))
-            if (e.path().extension() == ".json") out.push_back(e.path());
+    std::vector<fs::path> out;
+    for (auto& e : fs::recursive_directory_iterator(GLINT_ASSETS_DIR))
+        if (e.is_regular_file() && e.path().extension() == ".json") out.push_back(e.path());
     std::sort(out.begin(), out.end());
     return out;
+}
+
+TEST(CanonicalText, EveryShippedFileIsInIt) {
+    size_t files = 0;
+    for (const fs::path& file : ShippedJson()) {
+        ++files;
+        EXPECT_EQ(ReadText(file), data::CanonicalText(Json::parse(ReadText(file))))
+            << file << " is not in the canonical form: build/src/app/glint format " << file.string();
+    }
+    EXPECT_GT(files, 200u);
 }
 
 TEST(CanonicalText, FormattingTwiceChangesNothingAndKeepsEveryValue) {
