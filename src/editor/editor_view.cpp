@@ -353,18 +353,19 @@ void EditorView::DrawTreeNode(int node, const std::vector<std::vector<int>>& chi
     std::string label = n.name + (n.instanceRoot() ? "  [" + n.templateName + "]" : "") + "##" + std::to_string(node);
     GameObject* sel = scene_.object(scene_.selected);
     if (reveal_ && go && sel && sel != go && sel->transform()->IsChildOf(go->transform())) ImGui::SetNextItemOpen(true);
+    if (n.sceneEntry()) {  // its lock, before its name: a locked object is not picked by clicks in the view
+        bool locked = scene_.Locked(node);
+        ImGui::PushStyleColor(ImGuiCol_Button, locked ? ImVec4(0.55f, 0.42f, 0.12f, 1) : ImVec4(0.16f, 0.18f, 0.24f, 1));
+        if (ImGui::SmallButton(((locked ? "L##lock" : "-##lock") + std::to_string(node)).c_str())) scene_.SetLocked(node, !locked);
+        ImGui::PopStyleColor();
+        if (ImGui::IsItemHovered())
+            ImGui::SetTooltip(locked ? "Locked: clicks in the view pass it over. Click to unlock." : "Click to lock it against clicks in the view.");
+        ImGui::SameLine();
+    }
     bool open = ImGui::TreeNodeEx(label.c_str(), flags);
     if (reveal_ && scene_.selected == node) ImGui::SetScrollHereY();
     if (inactive) ImGui::PopStyleColor();
     if (ImGui::IsItemClicked() && !ImGui::IsItemToggledOpen()) scene_.selected = node;
-    if (n.sceneEntry()) {  // a locked object is not picked by clicks in the view
-        bool locked = scene_.Locked(node);
-        ImGui::SameLine(ImGui::GetContentRegionMax().x - ImGui::CalcTextSize("unlock").x - 8);
-        if (ImGui::SmallButton(((locked ? "locked##lock" : "lock##lock") + std::to_string(node)).c_str()))
-            scene_.SetLocked(node, !locked);
-        if (ImGui::IsItemHovered())
-            ImGui::SetTooltip(locked ? "Locked: clicks in the view pass it over. Click to unlock." : "Click to lock it against clicks in the view.");
-    }
     if (n.sceneEntry() && ImGui::BeginDragDropSource()) {
         ImGui::SetDragDropPayload("glint-node", &node, sizeof node);
         ImGui::TextUnformatted(n.name.c_str());
