@@ -190,6 +190,7 @@ int RunCommandLine(int argc, const char* const* argv) {
     if (*demo) return RunDemo(assets, out, levels);
     if (*edit) {
         eo.assets = assets;
+        eo.dataDir = common.dataDir;
         return RunEdit(eo);
     }
     if (*solve) {

@@ -56,6 +56,11 @@ EditorApp::EditorApp(const EditOptions& o, SDL_Renderer* window) : options_(o), 
     so.assets = o.assets;
     so.editMode = true;
     so.render = window ? RenderOptions::Window(window) : RenderOptions::Offscreen(720, 1280);
+    // Play-tests keep the progress of that folder (cards seen, levels open); none: a fresh store.
+    if (!o.dataDir.empty()) {
+        so.persistentPrefs = true;
+        so.dataDir = o.dataDir;
+    }
     session_ = std::make_unique<Session>(so);
     if (!session_->ok()) {
         error_ = "the project in '" + o.assets + "' cannot be loaded";
@@ -143,6 +148,12 @@ void EditorApp::Frame(float dt, float width, float height, editor::PointerState*
 
 void EditorApp::Play() {
     Runtime& rt = session_->runtime();
+    // A level the loader refuses would start as a black screen: say why, and stay in the edit.
+    if (auto problems = scene_->Validate(); !problems.empty()) {
+        view_->status = "cannot play the edited level: " + problems.front() +
+                        (problems.size() > 1 ? " (and " + std::to_string(problems.size() - 1) + " more)" : "");
+        return;
+    }
     scene_->Suspend();
     // The edited level, not its file, each time the game loads it (restarts included).
     nlohmann::json edited = nlohmann::json::parse(scene_->model().doc().dump());

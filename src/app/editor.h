@@ -18,6 +18,7 @@ struct EditOptions {
     int scene = 1;
     std::string screenshot;  // headless: the PNG to write
     std::string select;      // id of the object to select at the start
+    std::string dataDir;     // preferences folder for play-tests; empty: a store in memory
 };
 
 int RunEdit(const EditOptions& options);

@@ -128,3 +128,27 @@ TEST_F(EditorFixture, PlayRunsTheEditedLevelAndStopReturnsToTheEdit) {
     EXPECT_TRUE(s.Undo());  // the edit history survived the play-test
     EXPECT_NEAR(s.object(s.FindNode("goal"))->transform()->position().x, 0.0f, 1e-5f);
 }
+
+TEST_F(EditorFixture, PlayOnALevelTheLoaderRefusesSaysWhyAndStaysInTheEdit) {
+    EditOptions o;
+    o.assets = project.root();
+    o.scene = 1;
+    EditorApp app(o, nullptr);
+    ASSERT_TRUE(app.ok()) << app.error();
+    app.session().platform().render->drawFrames = false;
+    auto& s = app.scene();
+    std::string error;
+    // Written into the level without the live checks (as a hand edit on disk would be).
+    int wall = s.FindNode("pillar_left");
+    ASSERT_GE(wall, 0);
+    ASSERT_TRUE(s.model().SetSetting(s.nodes()[static_cast<size_t>(wall)], "BoxCollider2D", 0, "size",
+                                     editor::Doc::parse("[-1, 1]"), error)) << error;
+    editor::Doc edited = s.model().doc();
+    app.Play();
+    EXPECT_FALSE(app.view().playing);
+    EXPECT_TRUE(app.session().runtime().editMode);
+    EXPECT_NE(app.view().status.find("cannot play"), std::string::npos) << app.view().status;
+    EXPECT_NE(app.view().status.find("size"), std::string::npos) << app.view().status;
+    EXPECT_EQ(s.model().doc(), edited);
+    EXPECT_NE(s.object(wall), nullptr) << "the edit is still on screen";
+}
