@@ -221,9 +221,13 @@ test('storage refused: the game says so and runs in memory', async () => {
 test('wrong-shaped stored entries are set aside, the player is told and saving resumes', async () => {
   const b = await launch(freshProfile());
   try {
-    // The store as the game leaves it, then two entries no file could be made from.
-    const first = await open(b, url);
-    await waitForScene(first.page, 1);
+    // The store as the game leaves it, then two entries no file could be made from, written
+    // from a page of the site that does not use the store (the game's own saves would remove them).
+    const visit = await open(b, url);
+    await waitForScene(visit.page, 1);
+    await visit.page.close();
+    const first = { page: await b.newPage() };
+    await first.page.goto(url + 'index.html?nostorage&nosw', { waitUntil: 'load' });
     await first.page.evaluate(() => new Promise((resolve, reject) => {
       const req = indexedDB.open('/glint');
       req.onerror = () => reject(new Error('cannot open the store'));
