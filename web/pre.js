@@ -118,6 +118,7 @@ function setAsideDamaged(idb, folder, done) {
     tx.onerror = function (e) { e.preventDefault(); db.close(); finish(0); };
     tx.oncomplete = function () {
       if (!bad.length) { db.close(); finish(0); return; }
+      console.warn('glint: damaged stored entries: ' + bad.map(function (b) { return String(b.key); }).join(', '));
       keepCopies(idb, bad, function () {
         var del = db.transaction([STORE], 'readwrite');
         bad.forEach(function (b) { del.objectStore(STORE).delete(b.key); });

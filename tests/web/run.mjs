@@ -308,9 +308,13 @@ test('a browser that may drop the progress is told about the home screen once', 
 test('wrong-shaped stored entries are set aside, the player is told and saving resumes', async () => {
   const b = await launch(freshProfile());
   try {
-    // The store as the game leaves it, then two entries no file could be made from.
-    const first = await open(b, url);
-    await waitForScene(first.page, 1);
+    // The store as the game leaves it, then two entries no file could be made from, written
+    // from a page of the site that does not use the store (the game's own saves would remove them).
+    const visit = await open(b, url);
+    await waitForScene(visit.page, 1);
+    await visit.page.close();
+    const first = { page: await b.newPage() };
+    await first.page.goto(url + 'index.html?nostorage&nosw', { waitUntil: 'load' });
     await first.page.evaluate(() => new Promise((resolve, reject) => {
       const req = indexedDB.open('/glint');
       req.onerror = () => reject(new Error('cannot open the store'));
