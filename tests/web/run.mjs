@@ -291,12 +291,15 @@ test('a browser that may drop the progress is told about the home screen once', 
   const b = await launch(freshProfile());
   try {
     const first = await open(b, url);
+    // The request goes with the first touch (a tap in the bar above the game).
+    await first.page.touchscreen.tap(195, 10);
     await first.page.waitForFunction(() => window.glintStorageKept !== undefined, { timeout: 10000 });
     const told = await first.page.evaluate(() => ({ kept: window.glintStorageKept, said: !!window.glintSuggestedHomeScreen,
       notice: document.getElementById('notice').textContent }));
     if (!told.kept && !told.said) throw new Error('storage may be dropped and nothing was said: ' + JSON.stringify(told));
     await first.page.close();
     const again = await open(b, url);
+    await again.page.touchscreen.tap(195, 10);
     await again.page.waitForFunction(() => window.glintStorageKept !== undefined, { timeout: 10000 });
     if (await again.page.evaluate(() => !!window.glintSuggestedHomeScreen)) throw new Error('the suggestion came twice');
     console.log(`    persist() ${told.kept ? 'granted' : 'refused'}; suggestion ${told.said ? 'shown once' : 'not needed'}`);
@@ -388,91 +391,6 @@ test('a write the browser refuses is kept, told once, and saved when room return
     await waitFrames(again.page, 2);
     const prefs = await again.page.evaluate(() => window.glintPrefs);
     if (prefs.LEVEL_001_COMPLETE !== 1) throw new Error('the win was lost: ' + JSON.stringify(prefs));
-  } finally { await b.close(); }
-});
-
-test('the canvas holds the device pixels, the page and bars take the field colour', async () => {
-  const { page, problems } = await open(browserA, url);
-  await waitForScene(page, 1);
-  await waitFrames(page, 10);
-  const box = await page.evaluate(() => {
-    const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
-    return { w: c.width, h: c.height, cssW: r.width, cssH: r.height, dpr: devicePixelRatio,
-      bg: getComputedStyle(document.body).backgroundColor, theme: document.querySelector('meta[name=theme-color]').content };
-  });
-  // The phone is 3x: the drawing buffer is its CSS box at 3x, not a 2x one stretched.
-  if (box.w !== Math.round(box.cssW * 3) || box.h !== Math.round(box.cssH * 3))
-    throw new Error('the canvas is not at the device pixel ratio: ' + JSON.stringify(box));
-  if (box.bg !== 'rgb(5, 6, 15)' || box.theme !== '#05060f') throw new Error('the page is not in the field colour: ' + JSON.stringify(box));
-  // A pixel in the bar above the game (the phone is taller than 9:16) and one of the page.
-  const shot = await page.screenshot({ encoding: 'base64', clip: { x: 2, y: 2, width: 1, height: 1 } });
-  const px = await page.evaluate(async (b64) => {
-    const img = new Image();
-    img.src = 'data:image/png;base64,' + b64;
-    await img.decode();
-    const c = document.createElement('canvas');
-    c.width = c.height = 1;
-    const g = c.getContext('2d');
-    g.drawImage(img, 0, 0, 1, 1);
-    return Array.from(g.getImageData(0, 0, 1, 1).data);
-  }, shot);
-  if (Math.abs(px[0] - 5) > 3 || Math.abs(px[1] - 6) > 3 || Math.abs(px[2] - 15) > 3)
-    throw new Error('the bar is not the field colour: ' + px);
-  if (problems.length) throw new Error(problems.join('\n'));
-  await page.close();
-});
-
-test('the canvas keeps inside the safe area, and follows it', async () => {
-  const { page } = await open(browserA, url);
-  await waitForScene(page, 1);
-  // A notched phone: 47 pt at the top, 34 pt at the home bar.
-  await page.evaluate(() => {
-    document.documentElement.style.setProperty('--safe-top', '47px');
-    document.documentElement.style.setProperty('--safe-bottom', '34px');
-  });
-  await waitFrames(page, 5);
-  const box = await page.evaluate(() => {
-    const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
-    return { top: r.top, bottom: r.bottom, left: r.left, right: r.right, w: c.width, h: c.height };
-  });
-  if (box.top !== 47 || box.bottom !== 844 - 34 || box.left !== 0 || box.right !== 390)
-    throw new Error('the canvas is not the safe area: ' + JSON.stringify(box));
-  if (box.h !== (844 - 81) * 3) throw new Error('the drawing buffer did not follow: ' + JSON.stringify(box));
-  // The HUD's corner (the top of the game's screen) is below the notch.
-  const corner = await toPage(page, 0, 8);
-  if (!(corner.y >= 47)) throw new Error('the top of the game is under the notch: ' + JSON.stringify(corner));
-  await page.close();
-});
-
-test('Escape opens the menu and goes back one page each time, down to play', async () => {
-  const { page } = await open(browserA, url);
-  await waitForScene(page, 1);
-  await waitFrames(page, 10);
-  const shown = () => page.evaluate(() => window.Module._glint_menu_page());
-  const seen = [await shown()];
-  for (let i = 0; i < 3; i++) {
-    await page.keyboard.press('Escape');
-    await waitFrames(page, 4);
-    seen.push(await shown());
-  }
-  // Play, the level select, back to play, the level select again.
-  if (JSON.stringify(seen) !== '[0,2,0,2]') throw new Error('pages: ' + JSON.stringify(seen));
-  await page.close();
-});
-
-test('a browser that may drop the progress is told about the home screen once', async () => {
-  const b = await launch(freshProfile());
-  try {
-    const first = await open(b, url);
-    await first.page.waitForFunction(() => window.glintStorageKept !== undefined, { timeout: 10000 });
-    const told = await first.page.evaluate(() => ({ kept: window.glintStorageKept, said: !!window.glintSuggestedHomeScreen,
-      notice: document.getElementById('notice').textContent }));
-    if (!told.kept && !told.said) throw new Error('storage may be dropped and nothing was said: ' + JSON.stringify(told));
-    await first.page.close();
-    const again = await open(b, url);
-    await again.page.waitForFunction(() => window.glintStorageKept !== undefined, { timeout: 10000 });
-    if (await again.page.evaluate(() => !!window.glintSuggestedHomeScreen)) throw new Error('the suggestion came twice');
-    console.log(`    persist() ${told.kept ? 'granted' : 'refused'}; suggestion ${told.said ? 'shown once' : 'not needed'}`);
   } finally { await b.close(); }
 });
 
