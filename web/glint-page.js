@@ -23,7 +23,6 @@
     glintFirstFrame: function () {
       window.glintFirstFrameAt = performance.now();
       status.textContent = '';
-      keepStorage();
     },
     onAbort: function (what) { status.textContent = 'The game stopped: ' + what; },
     // The launch's and the win's buzz (the game leaves it out when effects are off).
@@ -73,8 +72,13 @@
   });
 
   // Progress lives in the site's storage, which a browser may clear when space runs short or
-  // (Safari) after a week without a visit. Ask to keep it; where the answer is no, or the
-  // browser drops it anyway unless the game is on the home screen, say so once.
+  // (Safari) after a week without a visit. Ask to keep it at the first touch (some browsers
+  // only answer a request made from a gesture); where the answer is no, or the browser drops it
+  // anyway unless the game is on the home screen, say so once.
+  var asked = false;
+  ['pointerdown', 'touchend', 'keydown'].forEach(function (t) {
+    document.addEventListener(t, function () { if (!asked) { asked = true; keepStorage(); } }, true);
+  });
   function keepStorage() {
     var installed = (window.matchMedia && (matchMedia('(display-mode: standalone)').matches ||
       matchMedia('(display-mode: fullscreen)').matches)) || navigator.standalone === true;

@@ -291,12 +291,15 @@ test('a browser that may drop the progress is told about the home screen once', 
   const b = await launch(freshProfile());
   try {
     const first = await open(b, url);
+    // The request goes with the first touch (a tap in the bar above the game).
+    await first.page.touchscreen.tap(195, 10);
     await first.page.waitForFunction(() => window.glintStorageKept !== undefined, { timeout: 10000 });
     const told = await first.page.evaluate(() => ({ kept: window.glintStorageKept, said: !!window.glintSuggestedHomeScreen,
       notice: document.getElementById('notice').textContent }));
     if (!told.kept && !told.said) throw new Error('storage may be dropped and nothing was said: ' + JSON.stringify(told));
     await first.page.close();
     const again = await open(b, url);
+    await again.page.touchscreen.tap(195, 10);
     await again.page.waitForFunction(() => window.glintStorageKept !== undefined, { timeout: 10000 });
     if (await again.page.evaluate(() => !!window.glintSuggestedHomeScreen)) throw new Error('the suggestion came twice');
     console.log(`    persist() ${told.kept ? 'granted' : 'refused'}; suggestion ${told.said ? 'shown once' : 'not needed'}`);
