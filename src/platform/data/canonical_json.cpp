@@ -1,6 +1,8 @@
 #include "platform/data/canonical_json.h"
 
 #include <charconv>
+#include <cstdio>
+#include <version>
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
@@ -137,8 +139,18 @@ std::string NumberText(const Json& number) {
     float f = static_cast<float>(d);
     if (!std::isfinite(f) || !std::isfinite(d)) return number.dump();
     char buf[64];
+#if defined(__cpp_lib_to_chars)
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
     std::string text(buf, ec == std::errc() ? end : buf);
+#else
+    // A standard library without floating-point to_chars (the browser build's): the shortest
+    // %g text that reads back as the same float.
+    std::string text;
+    for (int digits = 1; digits <= 9 && text.empty(); ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(f));
+        if (static_cast<float>(std::strtod(buf, nullptr)) == f) text = buf;
+    }
+#endif
     // Read back the way the loader reads it: as a double, then narrowed.
     if (text.empty() || static_cast<float>(std::strtod(text.c_str(), nullptr)) != f) return Json(static_cast<double>(f)).dump();
     // Keep it a JSON number of the float kind ("2" would read back as an integer).
