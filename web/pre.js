@@ -57,7 +57,6 @@ Module.preRun.push(function () {
         tell('Progress is saved again.');
       }
       Module.glintSaveFailing = failing;
-      if (Module.glintSynced) Module.glintSynced(err);
       if (again) { again = false; Module.glintSyncStorage(); }
     });
   };

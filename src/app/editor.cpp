@@ -55,7 +55,7 @@ EditorApp::EditorApp(const EditOptions& o, SDL_Renderer* window) : options_(o), 
     SessionOptions so;
     so.assets = o.assets;
     so.editMode = true;
-    so.render = window ? RenderOptions::Window(window) : RenderOptions::Offscreen(720, 1280);
+    so.render = window ? RenderOptions::Window(window) : RenderOptions::Offscreen(Screen::kDefaultWidth, Screen::kDefaultHeight);
     // Play-tests keep the progress of that folder (cards seen, levels open); none: a fresh store.
     if (!o.dataDir.empty()) {
         so.persistentPrefs = true;
@@ -311,8 +311,8 @@ int RunHeadlessEdit(const EditOptions& o) {
         std::fprintf(stderr, "glint: %s\n", app.error().c_str());
         return 2;
     }
-    app.Frame(1.0f / 60, 720, 1280);
-    app.Frame(1.0f / 60, 720, 1280);
+    app.Frame(1.0f / 60, Screen::kDefaultWidth, Screen::kDefaultHeight);
+    app.Frame(1.0f / 60, Screen::kDefaultWidth, Screen::kDefaultHeight);
     std::printf("scene %d in the editor: %zu objects\n", o.scene, app.scene().nodes().size());
     if (!o.screenshot.empty() && !app.session().platform().render->WritePNG(o.screenshot)) return 1;
     return 0;
@@ -333,7 +333,7 @@ int RunEdit(const EditOptions& o) {
         SDL_Quit();
         return 1;
     }
-    Screen::Set(720, 1280);
+    Screen::SetDefault();
     SDL_RenderSetLogicalSize(renderer, Screen::width, Screen::height);
     int code = 0;
     {
@@ -363,9 +363,10 @@ int RunEdit(const EditOptions& o) {
                 int ww, wh, mx, my;
                 SDL_GetWindowSize(window, &ww, &wh);
                 Uint32 buttons = SDL_GetMouseState(&mx, &my);
-                float scale = std::min(ww / 720.0f, wh / 1280.0f);
-                p.x = (static_cast<float>(mx) - (ww - 720 * scale) / 2) / scale;
-                p.y = (static_cast<float>(my) - (wh - 1280 * scale) / 2) / scale;
+                const float sw = Screen::kDefaultWidth, sh = Screen::kDefaultHeight;
+                float scale = std::min(ww / sw, wh / sh);
+                p.x = (static_cast<float>(mx) - (ww - sw * scale) / 2) / scale;
+                p.y = (static_cast<float>(my) - (wh - sh * scale) / 2) / scale;
                 p.left = buttons & SDL_BUTTON(SDL_BUTTON_LEFT);
                 p.right = buttons & (SDL_BUTTON(SDL_BUTTON_RIGHT) | SDL_BUTTON(SDL_BUTTON_MIDDLE));
                 Uint64 now = SDL_GetPerformanceCounter();

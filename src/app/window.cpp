@@ -56,7 +56,6 @@ struct WindowGame {
     bool hidden = false;
     bool firstFrame = true;
     int prefsObserver = -1;
-    int code = 0;
     double maxPixelRatio = page::kMaxPixelRatio;
 
     ~WindowGame() {
@@ -145,7 +144,7 @@ int RunWindow(const std::string& assets, const std::string& dataDir, bool analyt
     }
     auto game = std::make_unique<WindowGame>();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    int w = 720, h = 1280;
+    int w = Screen::kDefaultWidth, h = Screen::kDefaultHeight;
     // A page starts at 1x: the renderer decides how far past it the canvas goes.
     if (!page::CanvasPixels(w, h, 1.0)) FitToDisplay(w, h);
     // In a page the window is sized in drawing-buffer pixels (page::CanvasPixels), so no high-DPI flag.
@@ -173,10 +172,10 @@ int RunWindow(const std::string& assets, const std::string& dataDir, bool analyt
             else
                 Screen::Set(std::max(h, 160) * 9 / 16, std::max(h, 160));
         } else {
-            Screen::Set(720, 1280);
+            Screen::SetDefault();
         }
     } else {
-        Screen::Set(720, 1280);
+        Screen::SetDefault();
     }
     SDL_RenderSetLogicalSize(game->renderer, Screen::width, Screen::height);  // letterboxed portrait
     if (browser) Application::SetVibrator([](int ms) { page::Vibrate(ms); });
@@ -222,14 +221,13 @@ int RunWindow(const std::string& assets, const std::string& dataDir, bool analyt
 
     WindowGame* running = game.release();
     shown = running;
-    int code = 0;
+    // The game ends by quitting or closing the window, never with a failure: the code is 0.
     DriveFrames(LoopMode::Host, [running] { return running->Frame(); },
-              [running, &code] {
-                  if (!HostOwnsLoop()) code = running->code;
+              [running] {
                   shown = nullptr;
                   delete running;
               });
-    return code;
+    return 0;
 }
 
 #ifdef __EMSCRIPTEN__

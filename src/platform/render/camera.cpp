@@ -13,8 +13,8 @@
 
 namespace glint {
 
-int Screen::width = 720;
-int Screen::height = 1280;
+int Screen::width = Screen::kDefaultWidth;
+int Screen::height = Screen::kDefaultHeight;
 
 Vec2 RenderTargetSize(const RenderTexture* t);  // render_texture.cpp; screen when null
 

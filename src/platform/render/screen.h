@@ -4,9 +4,13 @@
 namespace glint {
 
 struct Screen {
-    static int width;   // 720 x 1280 portrait by default (the logical size of the window)
+    // The game's logical portrait size: the window's, headless runs' and the editor's.
+    static constexpr int kDefaultWidth = 720;
+    static constexpr int kDefaultHeight = 1280;
+    static int width;   // kDefaultWidth x kDefaultHeight until set
     static int height;
     static void Set(int w, int h) { width = w; height = h; }
+    static void SetDefault() { Set(kDefaultWidth, kDefaultHeight); }
 };
 
 }  // namespace glint
