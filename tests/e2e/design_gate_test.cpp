@@ -32,6 +32,8 @@
 #include "platform/services/preferences.h"
 #include "platform/scene/time.h"
 
+#include "support/shipped_solutions.h"
+
 using namespace glint;
 using nlohmann::json;
 namespace fs = std::filesystem;
@@ -328,13 +330,7 @@ std::string SolutionPath(int level) {
     return (fs::path(Assets()) / "solutions" / name).string();
 }
 
-std::vector<int> ShippedSolutions() {
-    std::vector<int> out;
-    for (auto& e : fs::directory_iterator(fs::path(Assets()) / "solutions"))
-        if (e.path().extension() == ".json") out.push_back(std::stoi(e.path().stem().string()));
-    std::sort(out.begin(), out.end());
-    return out;
-}
+std::vector<int> ShippedSolutions() { return test::SolvedLevels(); }
 
 // Runs frames until the scene count of loads moves past `loads` (at most `limit` frames).
 bool FramesUntilLoaded(Session& s, int loads, int limit) {

@@ -12,6 +12,8 @@
 #include "lighting/light2d.h"
 #include "platform/scene/game_object.h"
 
+#include "support/shipped_solutions.h"
+
 using namespace glint;
 namespace fs = std::filesystem;
 
@@ -19,13 +21,7 @@ namespace {
 
 std::string Assets() { return GLINT_ASSETS_DIR; }
 
-std::vector<int> SolvedLevels() {
-    std::vector<int> levels;
-    for (auto& e : fs::directory_iterator(fs::path(Assets()) / "solutions"))
-        if (e.path().extension() == ".json") levels.push_back(std::stoi(e.path().stem().string()));
-    std::sort(levels.begin(), levels.end());
-    return levels;
-}
+using test::SolvedLevels;
 
 std::string Key(const char* fmt, int level) {
     char buf[64];

@@ -16,6 +16,8 @@
 #include "platform/audio/loudness.h"
 #include "platform/audio/mix_engine.h"
 
+#include "support/shipped_solutions.h"
+
 using namespace glint;
 namespace fs = std::filesystem;
 
@@ -23,13 +25,7 @@ namespace {
 
 std::string Assets() { return GLINT_ASSETS_DIR; }
 
-std::vector<int> SolvedLevels() {
-    std::vector<int> levels;
-    for (auto& e : fs::directory_iterator(fs::path(Assets()) / "solutions"))
-        if (e.path().extension() == ".json") levels.push_back(std::stoi(e.path().stem().string()));
-    std::sort(levels.begin(), levels.end());
-    return levels;
-}
+using test::SolvedLevels;
 
 std::string Solution(int level) {
     char name[32];
