@@ -309,7 +309,9 @@ void EditorView::DrawTools() {
     if (ImGui::DragFloat("##step", &gridStep_, 0.05f, 0.05f, 5.0f, "%.2f") && snap_) scene_.grid = gridStep_;
     ImGui::SameLine();
     ImGui::Text("%s%s", scene_.model().dirty() ? "* " : "", scene_.file().c_str());
-    if (!status.empty()) ImGui::TextUnformatted(status.c_str());
+    // The status line is always there, empty or not, so the panels below never move when a
+    // message comes or goes (and a click meant for one row never lands on another).
+    ImGui::TextUnformatted(status.empty() ? " " : status.c_str());
 }
 
 void EditorView::DrawTree() {
