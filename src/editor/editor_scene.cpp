@@ -213,6 +213,16 @@ void EditorScene::EditMoment(GameObject* go, Component* only) {
     }
 }
 
+Doc EditorScene::SettingValue(const Component& c, const Doc& entry, const std::string& setting, bool& written) const {
+    written = entry.is_object() && entry.contains(setting);
+    if (written) return entry[setting];
+    const SettingInfo* info = c.type().FindSetting(setting);
+    if (!info || !info->write) return Doc();
+    nlohmann::json live;
+    info->write(c, live);
+    return Doc::parse(live.dump());
+}
+
 int EditorScene::SelectAt(Vec2 p) {
     // Every scene object under the point with the area of what it shows there.
     std::map<int, float> under;

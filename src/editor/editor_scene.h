@@ -36,6 +36,9 @@ public:
     int NodeOf(const GameObject* go) const;  // -1 when not one of the scene's
     int FindNode(const std::string& id) const;
     Doc Effective(int node) const;
+    // A setting as the game will use it: the file's value (`written` true), or where the file
+    // sets none the live component's, which is the registry's default (`written` false).
+    Doc SettingValue(const Component& c, const Doc& componentEntry, const std::string& setting, bool& written) const;
 
     int selected = -1;
     float grid = 0;  // world units; 0: no snapping

@@ -492,7 +492,15 @@ void EditorView::DrawComponent(int node, Component* c, int occurrence, const Doc
         Report(scene_.SetSetting(node, c->type().name(), occurrence, "enabled", Doc(enabled), error), error, "");
     for (const SettingInfo& s : c->type().settings()) {
         ImGui::PushID(s.name.c_str());
-        DrawSetting(node, c, occurrence, s, data.contains(s.name) ? data[s.name] : Doc());
+        // What the game will use; a value the file does not set is the default, drawn dimmer.
+        bool written = false;
+        Doc value = scene_.SettingValue(*c, data, s.name, written);
+        if (!written) ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled));
+        DrawSetting(node, c, occurrence, s, value);
+        if (!written) {
+            ImGui::PopStyleColor();
+            if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s is not set in the file: the game uses this default", s.name.c_str());
+        }
         ImGui::PopID();
     }
     // Editor actions: an operation that lays something out (a track's Setup).

@@ -13,6 +13,7 @@
 #include "platform/data/canonical_json.h"
 #include "platform/physics/box_collider2d.h"
 #include "platform/physics/physics2d.h"
+#include "platform/physics/rigidbody2d.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene/log.h"
@@ -217,6 +218,32 @@ TEST_F(EditorFixture, AMovedObjectTakesItsColliderAlongAtOnce) {
     session->Frame();  // the view draws again
     EXPECT_NE(s.SelectAt({-2.2f, 1.0f}), pillar) << "the old place is empty";
     EXPECT_EQ(s.SelectAt({-4.0f, 3.0f}), pillar);
+}
+
+TEST_F(EditorFixture, TheInspectorShowsTheValueTheGameUsesWhereTheFileSetsNone) {
+    project.Write("scenes/body.json", R"({"objects": [{"id": "cam", "template": "camera"},
+        {"id": "body", "components": [{"type": "Rigidbody2D", "gravityScale": 2}]}]})");
+    auto& s = Open("scenes/body.json");
+    int body = Node("body");
+    const Component* rb = On<Rigidbody2D>(s, body);
+    ASSERT_NE(rb, nullptr);
+    Doc entry = s.Effective(body)["components"][0];
+    struct Case {
+        const char* setting;
+        Doc shown;
+        bool written;
+    };
+    const Case cases[] = {
+        {"gravityScale", Doc(2), true},   // the file's value
+        {"mass", Doc(1.0), false},        // the registry's defaults, not 0 or off
+        {"simulated", Doc(true), false},
+    };
+    for (const Case& c : cases) {
+        bool written = !c.written;
+        Doc shown = s.SettingValue(*rb, entry, c.setting, written);
+        EXPECT_EQ(written, c.written) << c.setting;
+        EXPECT_EQ(shown, c.shown) << c.setting;
+    }
 }
 
 TEST_F(EditorFixture, AnOutOfRangeValueIsRefusedAsItIsTypedWithTheLoadersReason) {
