@@ -350,7 +350,8 @@ int RunEdit(const EditOptions& o) {
                 SDL_Event e;
                 while (SDL_PollEvent(&e)) {
                     ImGui_ImplSDL2_ProcessEvent(&e);
-                    if (e.type == SDL_QUIT) running = false;
+                    // Closing over unsaved edits asks first (the question is a panel of the next frames).
+                    if (e.type == SDL_QUIT && app.view().RequestClose()) running = false;
                     if (e.type == SDL_MOUSEWHEEL) p.wheel += static_cast<float>(e.wheel.y);
                     if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) p.pressed = true;
                     if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT) p.released = true;
@@ -374,6 +375,7 @@ int RunEdit(const EditOptions& o) {
                 last = now;
                 app.Frame(static_cast<float>(dt > 0.1 ? 0.1 : dt), static_cast<float>(ww), static_cast<float>(wh), &p);
                 app.session().platform().render->Present();
+                if (app.view().closeAllowed) running = false;
             }
             if (app.view().playing) app.Stop();
             ImGui_ImplSDL2_Shutdown();

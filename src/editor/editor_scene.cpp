@@ -544,6 +544,8 @@ bool EditorScene::ReloadIfChanged(std::string& error) {
     stamp_ = t;
     std::string text;
     if (!ReadFile(file_, text) || text == model_.originalText()) return false;
+    if (model_.dirty())  // the author's unsaved edits win; Save writes them over the file's change
+        return error = file_ + " changed on disk; your unsaved edits are kept (Save writes them over it)", false;
     SceneModel fresh;
     if (!fresh.LoadText(text, error)) return error = file_ + " changed on disk but is not loaded: " + error, false;
     std::string key = SelectionKey(selected);

@@ -244,7 +244,35 @@ void EditorView::Key(int key, bool ctrl, bool shift, bool typing) {
     if (key == SDL_SCANCODE_ESCAPE) scene_.Deselect();
 }
 
+bool EditorView::RequestClose() {
+    if (closeAllowed || !scene_.model().dirty()) return closeAllowed = true;
+    closePrompt = true;
+    return false;
+}
+
+void EditorView::AnswerClose(CloseChoice choice) {
+    closePrompt = false;
+    std::string error;
+    if (choice == CloseChoice::Save) {
+        closeAllowed = scene_.Save(error);
+        Report(closeAllowed, error, "saved " + scene_.file());  // a save that fails keeps the editor open
+    } else {
+        closeAllowed = choice == CloseChoice::Discard;
+    }
+}
+
 void EditorView::DrawPanels(float width, float height) {
+    if (closePrompt) ImGui::OpenPopup("Unsaved edits");
+    if (ImGui::BeginPopupModal("Unsaved edits", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
+        ImGui::Text("%s has edits that are not saved.", scene_.file().c_str());
+        if (ImGui::Button("Save and close")) AnswerClose(CloseChoice::Save);
+        ImGui::SameLine();
+        if (ImGui::Button("Close without saving")) AnswerClose(CloseChoice::Discard);
+        ImGui::SameLine();
+        if (ImGui::Button("Cancel")) AnswerClose(CloseChoice::Cancel);
+        if (!closePrompt) ImGui::CloseCurrentPopup();
+        ImGui::EndPopup();
+    }
     const float side = std::min(360.0f, width * 0.28f);
     ImGui::SetNextWindowPos({0, 0}, ImGuiCond_Always);
     ImGui::SetNextWindowSize({width, 0}, ImGuiCond_Always);

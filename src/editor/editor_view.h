@@ -53,6 +53,14 @@ public:
     std::string status;  // last message: an error or what was done
     std::vector<GizmoLine> lastGizmos;  // what the last DrawMarkers drew, for tests
 
+    // Closing over unsaved edits asks first: save and close, close without saving, or stay.
+    enum class CloseChoice { Save, Discard, Cancel };
+    // True when the editor may close now; with unsaved edits it puts the question up instead.
+    bool RequestClose();
+    void AnswerClose(CloseChoice choice);
+    bool closePrompt = false;   // the question is up
+    bool closeAllowed = false;  // answered: the window may close
+
 private:
     Vec2 ToWorld(float x, float y) const;
     Vec2 ToPixels(Vec2 world) const;

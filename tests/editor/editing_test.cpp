@@ -459,9 +459,6 @@ TEST_F(EditorFixture, AFileChangedOnDiskIsReloadedKeepingTheSelection) {
     EXPECT_EQ(s.nodes()[static_cast<size_t>(s.selected)].id, "goal");
     EXPECT_NEAR(s.object(s.selected)->transform()->position().x, 0.5f, 1e-5f);
     EXPECT_EQ(s.FindNode("bonus_1"), -1);
-    // Undo goes back to what the editor had.
-    ASSERT_TRUE(s.Undo());
-    EXPECT_GE(s.FindNode("bonus_1"), 0);
 
     // A broken file on disk is reported and changes nothing.
     LogCapture log;
@@ -472,6 +469,24 @@ TEST_F(EditorFixture, AFileChangedOnDiskIsReloadedKeepingTheSelection) {
     EXPECT_NE(error.find("nope"), std::string::npos) << error;
     EXPECT_EQ(s.model().doc(), kept);
     EXPECT_GE(s.FindNode("goal"), 0);
+    // Undo goes back to what the editor had before the reload.
+    ASSERT_TRUE(s.Undo());
+    EXPECT_GE(s.FindNode("bonus_1"), 0);
+}
+
+TEST_F(EditorFixture, AFileChangedOnDiskNeverTakesUnsavedEditsAway) {
+    auto& s = Open("scenes/001.json");
+    std::string error;
+    ASSERT_TRUE(s.MoveTo(Node("goal"), {1.0f, 4.0f}, error)) << error;
+    Doc edited = s.model().doc();
+    Doc other = Doc::parse(ReadText(Path("scenes/001.json")));
+    ById(other, "goal")["position"] = Doc::array({-1.0, 3.0});
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    { std::ofstream(Path("scenes/001.json"), std::ios::binary | std::ios::trunc) << other.dump(1); }
+    EXPECT_FALSE(s.ReloadIfChanged(error));
+    EXPECT_NE(error.find("unsaved edits are kept"), std::string::npos) << error;
+    EXPECT_EQ(s.model().doc(), edited);
+    EXPECT_NEAR(s.object(Node("goal"))->transform()->position().x, 1.0f, 1e-5f);
 }
 
 TEST_F(EditorFixture, TheTrackSetupActionWritesTheLayoutItMade) {

@@ -152,3 +152,31 @@ TEST_F(EditorFixture, PlayOnALevelTheLoaderRefusesSaysWhyAndStaysInTheEdit) {
     EXPECT_EQ(s.model().doc(), edited);
     EXPECT_NE(s.object(wall), nullptr) << "the edit is still on screen";
 }
+
+TEST_F(EditorFixture, ClosingOverUnsavedEditsAsksFirst) {
+    EditOptions o;
+    o.assets = project.root();
+    o.scene = 1;
+    EditorApp app(o, nullptr);
+    ASSERT_TRUE(app.ok()) << app.error();
+    auto& view = app.view();
+    auto& s = app.scene();
+    EXPECT_TRUE(view.RequestClose()) << "nothing to lose: it closes at once";
+    view.closeAllowed = false;
+
+    std::string error;
+    std::string before = ReadText(Path("scenes/001.json"));
+    ASSERT_TRUE(s.MoveTo(s.FindNode("goal"), {1.0f, 4.0f}, error)) << error;
+    EXPECT_FALSE(view.RequestClose());
+    EXPECT_TRUE(view.closePrompt);
+    view.AnswerClose(editor::EditorView::CloseChoice::Cancel);
+    EXPECT_FALSE(view.closeAllowed);
+    EXPECT_TRUE(s.model().dirty()) << "the edit is still there";
+    EXPECT_EQ(ReadText(Path("scenes/001.json")), before);
+
+    EXPECT_FALSE(view.RequestClose());
+    view.AnswerClose(editor::EditorView::CloseChoice::Save);
+    EXPECT_TRUE(view.closeAllowed);
+    EXPECT_FALSE(s.model().dirty());
+    EXPECT_NE(ReadText(Path("scenes/001.json")), before) << "saved before closing";
+}
