@@ -263,6 +263,7 @@ void EditorApp::Solve() {
     solve_ = std::move(job);
     view_->solving = true;
     view_->solveDirections.clear();
+    view_->solvedDoc = scene_->model().doc();
     view_->status = "solving the edited level...";
 }
 

@@ -29,6 +29,7 @@ constexpr float kHandleRadius = 9;
 const Color kOutline{1, 0.85f, 0.2f, 1};
 const Color kHandle{0.3f, 0.8f, 1, 1};
 const Color kSolve{0.3f, 1, 0.4f, 1};
+const Color kSolveStale{0.55f, 0.58f, 0.62f, 0.7f};  // solved before the last edits
 
 void SetColor(SDL_Renderer* r, Color c) {
     SDL_SetRenderDrawColor(r, static_cast<Uint8>(c.r * 255), static_cast<Uint8>(c.g * 255), static_cast<Uint8>(c.b * 255),
@@ -216,7 +217,7 @@ void EditorView::DrawMarkers(SDL_Renderer* r) {
     if (!playing)
         for (float deg : solveDirections) {
             float a = deg * 3.14159265f / 180.0f;
-            SetColor(r, kSolve);
+            SetColor(r, SolveStale() ? kSolveStale : kSolve);
             for (float off : {-0.02f, 0.0f, 0.02f})
                 line(solveOrigin + Vec2{-std::sin(a) * off, std::cos(a) * off},
                      solveOrigin + Vec2{std::cos(a) * 4.0f - std::sin(a) * off, std::sin(a) * 4.0f + std::cos(a) * off});
@@ -339,7 +340,10 @@ void EditorView::DrawTools() {
     ImGui::Text("%s%s", scene_.model().dirty() ? "* " : "", scene_.file().c_str());
     // The status line is always there, empty or not, so the panels below never move when a
     // message comes or goes (and a click meant for one row never lands on another).
-    ImGui::TextUnformatted(status.empty() ? " " : status.c_str());
+    if (SolveStale() && status.find("launch direction") != std::string::npos)
+        ImGui::TextUnformatted("the solver's lines (grey) are from before the last edits: Solve again");
+    else
+        ImGui::TextUnformatted(status.empty() ? " " : status.c_str());
 }
 
 void EditorView::DrawTree() {

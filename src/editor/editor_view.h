@@ -49,6 +49,10 @@ public:
     // Winning launch directions in degrees, from `solveOrigin`; drawn as lines.
     std::vector<float> solveDirections;
     Vec2 solveOrigin{};
+    Doc solvedDoc;  // the level as it was solved
+    // The solver's lines belong to the level as it was solved: after any edit they are stale
+    // (drawn grey) until it is solved again.
+    bool SolveStale() const { return !solveDirections.empty() && scene_.model().doc() != solvedDoc; }
     bool solving = false;
     std::string status;  // last message: an error or what was done
     std::vector<GizmoLine> lastGizmos;  // what the last DrawMarkers drew, for tests

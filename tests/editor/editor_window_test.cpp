@@ -180,3 +180,22 @@ TEST_F(EditorFixture, ClosingOverUnsavedEditsAsksFirst) {
     EXPECT_FALSE(s.model().dirty());
     EXPECT_NE(ReadText(Path("scenes/001.json")), before) << "saved before closing";
 }
+
+TEST_F(EditorFixture, TheSolversLinesGoStaleAfterAnEdit) {
+    EditOptions o;
+    o.assets = project.root();
+    o.scene = 1;
+    EditorApp app(o, nullptr);
+    ASSERT_TRUE(app.ok()) << app.error();
+    auto& view = app.view();
+    auto& s = app.scene();
+    // As a finished solve leaves them.
+    view.solvedDoc = s.model().doc();
+    view.solveDirections = {90};
+    EXPECT_FALSE(view.SolveStale());
+    std::string error;
+    ASSERT_TRUE(s.MoveTo(s.FindNode("rig"), {1.0f, -6.0f}, error)) << error;
+    EXPECT_TRUE(view.SolveStale()) << "the launcher moved: the lines are from before";
+    ASSERT_TRUE(s.Undo());
+    EXPECT_FALSE(view.SolveStale()) << "back to the level that was solved";
+}
