@@ -95,7 +95,12 @@ void EditorView::HandlePointer(const PointerState& p) {
     bool pressed = p.pressed || (p.left && !wasLeft_), released = p.released || (!p.left && wasLeft_);
     bool rightPressed = p.right && !wasRight_;
     bool inView = p.x >= 0 && p.y >= 0 && p.x <= Screen::width && p.y <= Screen::height;
-    if (pressed && !p.overPanels && inView) {
+    if (pressed && !p.overPanels && inView && !placing.empty()) {
+        // A template picked in the palette lands where the scene is clicked.
+        int added = scene_.AddTemplate(placing, ToWorld(p.x, p.y), error);
+        Report(added >= 0, error, "added " + placing);
+        placing.clear();
+    } else if (pressed && !p.overPanels && inView) {
         if (HandleHit(p.x, p.y)) {
             drag_ = Drag::Rotate;
             scene_.model().BeginGesture();
@@ -242,7 +247,10 @@ void EditorView::Key(int key, bool ctrl, bool shift, bool typing) {
     if (ctrl && key == SDL_SCANCODE_S) Report(scene_.Save(error), error, "saved " + scene_.file());
     if (ctrl && key == SDL_SCANCODE_D) Report(scene_.Duplicate(scene_.selected, error) >= 0, error, "duplicated");
     if (key == SDL_SCANCODE_DELETE && scene_.selected >= 0) Report(scene_.Delete(scene_.selected, error), error, "deleted");
-    if (key == SDL_SCANCODE_ESCAPE) scene_.Deselect();
+    if (key == SDL_SCANCODE_ESCAPE) {
+        if (!placing.empty()) placing.clear(), status.clear();
+        else scene_.Deselect();
+    }
 }
 
 bool EditorView::RequestClose() {
@@ -421,14 +429,12 @@ void EditorView::DrawTreeNode(int node, const std::vector<std::vector<int>>& chi
 
 void EditorView::DrawPalette() {
     ImGui::InputTextWithHint("##filter", "filter", &paletteFilter_);
-    ImGui::TextDisabled("click to add at the view's centre");
+    ImGui::TextDisabled("pick one, then click in the scene to place it");
     for (const std::string& name : scene_.TemplateNames()) {
         if (!paletteFilter_.empty() && name.find(paletteFilter_) == std::string::npos) continue;
-        if (ImGui::Selectable(name.c_str())) {
-            std::string error;
-            Camera* cam = Camera::main();
-            Vec2 at = cam ? cam->transform()->position().xy() : Vec2{0, 0};
-            Report(scene_.AddTemplate(name, at, error) >= 0, error, "added " + name);
+        if (ImGui::Selectable(name.c_str(), placing == name)) {
+            placing = placing == name ? "" : name;
+            status = placing.empty() ? "" : "click in the scene to place " + name + " (Escape: no)";
         }
     }
 }

@@ -63,6 +63,7 @@ public:
     bool RequestClose();
     void AnswerClose(CloseChoice choice);
     bool closePrompt = false;   // the question is up
+    std::string placing;        // a template picked in the palette, placed by the next click in the scene
     bool closeAllowed = false;  // answered: the window may close
 
 private:

@@ -199,3 +199,31 @@ TEST_F(EditorFixture, TheSolversLinesGoStaleAfterAnEdit) {
     ASSERT_TRUE(s.Undo());
     EXPECT_FALSE(view.SolveStale()) << "back to the level that was solved";
 }
+
+TEST_F(EditorFixture, APickedTemplateLandsWhereTheSceneIsClicked) {
+    EditOptions o;
+    o.assets = project.root();
+    o.scene = 1;
+    EditorApp app(o, nullptr);
+    ASSERT_TRUE(app.ok()) << app.error();
+    app.session().platform().render->drawFrames = false;
+    app.Frame(1.0f / 60, 720, 1280);
+    auto& view = app.view();
+    auto& s = app.scene();
+    auto place = [&](float x, float y) {
+        view.placing = "bonus";
+        editor::PointerState p;
+        p.x = x, p.y = y, p.pressed = p.left = true;
+        size_t before = s.nodes().size();
+        view.HandlePointer(p);
+        EXPECT_GT(s.nodes().size(), before);
+        EXPECT_TRUE(view.placing.empty()) << "one click places one";
+        return s.object(s.selected)->transform()->position();
+    };
+    Vec3 centre = place(360, 640);
+    Vec3 high = place(360, 320);
+    Vec3 camera = Camera::main()->transform()->position();
+    EXPECT_NEAR(centre.x, camera.x, 0.05f);
+    EXPECT_NEAR(centre.y, camera.y, 0.05f);
+    EXPECT_GT(high.y, centre.y + 1.0f) << "the second lands where it was clicked, not on the first";
+}
