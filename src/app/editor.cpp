@@ -81,6 +81,7 @@ EditorApp::EditorApp(const EditOptions& o, SDL_Renderer* window) : options_(o), 
         }
     }
     view_ = std::make_unique<editor::EditorView>(*scene_);
+    view_->autosavePrompt = scene_->HasAutosave();  // an earlier session ended with edits unsaved
     view_->onPlay = [this] { Play(); };
     view_->onStop = [this] { Stop(); };
     view_->onSolve = [this] { Solve(); };
@@ -130,6 +131,12 @@ void EditorApp::Frame(float dt, float width, float height, editor::PointerState*
         if (scene_->ReloadIfChanged(error)) view_->status = "reloaded " + scene_->file() + " (changed on disk)";
         else if (!error.empty()) view_->status = error;
         view_->ApplyView();
+        // Unsaved edits go to the autosave beside the level every few seconds.
+        autosaveClock_ += dt;
+        if (autosaveClock_ >= kAutosaveSeconds && !view_->autosavePrompt) {
+            autosaveClock_ = 0;
+            if (!scene_->Autosave(error)) view_->status = error;
+        }
     }
     Gizmos::enabled = view_->playing && view_->devView;
     session_->Frame(dt);

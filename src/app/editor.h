@@ -67,6 +67,8 @@ private:
     std::function<bool(int, std::string&)> playBuilder_;  // the file builder while playing
     std::shared_ptr<SdlInputSource> input_;
     ImGuiContext* imgui_ = nullptr;
+    static constexpr float kAutosaveSeconds = 5;
+    float autosaveClock_ = 0;
 };
 
 }  // namespace glint

@@ -17,6 +17,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene/assets.h"
+#include "platform/scene/limits.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/runtime.h"
 #include "platform/scene/transform.h"
@@ -80,7 +81,10 @@ Component* FindComponent(GameObject* go, const std::string& type, int occurrence
     return nullptr;
 }
 
+// A level's text, within the loader's own limits: a regular file of bounded size.
 bool ReadFile(const std::string& path, std::string& text) {
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::status(path, ec)) || fs::file_size(path, ec) > limits::kMaxFileBytes || ec) return false;
     std::ifstream f(path, std::ios::binary);
     if (!f) return false;
     std::stringstream ss;
@@ -534,7 +538,42 @@ bool EditorScene::Save(std::string& error) {
     std::error_code ec;
     model_.MarkSaved(text);
     stamp_ = fs::last_write_time(file_, ec);
+    DiscardAutosave();  // the level holds the edits now
     return true;
+}
+
+bool EditorScene::Autosave(std::string& error) {
+    if (!model_.dirty()) return true;
+    std::string text = model_.Serialize();
+    if (text == autosaved_) return true;
+    std::string why;
+    if (!data::ReplaceFile(AutosaveFile(), text, why)) return error = "autosave failed: " + why, false;
+    autosaved_ = text;
+    return true;
+}
+
+bool EditorScene::HasAutosave() const {
+    std::string text;
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::symlink_status(AutosaveFile(), ec))) return false;
+    return ReadFile(AutosaveFile(), text) && text != model_.originalText();
+}
+
+bool EditorScene::RestoreAutosave(std::string& error) {
+    std::string text;
+    if (!ReadFile(AutosaveFile(), text)) return error = AutosaveFile() + ": cannot be read", false;
+    SceneModel saved;
+    if (!saved.LoadText(text, error)) return error = AutosaveFile() + ": " + error, false;
+    model_.Replace(saved.doc());
+    if (!Commit(error, selected)) return error = AutosaveFile() + ": " + error, false;
+    autosaved_ = text;
+    return true;
+}
+
+void EditorScene::DiscardAutosave() {
+    std::error_code ec;
+    fs::remove(AutosaveFile(), ec);
+    autosaved_.clear();
 }
 
 bool EditorScene::ReloadIfChanged(std::string& error) {

@@ -77,6 +77,14 @@ public:
     // Reloads the file when someone else changed it; true when it did. Keeps the selection by id.
     bool ReloadIfChanged(std::string& error);
 
+    // The autosave beside the level (`<file>.autosave`): unsaved edits written there now and
+    // then, so a crash loses little; Save removes it. After a crash it is offered back.
+    std::string AutosaveFile() const { return file_ + ".autosave"; }
+    bool Autosave(std::string& error);  // writes the edits when they changed since the last time
+    bool HasAutosave() const;           // an autosave that differs from the level file
+    bool RestoreAutosave(std::string& error);  // its edits into the model (one undo step)
+    void DiscardAutosave();
+
     // Play-testing: the live objects go (the model and the selection stay) and come back.
     void Suspend();
     bool Resume(std::string& error);
@@ -105,6 +113,7 @@ private:
     std::vector<Ref<GameObject>> objects_;  // per node
     std::vector<Ref<GameObject>> roots_;
     std::string suspendedSelection_;
+    std::string autosaved_;  // the text the autosave last wrote
     std::map<std::string, bool> locks_;  // by selection key: set by the author over the default
     Vec2 lastClick_{1e30f, 1e30f};
 };

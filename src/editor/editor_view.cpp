@@ -270,7 +270,23 @@ void EditorView::AnswerClose(CloseChoice choice) {
     }
 }
 
+void EditorView::AnswerAutosave(bool restore) {
+    autosavePrompt = false;
+    std::string error;
+    if (restore) Report(scene_.RestoreAutosave(error), error, "restored the unsaved edits (Undo takes them back)");
+    else scene_.DiscardAutosave();
+}
+
 void EditorView::DrawPanels(float width, float height) {
+    if (autosavePrompt) ImGui::OpenPopup("Unsaved edits from before");
+    if (ImGui::BeginPopupModal("Unsaved edits from before", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
+        ImGui::Text("An earlier session left edits of %s that were never saved.", scene_.file().c_str());
+        if (ImGui::Button("Restore them")) AnswerAutosave(true);
+        ImGui::SameLine();
+        if (ImGui::Button("Discard them")) AnswerAutosave(false);
+        if (!autosavePrompt) ImGui::CloseCurrentPopup();
+        ImGui::EndPopup();
+    }
     if (closePrompt) ImGui::OpenPopup("Unsaved edits");
     if (ImGui::BeginPopupModal("Unsaved edits", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
         ImGui::Text("%s has edits that are not saved.", scene_.file().c_str());

@@ -63,6 +63,9 @@ public:
     bool RequestClose();
     void AnswerClose(CloseChoice choice);
     bool closePrompt = false;   // the question is up
+    // An autosave from a session that ended without saving is offered back when the level opens.
+    bool autosavePrompt = false;
+    void AnswerAutosave(bool restore);
     std::string placing;        // a template picked in the palette, placed by the next click in the scene
     bool closeAllowed = false;  // answered: the window may close
 

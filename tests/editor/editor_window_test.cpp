@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "app/editor.h"
 #include "editor/editor_view.h"
@@ -226,4 +227,33 @@ TEST_F(EditorFixture, APickedTemplateLandsWhereTheSceneIsClicked) {
     EXPECT_NEAR(centre.x, camera.x, 0.05f);
     EXPECT_NEAR(centre.y, camera.y, 0.05f);
     EXPECT_GT(high.y, centre.y + 1.0f) << "the second lands where it was clicked, not on the first";
+}
+
+TEST_F(EditorFixture, UnsavedEditsSurviveACrashThroughTheAutosave) {
+    EditOptions o;
+    o.assets = project.root();
+    o.scene = 1;
+    std::string before = ReadText(Path("scenes/001.json"));
+    std::string error;
+    {
+        EditorApp app(o, nullptr);
+        ASSERT_TRUE(app.ok()) << app.error();
+        EXPECT_FALSE(app.view().autosavePrompt);
+        app.session().platform().render->drawFrames = false;
+        auto& s = app.scene();
+        ASSERT_TRUE(s.MoveTo(s.FindNode("goal"), {1.5f, 4.0f}, error)) << error;
+        for (int i = 0; i < 6 * 60; ++i) app.Frame(1.0f / 60, 720, 1280);  // past the autosave's period
+        EXPECT_TRUE(std::filesystem::exists(s.AutosaveFile()));
+        // The session ends here without saving, as a crash would end it.
+    }
+    EXPECT_EQ(ReadText(Path("scenes/001.json")), before) << "the level itself is untouched";
+    EditorApp again(o, nullptr);
+    ASSERT_TRUE(again.ok()) << again.error();
+    ASSERT_TRUE(again.view().autosavePrompt) << "the edits are offered back";
+    again.view().AnswerAutosave(true);
+    auto& s = again.scene();
+    EXPECT_NEAR(s.object(s.FindNode("goal"))->transform()->position().x, 1.5f, 1e-4f);
+    EXPECT_TRUE(s.model().dirty());
+    ASSERT_TRUE(s.Save(error)) << error;
+    EXPECT_FALSE(std::filesystem::exists(s.AutosaveFile())) << "saved: nothing left to offer";
 }
