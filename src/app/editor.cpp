@@ -19,6 +19,7 @@
 
 #include "app/session.h"
 #include "core/launcher_behavior.h"
+#include "level/end_behavior.h"
 #include "editor/editor_scene.h"
 #include "editor/editor_view.h"
 #include "platform/data/level_data.h"
@@ -82,6 +83,15 @@ EditorApp::EditorApp(const EditOptions& o, SDL_Renderer* window) : options_(o), 
     }
     view_ = std::make_unique<editor::EditorView>(*scene_);
     view_->autosavePrompt = scene_->HasAutosave();  // an earlier session ended with edits unsaved
+    // The game's own rules for a level, beside the loader's problems.
+    view_->gameRules = [this] {
+        std::vector<editor::EditorScene::Problem> out;
+        Runtime& rt = session_->runtime();
+        if (!rt.FindFirst<LauncherBehavior>(true))
+            out.push_back({"no launcher: nothing can be shot (place the launcher template)", -1});
+        if (!rt.FindFirst<EndBehavior>(true)) out.push_back({"no goal: the level cannot be won (place the goal template)", -1});
+        return out;
+    };
     view_->onPlay = [this] { Play(); };
     view_->onStop = [this] { Stop(); };
     view_->onSolve = [this] { Solve(); };

@@ -508,6 +508,25 @@ bool EditorScene::Redo() {
     return true;
 }
 
+std::vector<EditorScene::Problem> EditorScene::Problems() const {
+    std::vector<Problem> out;
+    for (const std::string& text : Validate()) {
+        Problem p{text, -1};
+        // The placed object whose entry the error's JSON path runs through.
+        size_t best = 0;
+        for (size_t i = 0; i < nodes_.size(); ++i) {
+            const Node& n = nodes_[i];
+            if (!n.sceneEntry() || n.entry.empty()) continue;
+            size_t at = text.find(n.entry);
+            bool whole = at != std::string::npos && (at + n.entry.size() == text.size() || text[at + n.entry.size()] == '/' ||
+                                                     text[at + n.entry.size()] == ':');
+            if (whole && n.entry.size() > best) best = n.entry.size(), p.node = static_cast<int>(i);
+        }
+        out.push_back(std::move(p));
+    }
+    return out;
+}
+
 std::vector<std::string> EditorScene::Validate() const {
     Runtime scratch;
     scratch.project() = rt_.project();

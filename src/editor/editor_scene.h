@@ -93,6 +93,13 @@ public:
     const nlohmann::json* Template(const std::string& name) const;
     // Builds the current model in a scratch runtime; the problems, if any.
     std::vector<std::string> Validate() const;
+    // The loader's problems with the edited level, each with the placed object it is about
+    // (-1: the level as a whole): what the problems panel lists.
+    struct Problem {
+        std::string message;
+        int node = -1;
+    };
+    std::vector<Problem> Problems() const;
 
 private:
     bool Rebuild(std::string& error);

@@ -253,6 +253,17 @@ void EditorView::Key(int key, bool ctrl, bool shift, bool typing) {
     }
 }
 
+const std::vector<EditorScene::Problem>& EditorView::problems() {
+    if (!problemsFresh_ || scene_.model().doc() != problemsOf_) {
+        problems_ = scene_.Problems();
+        if (gameRules)
+            for (auto& p : gameRules()) problems_.push_back(p);
+        problemsOf_ = scene_.model().doc();
+        problemsFresh_ = true;
+    }
+    return problems_;
+}
+
 bool EditorView::RequestClose() {
     if (closeAllowed || !scene_.model().dirty()) return closeAllowed = true;
     closePrompt = true;
@@ -364,6 +375,18 @@ void EditorView::DrawTools() {
     ImGui::Text("%s%s", scene_.model().dirty() ? "* " : "", scene_.file().c_str());
     // The status line is always there, empty or not, so the panels below never move when a
     // message comes or goes (and a click meant for one row never lands on another).
+    const auto& found = problems();
+    std::string heading = "Problems (" + std::to_string(found.size()) + ")###problems";
+    if (found.empty()) ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled));
+    bool open = ImGui::TreeNode(heading.c_str());
+    if (found.empty()) ImGui::PopStyleColor();
+    if (open) {
+        for (size_t i = 0; i < found.size(); ++i)  // a click selects the object it is about
+            if (ImGui::Selectable((found[i].message + "##p" + std::to_string(i)).c_str(), found[i].node >= 0 && scene_.selected == found[i].node) &&
+                found[i].node >= 0)
+                scene_.selected = found[i].node;
+        ImGui::TreePop();
+    }
     if (SolveStale() && status.find("launch direction") != std::string::npos)
         ImGui::TextUnformatted("the solver's lines (grey) are from before the last edits: Solve again");
     else

@@ -66,10 +66,17 @@ public:
     // An autosave from a session that ended without saving is offered back when the level opens.
     bool autosavePrompt = false;
     void AnswerAutosave(bool restore);
-    std::string placing;        // a template picked in the palette, placed by the next click in the scene
+    std::string placing;
+    // The problems panel: the loader's problems and the game's own rules for a level (a launcher,
+    // a goal), which the app supplies; refreshed when the level changes.
+    std::function<std::vector<EditorScene::Problem>()> gameRules;
+    const std::vector<EditorScene::Problem>& problems();        // a template picked in the palette, placed by the next click in the scene
     bool closeAllowed = false;  // answered: the window may close
 
 private:
+    std::vector<EditorScene::Problem> problems_;
+    Doc problemsOf_;  // the level they were found in
+    bool problemsFresh_ = false;
     Vec2 ToWorld(float x, float y) const;
     Vec2 ToPixels(Vec2 world) const;
     bool HandleHit(float x, float y) const;

@@ -257,3 +257,32 @@ TEST_F(EditorFixture, UnsavedEditsSurviveACrashThroughTheAutosave) {
     ASSERT_TRUE(s.Save(error)) << error;
     EXPECT_FALSE(std::filesystem::exists(s.AutosaveFile())) << "saved: nothing left to offer";
 }
+
+TEST_F(EditorFixture, TheProblemsPanelNamesWhatIsWrongAndTheObjectItIsAbout) {
+    EditOptions o;
+    o.assets = project.root();
+    o.scene = 1;
+    EditorApp app(o, nullptr);
+    ASSERT_TRUE(app.ok()) << app.error();
+    auto& view = app.view();
+    auto& s = app.scene();
+    EXPECT_TRUE(view.problems().empty()) << view.problems().front().message;
+    std::string error;
+    // A value the loader refuses, written as a hand edit would be, and the launcher deleted.
+    ASSERT_TRUE(s.Delete(s.FindNode("rig"), error)) << error;
+    int wall = s.FindNode("pillar_left");
+    ASSERT_TRUE(s.model().SetSetting(s.nodes()[static_cast<size_t>(wall)], "BoxCollider2D", 0, "size",
+                                     editor::Doc::parse("[-1, 1]"), error)) << error;
+    const auto& found = view.problems();
+    bool size = false, launcher = false;
+    for (auto& p : found) {
+        if (p.message.find("size") != std::string::npos) {
+            size = true;
+            ASSERT_GE(p.node, 0) << p.message;
+            EXPECT_EQ(s.nodes()[static_cast<size_t>(p.node)].id, "pillar_left") << "a click away from its object";
+        }
+        launcher = launcher || p.message.find("no launcher") != std::string::npos;
+    }
+    EXPECT_TRUE(size);
+    EXPECT_TRUE(launcher);
+}

@@ -126,8 +126,18 @@ public:
                 if (!it->is_array()) {
                     Error(file, Pointer(path, "components"), "expected a list of components");
                 } else {
-                    for (size_t i = 0; i < it->size(); ++i)
+                    std::set<std::string> seenTypes;
+                    for (size_t i = 0; i < it->size(); ++i) {
+                        size_t before = built_.size();
                         BuildComponent(go, (*it)[i], file, Pointer(Pointer(path, "components"), i), scope);
+                        // The override names a type; it was merged into the first of that type.
+                        const json& c = (*it)[i];
+                        if (!mine || !c.is_object() || !c.contains("type") || !c["type"].is_string()) continue;
+                        std::string type = c["type"].get<std::string>();
+                        if (!seenTypes.insert(type).second) continue;
+                        if (auto ov = mine->find(type); ov != mine->end() && ov->is_object())
+                            NoteOverride(before, &*ov, overrides->file, Pointer(Pointer(overrides->path, localId), type));
+                    }
                 }
             }
             if (auto it = entry.find("children"); it != entry.end()) {
@@ -177,8 +187,12 @@ public:
         for (auto& c : built_) {
             problems.clear();
             c.component->CheckLoadedValues(problems);
-            for (auto& [setting, problem] : problems)
-                Error(*c.file, setting.empty() ? *c.path : Pointer(*c.path, setting), problem);
+            for (auto& [setting, problem] : problems) {
+                if (c.override && !setting.empty() && c.override->contains(setting))
+                    Error(*c.overrideFile, Pointer(*c.overridePath, setting), problem);
+                else
+                    Error(*c.file, setting.empty() ? *c.path : Pointer(*c.path, setting), problem);
+            }
         }
     }
 
@@ -222,7 +236,17 @@ private:
     struct Built {
         Component* component;
         const std::string *file, *path;
+        // The instance's override of this component, if any: a value it sets that the component
+        // cannot run with is reported where the override writes it, in the instance's file.
+        const json* override = nullptr;
+        const std::string *overrideFile = nullptr, *overridePath = nullptr;
     };
+    void NoteOverride(size_t builtBefore, const json* change, const std::string& file, const std::string& path) {
+        if (!change || built_.size() == builtBefore) return;  // no override, or the component was not built
+        built_.back().override = change;
+        built_.back().overrideFile = KeepFile(file);
+        built_.back().overridePath = Keep(path);
+    }
 
     // Strings the jobs point at: paths and files of objects read from JSON, instance scopes.
     const std::string* Keep(std::string s) { return &kept_.emplace_back(std::move(s)); }
@@ -501,8 +525,13 @@ private:
             else ids_[std::move(fullId)] = go;
         }
         ReadPlacement(go, place, file, n.path);
-        for (size_t i = 0; i < n.components.size(); ++i)
-            BuildFormComponent(go, n.components[i], changes.empty() ? nullptr : changes[i], file, scope);
+        for (size_t i = 0; i < n.components.size(); ++i) {
+            size_t before = built_.size();
+            const json* change = changes.empty() ? nullptr : changes[i];
+            BuildFormComponent(go, n.components[i], change, file, scope);
+            if (change)
+                NoteOverride(before, change, overrides->file, Pointer(Pointer(overrides->path, n.id), n.components[i].type->name()));
+        }
         for (uint32_t child : n.children) {
             if (stopped_) break;
             BuildFormObject(form, child, scope, go->transform(), overrides, depth + 1);

@@ -84,6 +84,10 @@ std::vector<Case> Cases() {
          R"([{"template": "block", "overrides": {"body": {"SpriteRenderer": {"size": "big"}, "BoxCollider2D": {"size": [0, 1]},
                                                         "position": "x", "rotation": [1e39, 0, 0], "scale": [0, 1e9],
                                                         "tag": "Nope", "layer": "Nope", "active": 1, "name": 5}}}])", "expected"},
+        // A value the component cannot run with is reported where the override writes it.
+        {"OverrideValueTheComponentRefuses", {{"block", kBlock}},
+         R"([{"id": "a", "template": "block", "overrides": {"body": {"BoxCollider2D": {"size": [-1, 1]}}}}])",
+         "scenes/1.json: /objects/0/overrides/body/BoxCollider2D/size:"},
         {"OverrideChangesType", {{"block", kBlock}},
          R"([{"template": "block", "overrides": {"body": {"SpriteRenderer": {"type": "CircleCollider2D", "radius": 1}}}}])",
          "unknown setting 'color' of CircleCollider2D"},
