@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/editor.h"
 #include "app/session.h"
 #include "editor/editor_scene.h"
 #include "platform/data/level_data.h"
@@ -43,6 +44,15 @@ protected:
         EXPECT_TRUE(scene->Open(relative, error)) << error;
         session->Frame();
         return *scene;
+    }
+
+    // The whole editor app's options over the copied project: a level, and what to select.
+    EditOptions EditorOptions(const std::string& select = "", int scene = 1) const {
+        EditOptions o;
+        o.assets = project.root();
+        o.scene = scene;
+        o.select = select;
+        return o;
     }
 
     std::string Path(const std::string& relative) const { return (std::filesystem::path(project.root()) / relative).string(); }

@@ -51,11 +51,7 @@ TEST_F(EditorFixture, AFrameOfTheEditorDrawsTheSelectedComponentsMarkers) {
     };
     for (const Marker& m : cases) {
         LogCapture log;
-        EditOptions o;
-        o.assets = project.root();
-        o.scene = 1;
-        o.select = m.select;
-        EditorApp app(o, nullptr);
+        EditorApp app(EditorOptions(m.select), nullptr);
         ASSERT_TRUE(app.ok()) << app.error();
         app.Frame(1.0f / 60, 720, 1280);
         const auto& lines = app.view().lastGizmos;
@@ -94,11 +90,7 @@ TEST_F(EditorFixture, AFrameOfTheEditorDrawsTheSelectedComponentsMarkers) {
 }
 
 TEST_F(EditorFixture, PlayRunsTheEditedLevelAndStopReturnsToTheEdit) {
-    EditOptions o;
-    o.assets = project.root();
-    o.scene = 1;
-    o.select = "goal";
-    EditorApp app(o, nullptr);
+    EditorApp app(EditorOptions("goal"), nullptr);
     ASSERT_TRUE(app.ok()) << app.error();
     std::string error;
     app.session().platform().render->drawFrames = false;  // no picture needed here
@@ -131,10 +123,7 @@ TEST_F(EditorFixture, PlayRunsTheEditedLevelAndStopReturnsToTheEdit) {
 }
 
 TEST_F(EditorFixture, PlayOnALevelTheLoaderRefusesSaysWhyAndStaysInTheEdit) {
-    EditOptions o;
-    o.assets = project.root();
-    o.scene = 1;
-    EditorApp app(o, nullptr);
+    EditorApp app(EditorOptions(), nullptr);
     ASSERT_TRUE(app.ok()) << app.error();
     app.session().platform().render->drawFrames = false;
     auto& s = app.scene();
@@ -155,10 +144,7 @@ TEST_F(EditorFixture, PlayOnALevelTheLoaderRefusesSaysWhyAndStaysInTheEdit) {
 }
 
 TEST_F(EditorFixture, ClosingOverUnsavedEditsAsksFirst) {
-    EditOptions o;
-    o.assets = project.root();
-    o.scene = 1;
-    EditorApp app(o, nullptr);
+    EditorApp app(EditorOptions(), nullptr);
     ASSERT_TRUE(app.ok()) << app.error();
     auto& view = app.view();
     auto& s = app.scene();
@@ -183,10 +169,7 @@ TEST_F(EditorFixture, ClosingOverUnsavedEditsAsksFirst) {
 }
 
 TEST_F(EditorFixture, TheSolversLinesGoStaleAfterAnEdit) {
-    EditOptions o;
-    o.assets = project.root();
-    o.scene = 1;
-    EditorApp app(o, nullptr);
+    EditorApp app(EditorOptions(), nullptr);
     ASSERT_TRUE(app.ok()) << app.error();
     auto& view = app.view();
     auto& s = app.scene();
@@ -202,10 +185,7 @@ TEST_F(EditorFixture, TheSolversLinesGoStaleAfterAnEdit) {
 }
 
 TEST_F(EditorFixture, APickedTemplateLandsWhereTheSceneIsClicked) {
-    EditOptions o;
-    o.assets = project.root();
-    o.scene = 1;
-    EditorApp app(o, nullptr);
+    EditorApp app(EditorOptions(), nullptr);
     ASSERT_TRUE(app.ok()) << app.error();
     app.session().platform().render->drawFrames = false;
     app.Frame(1.0f / 60, 720, 1280);
@@ -230,9 +210,7 @@ TEST_F(EditorFixture, APickedTemplateLandsWhereTheSceneIsClicked) {
 }
 
 TEST_F(EditorFixture, UnsavedEditsSurviveACrashThroughTheAutosave) {
-    EditOptions o;
-    o.assets = project.root();
-    o.scene = 1;
+    const EditOptions o = EditorOptions();
     std::string before = ReadText(Path("scenes/001.json"));
     std::string error;
     {
@@ -259,10 +237,7 @@ TEST_F(EditorFixture, UnsavedEditsSurviveACrashThroughTheAutosave) {
 }
 
 TEST_F(EditorFixture, TheProblemsPanelNamesWhatIsWrongAndTheObjectItIsAbout) {
-    EditOptions o;
-    o.assets = project.root();
-    o.scene = 1;
-    EditorApp app(o, nullptr);
+    EditorApp app(EditorOptions(), nullptr);
     ASSERT_TRUE(app.ok()) << app.error();
     auto& view = app.view();
     auto& s = app.scene();

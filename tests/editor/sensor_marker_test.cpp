@@ -25,11 +25,7 @@ TEST_F(EditorFixture, ASelectedSensorDrawsALineToEachLightThatLightsIt) {
  ]
 })");
     LogCapture log;
-    EditOptions o;
-    o.assets = project.root();
-    o.scene = 1;
-    o.select = "eye";
-    EditorApp app(o, nullptr);
+    EditorApp app(EditorOptions("eye"), nullptr);
     ASSERT_TRUE(app.ok()) << app.error();
     app.Frame(1.0f / 60, 720, 1280);
     app.Frame(1.0f / 60, 720, 1280);

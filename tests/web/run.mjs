@@ -1,10 +1,11 @@
 // Browser tests of the web build: the system's chromium, headless, over the DevTools protocol.
 //   node run.mjs [--site build-web/site] [--native-shot level1.png] [--only NAME]
 // Serves the site on 127.0.0.1, then plays it by touch in a phone-sized page.
-import { spawn, execFileSync } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { serveSite } from './serve.mjs';
 import puppeteer from 'puppeteer-core';
 
 const args = process.argv.slice(2);
@@ -26,19 +27,7 @@ function findChromium() {
   throw new Error('no chromium on PATH (set CHROMIUM to its path)');
 }
 
-async function serve() {
-  const server = spawn('python3', [path.join(root, 'scripts/serve-web.py'), site, '0', '-q'], { stdio: ['ignore', 'pipe', 'inherit'] });
-  const url = await new Promise((resolve, reject) => {
-    let out = '';
-    server.stdout.on('data', (d) => {
-      out += d;
-      const m = out.match(/http:\/\/127\.0\.0\.1:\d+\//);
-      if (m) resolve(m[0]);
-    });
-    server.on('exit', (code) => reject(new Error('the server stopped: ' + code)));
-  });
-  return { url, stop: () => server.kill() };
-}
+const serve = () => serveSite(root, site);
 
 const profiles = [];
 function freshProfile() {
