@@ -153,6 +153,7 @@ Doc EditorScene::Effective(int node) const {
 }
 
 bool EditorScene::Rebuild(std::string& error) {
+    furniture_.clear();
     for (auto& r : roots_)
         if (r) rt_.DestroyImmediate(r.get());
     roots_.clear();
@@ -291,7 +292,11 @@ bool EditorScene::Furniture(int node) const {
 bool EditorScene::Locked(int node) const {
     if (node < 0 || node >= static_cast<int>(nodes_.size())) return false;
     if (auto it = locks_.find(SelectionKey(node)); it != locks_.end()) return it->second;
-    return Furniture(node);
+    // Whether a node is furniture depends only on the built scene: found once per rebuild.
+    if (furniture_.size() != nodes_.size()) furniture_.assign(nodes_.size(), -1);
+    signed char& known = furniture_[static_cast<size_t>(node)];
+    if (known < 0) known = Furniture(node) ? 1 : 0;
+    return known == 1;
 }
 
 void EditorScene::SetLocked(int node, bool locked) {
@@ -301,6 +306,7 @@ void EditorScene::SetLocked(int node, bool locked) {
 
 void EditorScene::Placed(GameObject* go) {
     EditMoment(go);
+    furniture_.clear();  // a scale can make an object cover the view, or stop covering it
     // Edit mode takes no physics steps: put bodies and colliders where the objects now are,
     // so clicks, the guide and the lights' shadows see the new place at once.
     if (auto* physics = rt_.GetSystem<PhysicsWorld>()) physics->SyncTransforms();
