@@ -70,8 +70,6 @@ const std::map<int, std::set<std::string>> kLevelsBeingReworked = {
     {23, {"items"}},
     {26, {"items"}},
     {29, {"items"}},
-    {30, {"items"}},
-    {31, {"items"}},
     {32, {"items"}},
     {35, {"items"}},
     {37, {"items"}},
