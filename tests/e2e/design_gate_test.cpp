@@ -67,7 +67,6 @@ const std::map<int, std::set<std::string>> kLevelsBeingReworked = {
     {16, {"items"}},
     {17, {"free item"}},
     {19, {"free item"}},
-    {26, {"items"}},
     {29, {"items"}},
     {32, {"items"}},
     {35, {"items"}},
