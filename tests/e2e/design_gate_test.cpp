@@ -63,9 +63,7 @@ const std::set<std::string> kRules = {
 const std::map<int, std::set<std::string>> kLevelsBeingReworked = {
     {11, {"items"}},
     {13, {"free item"}},
-    {15, {"free item"}},
     {16, {"items"}},
-    {17, {"free item"}},
     {19, {"free item"}},
     {29, {"items"}},
     {32, {"items"}},
