@@ -64,7 +64,6 @@ const std::map<int, std::set<std::string>> kLevelsBeingReworked = {
     {11, {"items"}},
     {13, {"free item"}},
     {16, {"items"}},
-    {19, {"free item"}},
     {29, {"items"}},
     {32, {"items"}},
     {35, {"items"}},
