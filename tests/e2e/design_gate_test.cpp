@@ -63,7 +63,6 @@ const std::set<std::string> kRules = {
 const std::map<int, std::set<std::string>> kLevelsBeingReworked = {
     {29, {"items"}},
     {32, {"items"}},
-    {35, {"items"}},
     {39, {"items"}},
     {45, {"items"}},
     {47, {"items"}},
