@@ -62,7 +62,6 @@ const std::set<std::string> kRules = {
 // the simplest win) are skipped only while a level they cover is listed here.
 const std::map<int, std::set<std::string>> kLevelsBeingReworked = {
     {29, {"items"}},
-    {32, {"items"}},
     {39, {"items"}},
     {45, {"items"}},
     {47, {"items"}},
