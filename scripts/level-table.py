@@ -65,7 +65,7 @@ LEVELS = {
     28: ("", "colour, tap rotation, mirror, wall",
          "two moves: turn the hub left and the elbow up; both side filters paint the shot cyan, and the hub's third step goes right round the top past both stars into the box's cyan lid"),
     29: ("", "colour, movable mirror, mirror, wall",
-         "twist on colour: the yellow filter rides on the movable mirror, so the colour comes from where the mirror stands; at its start the cyan filter after it spoils the yellow, slid low it is the last filter before the yellow floor (one line: no bonus items)"),
+         "twist on colour: the yellow filter rides on the movable mirror, so the colour comes from where the mirror stands; at its start the cyan filter after it spoils the yellow; slid low it is the last filter before the yellow floor; slid to the far spot it meets the 135-degree shot off the low kick mirror instead, past the star"),
     30: ("", "turn knob, tap rotation, mirror, wall",
          "twist on the knob: its blade is the lid of the goal's box, a barrier the tap opens; swung open it is the bank that turns the shot from the right wall's mirror up into the box; the tap mirror low on the right, turned twice, sends the 45-degree shot past the star up through the open lid instead"),
     31: ("", "portal, tap rotation, turn knob, mirror, wall",
