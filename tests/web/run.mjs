@@ -68,7 +68,9 @@ async function open(browser, url, viewport = PHONE) {
 const frame = (page) => page.evaluate(() => window.glintFrame);
 async function waitFrames(page, n) {
   const target = (await frame(page)) + n;
-  await page.waitForFunction((t) => window.glintFrame >= t, { timeout: 20000, polling: 'raf' }, target);
+  // A loaded machine draws slowly in software: allow at least a fifth of a second a frame.
+  const timeout = Math.max(20000, n * 200);
+  await page.waitForFunction((t) => window.glintFrame >= t, { timeout, polling: 'raf' }, target);
 }
 async function waitForScene(page, index) {
   await page.waitForFunction((i) => window.glintEvents.some((e) => e.type === 'sceneLoaded' && e.index === i),
@@ -147,8 +149,7 @@ test('the shipped solution, sent as touches, completes level 1', async () => {
   const cdp = await page.createCDPSession();
   await playSolution(page, cdp, loaded);
   await page.waitForFunction(() => window.glintPrefs.LEVEL_001_COMPLETE === 1, { timeout: 30000 });
-  // Give the write-through a moment to reach IndexedDB.
-  await new Promise((r) => setTimeout(r, 500));
+  await page.evaluate(() => window.Module.glintSaved());  // the win is in IndexedDB
   if (problems.length) throw new Error(problems.join('\n'));
   await page.close();
 });
@@ -337,7 +338,7 @@ test('wrong-shaped stored entries are set aside, the player is told and saving r
     const cdp = await page.createCDPSession();
     await playSolution(page, cdp, loaded);
     await page.waitForFunction(() => window.glintPrefs.LEVEL_001_COMPLETE === 1, { timeout: 30000 });
-    await new Promise((r) => setTimeout(r, 500));
+    await page.evaluate(() => window.Module.glintSaved());
     await page.close();
     const again = await open(b, url);
     await waitFrames(again.page, 2);
