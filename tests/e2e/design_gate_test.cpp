@@ -61,20 +61,9 @@ const std::set<std::string> kRules = {
 // over several levels (the packs' medians, the share of levels whose items ask for more than
 // the simplest win) are skipped only while a level they cover is listed here.
 const std::map<int, std::set<std::string>> kLevelsBeingReworked = {
-    {11, {"items"}},
-    {13, {"free item"}},
-    {15, {"free item"}},
-    {16, {"items"}},
-    {17, {"free item"}},
-    {19, {"free item"}},
-    {23, {"items"}},
-    {26, {"items"}},
     {29, {"items"}},
-    {30, {"items"}},
-    {31, {"items"}},
     {32, {"items"}},
     {35, {"items"}},
-    {37, {"items"}},
     {39, {"items"}},
     {45, {"items"}},
     {47, {"items"}},
