@@ -78,8 +78,6 @@ const std::map<int, std::set<std::string>> kLevelsBeingReworked = {
     {39, {"items"}},
     {45, {"items"}},
     {47, {"items"}},
-    {49, {"items"}},
-    {50, {"items"}},
     {53, {"items"}},
     {54, {"items"}},
     {57, {"items"}},
