@@ -79,7 +79,6 @@ const std::map<int, std::set<std::string>> kLevelsBeingReworked = {
     {45, {"items"}},
     {47, {"items"}},
     {53, {"items"}},
-    {54, {"items"}},
     {57, {"items"}},
     {59, {"items"}},
 };
