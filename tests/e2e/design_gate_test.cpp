@@ -76,9 +76,7 @@ const std::map<int, std::set<std::string>> kLevelsBeingReworked = {
     {35, {"items"}},
     {37, {"items"}},
     {39, {"items"}},
-    {45, {"items"}},
     {47, {"items"}},
-    {53, {"items"}},
     {57, {"items"}},
     {59, {"items"}},
 };
