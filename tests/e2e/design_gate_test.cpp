@@ -65,12 +65,7 @@ const std::map<int, std::set<std::string>> kLevelsBeingReworked = {
     {32, {"items"}},
     {35, {"items"}},
     {39, {"items"}},
-    {45, {"items"}},
     {47, {"items"}},
-    {49, {"items"}},
-    {50, {"items"}},
-    {53, {"items"}},
-    {54, {"items"}},
     {57, {"items"}},
     {59, {"items"}},
 };
