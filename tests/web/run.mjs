@@ -265,7 +265,7 @@ test('Escape opens the menu and goes back one page each time, down to play', asy
   const { page } = await open(browserA, url);
   await waitForScene(page, 1);
   await waitFrames(page, 10);
-  const shown = () => page.evaluate(() => window.Module._glint_menu_page());
+  const shown = () => page.evaluate(() => window.Module['_' + window.GlintNames.exports.menuPage]());
   const seen = [await shown()];
   for (let i = 0; i < 3; i++) {
     await page.keyboard.press('Escape');
@@ -309,13 +309,14 @@ test('wrong-shaped stored entries are set aside, the player is told and saving r
     const first = { page: await b.newPage() };
     await first.page.goto(url + 'index.html?nostorage&nosw', { waitUntil: 'load' });
     await first.page.evaluate(() => new Promise((resolve, reject) => {
-      const req = indexedDB.open('/glint');
+      const folder = window.GlintNames.storage.folder;
+      const req = indexedDB.open(folder);
       req.onerror = () => reject(new Error('cannot open the store'));
       req.onsuccess = () => {
         const db = req.result;
         const tx = db.transaction(['FILE_DATA'], 'readwrite');
-        tx.objectStore('FILE_DATA').put({ timestamp: new Date(), mode: 'not a mode' }, '/glint/odd');
-        tx.objectStore('FILE_DATA').put({ timestamp: new Date(), mode: 33188, contents: 42 }, '/glint/prefs.sqlite-odd');
+        tx.objectStore('FILE_DATA').put({ timestamp: new Date(), mode: 'not a mode' }, folder + '/odd');
+        tx.objectStore('FILE_DATA').put({ timestamp: new Date(), mode: 33188, contents: 42 }, folder + '/prefs.sqlite-odd');
         tx.oncomplete = () => { db.close(); resolve(); };
         tx.onerror = () => reject(new Error('cannot write the store'));
       };
@@ -325,7 +326,7 @@ test('wrong-shaped stored entries are set aside, the player is told and saving r
     const notice = await page.evaluate(() => document.getElementById('notice').textContent);
     if (!/set aside \(2 entries\) and saving goes on/.test(notice)) throw new Error('no notice of the damaged entries: "' + notice + '"');
     const kept = await page.evaluate(() => new Promise((resolve) => {
-      const req = indexedDB.open('glint-damaged');
+      const req = indexedDB.open(window.GlintNames.storage.damaged);
       req.onsuccess = () => {
         const db = req.result;
         const all = db.transaction(['entries']).objectStore('entries').getAllKeys();

@@ -11,6 +11,7 @@
 
 #include "platform/render/draw_list.h"
 #include "platform/render/overlay.h"
+#include "platform/render/screen.h"
 #include "platform/scene/object.h"
 #include "platform/scene/runtime.h"
 
@@ -29,7 +30,7 @@ class TextCache;
 struct RenderOptions {
     enum class Target { None, Offscreen, Window };
     Target target = Target::None;
-    int width = 720, height = 1280;  // offscreen image size; becomes the screen size
+    int width = Screen::kDefaultWidth, height = Screen::kDefaultHeight;  // offscreen image size; becomes the screen size
     SDL_Renderer* renderer = nullptr;  // Window: the app's renderer, not owned
     std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     // A font for strings with a character `fontPath` lacks (a subset font ships only the
