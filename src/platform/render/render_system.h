@@ -115,6 +115,7 @@ private:
     void Flush(const Sprite* texture, BlendMode blend);
     void FlushOneSurface(const Sprite* texture, BlendMode blend);
     void ClipBatchTo(float x0, float y0, float x1, float y1);
+    Vec2 Snapped(Vec2 pixel) const;  // a vertex's target position, as the rasteriser keeps it
     void ClipToDrawable(int base, const int* indices, int count);
     void DrawOverlay();
     void DrawOverlayQuad(const OverlayQuad& q, float screenHeight);
