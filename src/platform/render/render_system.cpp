@@ -10,6 +10,7 @@
 
 #include "platform/render/camera.h"
 #include "platform/render/editor_marker.h"
+#include "platform/render/edge_quads.h"
 #include "platform/render/render_device.h"
 #include "platform/render/render_texture.h"
 #include "platform/render/renderer.h"
@@ -180,6 +181,7 @@ void RenderSystem::Render() {
         return;
     }
     drewThisFrame_ = true;
+    edges_.BeginFrame();
 
     SDL_Renderer* sdl = device_->renderer();
     SetTarget(nullptr);
@@ -349,7 +351,17 @@ void RenderSystem::DrawItems(const std::vector<int>& picked, const Affine2D& m) 
     for (int p : picked) {
         const DrawItem& it = items[static_cast<size_t>(p)];
         const Sprite* level = it.texture;
-        if (level && it.indexCount >= 3) {
+        // A flat quad turned off the grid: drawn grown, through a painting of its outline.
+        const Sprite* edged = nullptr;
+        Vec2 grown[4], grownUV[4];
+        if (level && level->flat() && it.vertexCount == 4 && it.blend == BlendMode::Alpha) {
+            Vec2 corners[4];
+            for (int i = 0; i < 4; ++i) corners[i] = m.Apply(verts[static_cast<size_t>(it.firstVertex + i)].position);
+            edged = edges_.Grow(corners, grown, grownUV);
+        }
+        if (edged) {
+            level = edged;
+        } else if (level && it.indexCount >= 3) {
             // Measured on the item's widest triangle in texture space: a fan may start with a sliver.
             const int* t = &idx[static_cast<size_t>(it.firstIndex)];
             const DrawVertex* v = &verts[static_cast<size_t>(it.firstVertex)];
@@ -370,11 +382,13 @@ void RenderSystem::DrawItems(const std::vector<int>& picked, const Affine2D& m) 
         bool inside = true;
         for (int i = 0; i < it.vertexCount; ++i) {
             const DrawVertex& v = verts[static_cast<size_t>(it.firstVertex + i)];
-            Vec2 px = Snapped(m.Apply(v.position));
+            Vec2 px = Snapped(edged ? grown[i] : m.Apply(v.position));
+            // The painting follows the snapped corner, so the outline stays where it is.
+            Vec2 uv = edged ? edges_.UV(px, softwareRaster_) : v.uv;
             inside = inside && limits::Within(px.x, limits::kMaxDrawnPixels) && limits::Within(px.y, limits::kMaxDrawnPixels);
             // SDL refuses a whole batch when one texture coordinate leaves 0..1, which rounding
             // at the edge of a light's circle does (-0.0000001): clamp, the texture is clamped anyway.
-            batchVertices_.push_back({{px.x, px.y}, ToSDL(v.color), {mathf::Clamp01(v.uv.x), mathf::Clamp01(v.uv.y)}});
+            batchVertices_.push_back({{px.x, px.y}, ToSDL(v.color), {mathf::Clamp01(uv.x), mathf::Clamp01(uv.y)}});
         }
         if (inside) {
             for (int i = 0; i < it.indexCount; ++i) batchIndices_.push_back(base + idx[static_cast<size_t>(it.firstIndex + i)]);

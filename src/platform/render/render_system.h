@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/render/draw_list.h"
+#include "platform/render/edge_quads.h"
 #include "platform/render/overlay.h"
 #include "platform/scene/object.h"
 #include "platform/scene/runtime.h"
@@ -141,6 +142,7 @@ private:
     RenderTexture* target_ = nullptr;  // what the current camera draws into (none: the screen)
     int targetWidth_ = 0, targetHeight_ = 0;
     struct PixelRect { int x = 0, y = 0, w = 0, h = 0; } clip_;  // the camera's, in target pixels
+    EdgeQuads edges_;  // flat quads' outlines, painted per size
     std::unique_ptr<RenderTexture> surfaceScratch_;  // one-surface items are drawn here first
     bool softwareRaster_ = true;  // SDL's software renderer: one-surface items need the scratch pass
     std::vector<SDL_Vertex> batchVertices_;

@@ -287,6 +287,51 @@ TEST_F(PictureTest, LargeRingEdgeIsAntiAliasedNotBlocky) {
     }
 }
 
+// A flat bar (a mirror, a wall) turned off the grid: along its long edges every pixel is covered
+// by about the share of it inside the outline, as a ring's edge is, instead of all or nothing
+// (stair steps), and across the bar the coverage adds up to its thickness.
+TEST_F(PictureTest, TurnedBarHasAnAntiAliasedOutlineOfItsOwnThickness) {
+    for (float turn : {7.0f, 30.0f, 45.0f, 123.0f}) {
+        auto* bar = AddSprite("bar", {0.11f, -0.07f});
+        bar->size = {5.0f, 0.4f};  // 160 x 12.8 pixels
+        bar->color = Color::White();
+        bar->transform()->setEulerAngles({0, 0, turn});
+        Draw();
+        const float a = turn * mathf::kDeg2Rad;
+        const Vec2 along{std::cos(a), std::sin(a)}, across{-along.y, along.x};
+        const Vec2 centre = Vec2{0.11f, -0.07f} * kPixelsPerUnit;
+        const float halfLength = 2.5f * kPixelsPerUnit, halfThickness = 0.2f * kPixelsPerUnit;
+        int edgePixels = 0, soft = 0;
+        float worst = 0;
+        for (int row = 0; row < kSize; ++row)
+            for (int x = 0; x < kSize; ++x) {
+                const Vec2 p = Vec2{x + 0.5f - kSize / 2.0f, kSize / 2.0f - row - 0.5f} - centre;
+                const float u = Vec2::Dot(p, along), v = Vec2::Dot(p, across);
+                if (std::fabs(u) > halfLength - 3) continue;  // clear of the ends
+                const float outside = std::fabs(v) - halfThickness;  // pixels past the long edges
+                if (std::fabs(outside) > 2) continue;
+                const float expected = mathf::Clamp01(0.5f - outside), seen = At(x, row) / 255.0f;
+                worst = std::max(worst, std::fabs(seen - expected));
+                if (expected > 0.25f && expected < 0.75f) {
+                    ++edgePixels;
+                    if (seen > 0.1f && seen < 0.9f) ++soft;
+                }
+            }
+        EXPECT_GT(edgePixels, 40) << "turned " << turn;
+        EXPECT_GT(soft, edgePixels * 9 / 10) << "turned " << turn << ": stair-stepped edge";
+        EXPECT_LT(worst, 0.4f) << "turned " << turn;
+        // Across the middle of the bar, the coverage adds up to its 12.8 pixels.
+        float sum = 0;
+        for (float v = -halfThickness - 4; v <= halfThickness + 4; v += 0.25f) {
+            const Vec2 p = centre + across * v;
+            const int x = static_cast<int>(std::floor(p.x + kSize / 2.0f)), row = static_cast<int>(std::floor(kSize / 2.0f - p.y));
+            sum += At(x, row) / 255.0f * 0.25f;
+        }
+        EXPECT_NEAR(sum, 2 * halfThickness, 0.75f) << "turned " << turn;
+        rt.DestroyImmediate(bar->gameObject());
+    }
+}
+
 // A sentence wider than its rect: on one line it runs past both sides; wrapped it breaks into
 // lines, each centred inside the rect.
 TEST_F(PictureTest, WrappedTextStaysWithinItsRectWidth) {
