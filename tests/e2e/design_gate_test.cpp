@@ -107,7 +107,7 @@ const std::map<std::string, std::string>& Kinds() {
         {"c_mirror_pad", "mirror pad"},
         {"c_turn_knob", "turn knob"},
         {"c_pusher", "pusher"}, {"c_comet", "pusher"},
-        {"c_satellite", "pull"},
+        {"c_satellite", "pull"}, {"c_pull_centre", "pull"},
         {"lamp", ""},
         {"light_sensor", "light sensor"},
         {"lamp_switch", "lamp switch"},

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/render/draw_list.h"
+#include "platform/render/edge_quads.h"
 #include "platform/render/overlay.h"
 #include "platform/render/screen.h"
 #include "platform/scene/object.h"
@@ -116,6 +117,7 @@ private:
     void Flush(const Sprite* texture, BlendMode blend);
     void FlushOneSurface(const Sprite* texture, BlendMode blend);
     void ClipBatchTo(float x0, float y0, float x1, float y1);
+    Vec2 Snapped(Vec2 pixel) const;  // a vertex's target position, as the rasteriser keeps it
     void ClipToDrawable(int base, const int* indices, int count);
     void DrawOverlay();
     void DrawOverlayQuad(const OverlayQuad& q, float screenHeight);
@@ -141,6 +143,7 @@ private:
     RenderTexture* target_ = nullptr;  // what the current camera draws into (none: the screen)
     int targetWidth_ = 0, targetHeight_ = 0;
     struct PixelRect { int x = 0, y = 0, w = 0, h = 0; } clip_;  // the camera's, in target pixels
+    EdgeQuads edges_;  // flat quads' outlines, painted per size
     std::unique_ptr<RenderTexture> surfaceScratch_;  // one-surface items are drawn here first
     bool softwareRaster_ = true;  // SDL's software renderer: one-surface items need the scratch pass
     std::vector<SDL_Vertex> batchVertices_;
