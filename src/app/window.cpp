@@ -10,8 +10,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 
 #include "app/loop.h"
@@ -136,14 +134,7 @@ WindowGame* shown = nullptr;  // the running game, for the page's tests
 
 int RunWindow(const std::string& assets, const std::string& dataDir, bool analytics) {
     const bool browser = page::InBrowser();
-    // Without a display server there is nothing to open (and probing would only print noise).
-    if (!browser && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return -1;
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return -1;
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || !std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy")) {
-        SDL_Quit();
-        return -1;
-    }
+    if (!StartDisplay()) return -1;
     auto game = std::make_unique<WindowGame>();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     int w = Screen::kDefaultWidth, h = Screen::kDefaultHeight;
