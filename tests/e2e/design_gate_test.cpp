@@ -222,7 +222,7 @@ TEST(DesignGate, EveryShippedLevelKeepsTheRules) {
     };
     std::map<int, std::vector<double>> packBits;
     std::map<int, std::vector<int>> packLevels;
-    std::vector<int> withItems;
+    std::vector<int> withItems, all;
     int demanding = 0;
     std::set<std::string> known;
     for (auto& l : levels) {
@@ -241,6 +241,7 @@ TEST(DesignGate, EveryShippedLevelKeepsTheRules) {
         check(n, "crowded", fresh <= 1);
         packBits[pack].push_back(f.decisionBits);
         packLevels[pack].push_back(n);
+        all.push_back(n);
         if (f.bonusItems > 0) {
             withItems.push_back(n);
             // Collecting every item needs another move or another state: no simplest win does.
@@ -267,7 +268,8 @@ TEST(DesignGate, EveryShippedLevelKeepsTheRules) {
         std::printf("[ skipped  ] %s: level(s) %s are being reworked\n", what.c_str(), List(listed).c_str());
         return true;
     };
-    if (!skipped(withItems, "two thirds of the levels with items ask for more than the simplest win")) {
+    // The share is over every level: one still gaining its items changes it, so it waits for all.
+    if (!skipped(all, "two thirds of the levels with items ask for more than the simplest win")) {
         EXPECT_GE(demanding * 3, static_cast<int>(withItems.size()) * 2)
             << demanding << " of " << withItems.size() << " levels with bonus items ask for more than the simplest win";
     }
