@@ -78,7 +78,6 @@ const std::map<int, std::set<std::string>> kLevelsBeingReworked = {
     {39, {"items"}},
     {47, {"items"}},
     {57, {"items"}},
-    {59, {"items"}},
 };
 
 bool Reworked(int level, const std::string& rule) {
