@@ -77,7 +77,6 @@ const std::map<int, std::set<std::string>> kLevelsBeingReworked = {
     {37, {"items"}},
     {39, {"items"}},
     {47, {"items"}},
-    {57, {"items"}},
 };
 
 bool Reworked(int level, const std::string& rule) {
