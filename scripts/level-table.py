@@ -91,15 +91,15 @@ LEVELS = {
     40: ("", "tap rotation, turn knob, colour, portal, mirror pad, mirror, wall",
          "finale: a tap mirror lies across the launch line and must be turned along it first; only magenta passes either door of the goal's box, and either ring is an entry; one tap sends the shot up into the left ring, out of the right one through its filter, and the opened knob turns it into the right door; two taps send it the other way round past both stars, out of the left ring through its filter, and the pad at the top left places the mirror that turns it into the left door; the launcher turns in half steps here (32 directions), so the aim is finer"),
     41: ("", "track, tap rotation, mirror, wall",
-         "the mover is a mirror and each stop sends the shot its own way, to a tap mirror above or below the goal: one turn of the low corner wins from the low stop, two turns of the top mirror bring the high stop's shot down past the star"),
-    42: ("", "hopper, tap rotation, mirror, wall",
-         "twist on the hopper: its next spot is a bank on the shot's own way; one turn of each top mirror sends the loop round the right back to it, three turns of the left one send it the long way down the left past the star"),
+         "the mover is a mirror and each stop sends the shot its own way, to a tap mirror above or below the goal; a guard mirror leans across the climb and must be turned once first; then one turn of the low corner wins from the low stop, two turns of the top mirror bring the high stop's shot down past the star"),
+    42: ("", "hopper, turn knob, tap rotation, mirror, wall",
+         "twist on the hopper: its next spot is a bank on the shot's own way; a latch stands beside the hopper's climb already open, and a tap would close it across the climb; one turn of each top mirror sends the loop round the right back to it, three turns of the left one send it the long way down the left past the star"),
     43: ("", "breakable, tap rotation, mirror, wall",
          "twist on the breakable: the lid is the bank and the door; hit it slantwise and the low mirror, turned to face back, sends the shot through the gap the hit made: one turn on the right, two on the left past the star"),
     44: ("pull", "pull, tap rotation, mirror, wall",
          "two bodies are pulled round the anchor and cross the launcher's upward lines; one turn of the right mirror wins up its side, two turns of the top one win straight up past the star; a lip under the goal keeps every satellite bounce out"),
-    45: ("", "track, tap rotation, wall",
-         "twist on tracks: two movers, the gate twice as quick as the bank; shoot when the bank rests at its near stop (its shadow shows it) and the gate will be out of the lane, and turn the top mirror once so it sends the climb sideways into the goal's pocket (one line: no bonus items yet)"),
+    45: ("", "track, turn knob, tap rotation, wall",
+         "twist on tracks: two movers, the gate twice as quick as the bank; open the latch across the launch line, shoot when the bank rests at its near stop (its shadow shows it) and the gate will be out of the lane, and turn the top mirror once so it sends the climb sideways into the goal's pocket; the star rides its own rail across the climb and sits in the lane only part of the time the movers let the shot through"),
     46: ("", "hopper, tap rotation, mirror, wall",
          "twist on the hopper, two of them: a hop can close a line as well as open one; the bank hopper lands in the side door first, so hit the bottom door's hopper and turn the return mirror once to send the shot back up through it; two turns of the kick mirror on the right send the 45-degree shot the other way, up past the star and in by the side door"),
     47: ("", "breakable, tap rotation, mirror, wall",
@@ -107,28 +107,28 @@ LEVELS = {
     48: ("", "pusher, breakable, tap rotation, mirror, wall",
          "twist on the pusher: the comet leaves opposite to the shot's rebound; strike the pusher so its comet breaks the seal, and turn the low mirror once so the rebound goes the long way round and comes in after it; three turns send it off the lift mirror past the star; the high mirror turns too and already stands right"),
     49: ("", "pull, hopper, tap rotation, mirror, wall",
-         "twist on the pull: the satellite is pulled to an anchor that rides on the hopper and blocks the goal's lane; turn the low mirror once and the rebound runs straight back through the lane they left into the goal (no bonus items yet)"),
-    50: ("", "track, tap rotation, mirror, wall",
-         "light as information: the only light is in the goal's housing, and its beam falls on the one mirror that can turn the shot into it; turn that mirror once, and cross while the beam runs whole (no bonus items yet)"),
+         "twist on the pull: the satellite is pulled to an anchor that rides on the hopper and blocks the goal's lane; turn the low mirror once and the rebound runs straight back through the lane they left into the goal; or turn the kick mirror on the right three times and it throws the 67.5-degree shot up past the star"),
+    50: ("", "track, turn knob, tap rotation, mirror, wall",
+         "light as information: the only light is in the goal's housing, and its beam falls on the one mirror that can turn the shot into it; open the latch across the launch line, turn that mirror once, and cross while the beam runs whole; the star rides the mover and sits in the beam while the mover rests at its far stop"),
     51: ("", "turn knob, hopper, tap rotation, mirror, wall",
-         "the knob in a machine: the hopper plugs the goal's mouth; hit it away, turn the corner mirror once and open the knob, and the rebound comes back low past the star and up through the emptied mouth; two turns of the corner bank it off the hopper where it landed instead"),
+         "the knob in a machine: the hopper plugs the goal's mouth; hit it away, turn the corner mirror once and open the knob, and the rebound comes back low past the star and up through the emptied mouth; two turns of the corner bank it off the hopper where it landed instead; the guard mirror beside the launch line stands right and must be left alone"),
     52: ("", "mirror pad, track, tap rotation",
          "combination: the straight shot off the resting mover needs the left pad's mirror to turn it up into the box; placing both mirrors brings the steep shot across the track while the mover is away, past the star; the guard mirror beside the climb must stay edge on"),
-    53: ("", "breakable, track, tap rotation, wall",
-         "combination: one turn of the kick mirror sets the shot on the 45-degree line; it breaks the seal and falls away, and only the mover, resting square to that fall, sends it straight back through the broken seal (no bonus items yet)"),
+    53: ("", "breakable, track, turn knob, tap rotation, wall",
+         "combination: open the latch across the launch line, and one turn of the kick mirror sets the shot on the 45-degree line; it breaks the seal and falls away, and only the mover, resting square to that fall, sends it straight back through the broken seal; the star rides its own rail under the seal and waits on that line only part of the mover's rest"),
     54: ("", "pusher, pull, tap rotation, mirror, wall",
-         "combination: strike the pusher; its comet flies off against the rebound, through the ring of three moons circling its well, and the well opens the gate mirror; two turns stand the fork on end so the rebound climbs into the goal (no bonus items yet)"),
+         "combination: strike the pusher; its comet flies off against the rebound, through the ring of three moons circling its well, and the well opens the gate mirror; two turns stand the fork on end so the rebound climbs into the goal; or turn the crown mirror above the goal three small steps and it drops the straight shot past the star into the goal"),
 }
 LEVELS[55] = ("", "colour, hopper, track, tap rotation, mirror, wall",
-              "combination, timing and colour: the cyan ring colours the 67.5-degree shot; one turn of the low mirror banks it from the mover's low stop to the floor door; from the high stop it knocks the hopper aside, and two turns of the right mirror bring it back through the side door past both stars")
+              "combination, timing and colour: the cyan ring colours the 67.5-degree shot, and a guard mirror leaning across its way must be turned once first; one turn of the low mirror banks it from the mover's low stop to the floor door; from the high stop it knocks the hopper aside, and two turns of the right mirror bring it back through the side door past both stars")
 LEVELS[56] = ("", "pull, track, turn knob, tap rotation, mirror, wall",
               "combination: a moon circles the goal on its pull; the knob guards the straight way in, so open it for the high stop's shot; or turn the two far mirrors and catch the low stop, round past both stars and down through the moon's path while it is clear")
-LEVELS[57] = ("", "breakable, portal, tap rotation, mirror, wall",
-              "combination: the seal under the goal takes two hits, the shot only one pass; its rebound falls into a portal whose exit throws it down at the floor mirror, which stands on end; turn it twice to lie flat and it sends the shot back at the seal, so the loop knocks again and the third pass goes through (no bonus items yet)")
+LEVELS[57] = ("", "breakable, portal, track, turn knob, tap rotation, mirror, wall",
+              "combination: the seal under the goal takes two hits, the shot only one pass; its rebound falls into a portal whose exit throws it down at the floor mirror, which stands on end; turn it twice to lie flat and it sends the shot back at the seal, so the loop knocks again and the third pass goes through; the latch beside the launch line is open and a tap would close it; the star rides its own rail across the launch line, so it asks for the right moment")
 LEVELS[58] = ("", "track, hopper, breakable, tap rotation, turn knob, mirror, wall",
               "combination, three moves: turn the bank twice and open the knob; from the mover's low stop the shot hops the hopper ahead of it and comes round to the seal; from the high stop it goes round the left mirrors past both stars, which needs the high mirror turned too; either way the seal turns it down as it breaks and the open blade turns it into the goal")
 LEVELS[59] = ("", "pusher, hopper, tap rotation, mirror, wall",
-              "combination, three moves: the hopper plugs the goal's mouth and the shot cannot both move it and come back; strike the pusher so its comet knocks the hopper to its waypoint, and turn the low mirror to send the rebound up at that empty ring: the hopper lands there first and is the bank that turns the shot across; turn the last mirror twice too, so it lifts the shot up into the mouth (one line: no bonus items yet)")
+              "combination, three moves: the hopper plugs the goal's mouth and the shot cannot both move it and come back; strike the pusher so its comet knocks the hopper to its waypoint, and turn the low mirror to send the rebound up at that empty ring: the hopper lands there first and is the bank that turns the shot across; turn the last mirror twice too, so it lifts the shot up into the mouth; left as it stands, the low mirror sends the rebound along the floor to the lift mirror, which four small turns stand to throw it up past the star through the emptied mouth")
 LEVELS[60] = ("", "colour, portal, track, pull, tap rotation, mirror, wall",
               "finale: only magenta enters the goal, and the shot reaches the bank only by two kick mirrors; both kicks and one turn of the bank send it up through the right filter to the mover, which at rest turns it in by the right door; a second turn of the bank sends it into the portal, out along the top through the other filter past both stars and down round the moon's orbit to the left door")
 

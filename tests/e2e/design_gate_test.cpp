@@ -62,8 +62,6 @@ const std::set<std::string> kRules = {
 // the simplest win) are skipped only while a level they cover is listed here.
 const std::map<int, std::set<std::string>> kLevelsBeingReworked = {
     {47, {"items"}},
-    {57, {"items"}},
-    {59, {"items"}},
 };
 
 bool Reworked(int level, const std::string& rule) {
