@@ -44,9 +44,18 @@ public:
     virtual Object* Map(Object* original) const = 0;
 };
 
+// The kind of value a setting holds, as its codec declares it: what a tool (the level editor)
+// picks its widget by. Kinds with no codec of their own declare none: Json (edited as JSON).
+enum class SettingKind {
+    Json, Bool, Int, Float, String, Vector2, Vector3, Colour, LayerMask, Enumeration,
+    ObjectReference, TransformReference, ComponentReference, AssetName
+};
+
 struct SettingInfo {
     std::string name;
     std::string typeName;  // for error messages: "float", "object reference", ...
+    SettingKind kind = SettingKind::Json;
+    std::vector<std::string> valueNames;  // an enumeration's names, in the order of its values
     // Returns false and sets `error` ("expected a number") when the value does not fit.
     std::function<bool(Component&, const nlohmann::json&, SettingReader&, std::string& error)> read;
     std::function<void(const Component& from, Component& to, const RefRemap&)> copy;
@@ -238,6 +247,8 @@ TypeBuilder<T>& TypeBuilder<T>::setting(std::string name, V B::*member) {
     SettingInfo info;
     info.name = name;
     info.typeName = SettingCodec<V>::Name();
+    if constexpr (requires { SettingCodec<V>::kKind; }) info.kind = SettingCodec<V>::kKind;
+    if constexpr (requires { SettingCodec<V>::ValueNames(); }) info.valueNames = SettingCodec<V>::ValueNames();
     info.read = [member](Component& c, const nlohmann::json& j, SettingReader& r, std::string& err) {
         return SettingCodec<V>::Read(static_cast<T&>(c).*member, j, r, err);
     };
