@@ -133,24 +133,45 @@ LEVELS[60] = ("", "colour, portal, track, pull, tap rotation, mirror, wall",
               "finale: only magenta enters the goal, and the shot reaches the bank only by two kick mirrors; both kicks and one turn of the bank send it up through the right filter to the mover, which at rest turns it in by the right door; a second turn of the bank sends it into the portal, out along the top through the other filter past both stars and down round the moon's orbit to the left door")
 
 LEVELS[61] = ("light sensor", "light sensor, tap rotation, mirror, wall",
-              "the sensor alone: while the lamp lights it the gate stays shut; turn the ring until its mirror's shadow falls on the sensor, then straight up, or off the bank past the star")
+              "the sensor alone: the lamp's light opens the goal's floor door, but a tap mirror stands in it; one turn and the light reaches the sensor, then the 67.5-degree shot flies in; turn the bank on the right too and the 45-degree shot climbs past the star")
 LEVELS[62] = ("lamp spot", "light sensor, lamp spot, mirror, wall",
-              "twist, a lamp that must be moved: here the sensor opens the gate when lit; from its start and the right spot the shelf or the box shades it, from the left spot it sees the sensor")
+              "a lamp that must be moved: each door of the goal has its sensor, and the lamp lights only the one beside the spot it stands on; the low spot opens the floor door for the 112.5-degree shot, the high spot the side door for the straight shot off the bank past the star")
 LEVELS[63] = ("", "light sensor, tap rotation, mirror, wall",
-              "twist, latched: no lamp reaches the padlocked sensor; the shot's own glow latches it open as the shot passes the turned mirror, or the bank below it past the star")
+              "twist, latched: there is no lamp; the shot's own glow latches the padlocked sensor as it climbs past, and the side door stays open behind it; one turn of the kick mirror takes the left bank's shot in, two send the straight shot past the star")
 LEVELS[64] = ("lamp switch", "light sensor, lamp switch, tap rotation, mirror, wall",
-              "twist, colour-filtered light: the cyan sensor opens the gate, the magenta one drops a bar behind it; switch on the cyan lamp only, and turn the mirror for the line round the plug")
+              "twist, colour-filtered light: the cyan sensor opens the gate, the magenta one drops a bar behind it; switch on the cyan lamp only, and turn the mirror for the line round the plug; the bank turned once takes the other line past the star")
 LEVELS[65] = ("light screen", "light sensor, light screen, lamp spot, tap rotation, mirror, wall",
-              "twist on shadows: the dark screen shades the sensor from the lamp's start, yet the shot flies through it; move the lamp left and turn the mirror")
+              "twist on shadows: the dark screen shades the sensor from the lamp's start, yet the shot flies through it; move the lamp left and turn the mirror, and the bank once more for the star")
 LEVELS[66] = ("glass", "light sensor, glass, lamp switch, tap rotation, mirror, wall",
-              "glass stops the shot straight up, but the low lamp lights the sensor through it; the high lamp's sensor would drop the bar; the shot is dark here")
+              "glass stops the shot straight up, but the low lamp lights the sensor through it; the high lamp's sensor would drop the bar; the shot is dark here, and the star asks for the bank turned too")
 LEVELS[67] = ("", "light sensor, lamp switch, track, tap rotation, mirror, wall",
               "combination: the lamp rides a track and lights the sensor only from the left end of its run (the shelf shades it at the right); turn the mirror, and turn the low bank twice for the star, and shoot while the lamp rests left")
 LEVELS[68] = ("lamp turn", "light sensor, lamp turn, tap rotation, mirror, wall",
               "the lamp turned by its ring: its cone picks which sensor it lights; two steps up-right light the low sensor, which drops the bar, four steps straight up the high one, which opens the gate; then turn the mirror")
 LEVELS[69] = ("", "light sensor, colour, lamp spot, tap rotation, mirror, wall",
-              "combination with colour: the cyan barrier is a wall to light and to the white shot alike; it shades the sensor from the lamp's start, and only the shot painted cyan by the filter under it passes; move the lamp left and turn the mirror")
-
+              "combination with colour: the cyan barrier is a wall to light and to the white shot alike; it shades the sensor from the lamp's start, and only the shot painted cyan by the filter under it passes; move the lamp left and turn the mirror, and the bank once more for the star")
+LEVELS[70] = ("", "light sensor, lamp switch, tap rotation, mirror, wall",
+              "combination with mirrors: the switched lamp opens both doors of the corner goal; turn the hub and the bank once each for the right-hand climb and the top mirror's sweep in by the side door, or the hub three times for the left column past the star; the tap mirror beside the climb must stay upright")
+LEVELS[71] = ("", "light sensor, tap rotation, mirror, wall",
+              "a shadow that must be cast: the lamp holds the doors shut while it lights the sensor, and the bank the shot needs is the only thing that can shade it; turned once it both lifts the shot to the floor door and darkens the sensor; the left way past the star needs the hub three times and the bank turned for its shadow alone")
+LEVELS[72] = ("", "light sensor, colour, lamp switch, tap rotation, mirror, wall",
+              "colour-filtered light at two doors: the magenta lamp opens the right door and bars the left, the cyan lamp the other way round; the hub once with magenta, or three times with cyan for the left way past the star")
+LEVELS[73] = ("", "light sensor, lamp switch, tap rotation, mirror, wall",
+              "latched, lit in passing: the hub once and the low-left mirror once send the shot up the left past the padlocked sensor, which its glow latches, and both doors open ahead of it; the right way never comes near it, so there the switched lamp must do it, with three turns of the hub, past the star")
+LEVELS[74] = ("", "light sensor, lamp spot, portal, tap rotation, mirror, wall",
+              "combination with portals, either ring an entry: each door has its sensor and the lamp's spot picks one; the top mirror once and the lamp low: down the right the shot enters the right ring, leaves the left one and crosses low to the side door; three turns and the lamp high: down the left it enters the left ring past the star and drops from the right one onto the top door")
+LEVELS[75] = ("", "light sensor, lamp turn, tap rotation, mirror, wall",
+              "the turning lamp picks the door: straight up it lights the left door's sensor, one step from its start the right door's; the hub turned once goes left, three times right past the star")
+LEVELS[76] = ("", "light sensor, movable mirror, tap rotation, mirror, wall",
+              "the movable mirror is the bank and the shade: in the corner spot it turns the shot up to the floor door and its shadow falls on the sensor that holds the doors shut; in the spot below the lane it only shades, for the long way round the left past the star")
+LEVELS[77] = ("", "light sensor, glass, light screen, lamp switch, tap rotation, mirror, wall",
+              "what each lamp sees: the low lamp lights the sensor inside the goal's glass floor and opens the right door, and the dark screens keep it from the left door's sensor, which only the far lamp reaches; the hub once with the low lamp, three times with the far one past the star")
+LEVELS[78] = ("", "light sensor, breakable, lamp switch, tap rotation, mirror, wall",
+              "combination with a machine: the breakable seal is the bank at the top of the left climb and the shade of a lamp; the shot breaks it on the bounce and the light it held back opens the left door ahead of the shot (three turns of the hub); the right way past the star needs the switched lamp, which bars the left door, and the bank and the top mirror turned")
+LEVELS[79] = ("", "light sensor, lamp turn, tap rotation, mirror, wall",
+              "the turning lamp, harder: the hub starts turned right and both right-hand mirrors wrong; one step of the lamp lights the right door, but the climb needs the bank and the top mirror turned too; the left way past the star needs the hub turned back twice and the lamp two steps, straight up")
+LEVELS[80] = ("", "light sensor, colour, lamp switch, tap rotation, mirror, wall",
+              "finale, every move counts: the corner goal has a floor door for cyan light and a side door for magenta, each light barring the other door; the cyan lamp and three turns of the hub up the left past the star, or the magenta lamp, the hub, the bank and the top mirror round the right")
 
 def fmt(v):
     return "-" if v is None else str(v)
