@@ -15,20 +15,20 @@ template <class... Args>
 class Event {
 public:
     using Callback = std::function<void(Args...)>;
-    using Id = int;
+    using Id = int;  // names one subscription for Unsubscribe; never 0, never reused by this list
 
-    Id Subscribe(Callback cb) { return Add(Handle{}, false, std::move(cb)); }
+    Id Subscribe(Callback cb) { return Add(Handle{}, false, std::move(cb)); }  // appended: raised last
     // Weak subscription: dropped once `owner` is destroyed.
     Id Subscribe(const Object* owner, Callback cb) { return Add(owner->handle(), true, std::move(cb)); }
 
-    void Unsubscribe(Id id) {
+    void Unsubscribe(Id id) {  // an unknown id does nothing
         std::erase_if(entries_, [id](const Entry& e) { return e.id == id; });
     }
-    void UnsubscribeOwner(const Object* owner) {
+    void UnsubscribeOwner(const Object* owner) {  // every weak subscription of `owner`
         Handle h = owner->handle();
         std::erase_if(entries_, [h](const Entry& e) { return e.weak && e.owner == h; });
     }
-    void Clear() { entries_.clear(); }
+    void Clear() { entries_.clear(); }  // every subscription, weak or not
 
     // Entries whose owner is gone no longer count.
     bool empty() const {
@@ -36,7 +36,7 @@ public:
             if (Live(e)) return false;
         return true;
     }
-    int size() const {
+    int size() const {  // live subscriptions
         int n = 0;
         for (auto& e : entries_) n += Live(e);
         return n;
