@@ -195,6 +195,7 @@ int RunWindow(const std::string& assets, const std::string& dataDir, bool analyt
     so.analyticsToFile = analytics;
     so.analytics = analytics;
     so.headless = false;
+    so.levelFadeOut = 0.2f;  // the level fades out in this, then the next fades in from the field's colour
     if (browser && dataDir.empty()) {
         so.dataDir = page::StorageFolder();
         if (so.dataDir.empty()) {

@@ -197,6 +197,9 @@ void RenderSystem::Render() {
         }
     SDL_SetRenderDrawColor(sdl, bars.r, bars.g, bars.b, 255);
     SDL_RenderClear(sdl);
+    // A level on its way out fades to the same colour, which the next one fades in from.
+    cover_ = rt_.scenes().fadeOut();
+    coverColor_ = Color{bars.r / 255.0f, bars.g / 255.0f, bars.b / 255.0f, 1};
     for (Camera* c : sortedCameras_)
         if (c->isActiveAndEnabled()) DrawCamera(*c);
     rendered_ = true;
@@ -207,6 +210,7 @@ void RenderSystem::EndFrame() {
     // The overlay goes last so that every system's render step could add to it.
     if (!device_ || !rendered_ || !drewThisFrame_) return;
     DrawOverlay();
+    if (cover_ > 0) DrawCover();
     overlayCount_ = 0;
     text_->EndFrame();
     if (options_.presentAtEndOfFrame && pendingPresent_) Present();
@@ -614,6 +618,17 @@ void RenderSystem::DrawOverlay() {
         }
         DrawOverlayQuad(e.quad, H);
     }
+}
+
+// Over everything, the overlay too: the whole screen in the field's colour at the fade's alpha.
+void RenderSystem::DrawCover() {
+    SetTarget(nullptr);
+    SDL_Renderer* sdl = device_->renderer();
+    SDL_RenderSetClipRect(sdl, nullptr);
+    const SDL_Color c = ToSDL(Color{coverColor_.r, coverColor_.g, coverColor_.b, cover_});
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRect(sdl, nullptr);
 }
 
 void RenderSystem::DrawOverlayQuad(const OverlayQuad& q, float screenHeight) {

@@ -119,6 +119,7 @@ private:
     Vec2 Snapped(Vec2 pixel) const;  // a vertex's target position, as the rasteriser keeps it
     void ClipToDrawable(int base, const int* indices, int count);
     void DrawOverlay();
+    void DrawCover();
     void DrawOverlayQuad(const OverlayQuad& q, float screenHeight);
     void DrawEditorMarkers();
     bool SetTarget(RenderTexture* t);
@@ -158,6 +159,8 @@ private:
     };
     std::vector<CameraView> views_;
     std::vector<class EditorMarker*> markers_;
+    float cover_ = 0;  // a level's fade-out, drawn over the frame
+    Color coverColor_;
     bool pendingPresent_ = false;
     bool rendered_ = false;
 };
