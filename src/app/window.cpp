@@ -22,6 +22,7 @@
 #include "platform/audio/audio_system.h"
 #include "settings/audio_mixer_parameter_toggle_behavior.h"
 #include "platform/render/camera.h"
+#include "platform/render/render_stats.h"
 #include "platform/scene/time.h"
 #include "platform/input/input_system.h"
 #include "platform/input/sdl_input_source.h"
@@ -188,6 +189,7 @@ int RunWindow(const std::string& assets, const std::string& dataDir, bool analyt
     so.analyticsToFile = analytics;
     so.analytics = analytics;
     so.headless = false;
+    so.levelFadeOut = 0.2f;  // the level fades out in this, then the next fades in from the field's colour
     if (browser && dataDir.empty()) {
         so.dataDir = page::StorageFolder();
         if (so.dataDir.empty()) {
@@ -248,6 +250,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE int GLINT_EXPORT_WORLD_TO_SCREEN(float x, float 
     out[3] = static_cast<float>(glint::Screen::height);
     return 1;
 }
+
+// For the page's benchmark: the calls the renderer has handed SDL so far (clears, fills, copies
+// and geometry batches), to draw as many on a ceiling page of the same size.
+extern "C" EMSCRIPTEN_KEEPALIVE double glint_draw_calls() { return static_cast<double>(glint::RenderStats::Now().drawCalls); }
 
 // For the page's tests: the loudest sample of the master, the music and the effects since the
 // last call, written to out[0..2], and the frames the device pulled meanwhile (0: no sound yet).

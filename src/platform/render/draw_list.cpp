@@ -67,6 +67,10 @@ void DrawList::MarkOneSurface() {
     if (open_ && !items_.empty()) items_.back().oneSurface = true;
 }
 
+void DrawList::MarkFillsBounds() {
+    if (open_ && !items_.empty()) items_.back().fillsBounds = true;
+}
+
 void DrawList::End() {
     if (!open_) return;
     open_ = false;

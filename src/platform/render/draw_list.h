@@ -41,6 +41,9 @@ struct DrawItem {
     // One surface (a light's fan): where the rasteriser would cover a shared edge's pixel twice,
     // the surface still counts it once.
     bool oneSurface = false;
+    // Opaque over the whole of its bounds (a field, a flat box on the grid): a camera whose view
+    // it covers first need not clear under it.
+    bool fillsBounds = false;
 };
 
 class DrawList {
@@ -53,6 +56,7 @@ public:
     // Four corners counter-clockwise from the bottom-left, with their texture coordinates.
     void AddQuad(const Vec2 (&p)[4], const Vec2 (&uv)[4], Color color);
     void MarkOneSurface();  // the current item is one surface
+    void MarkFillsBounds();  // the current item covers its bounds opaquely
     void End();  // an item without triangles is dropped
 
     const std::vector<DrawItem>& items() const { return items_; }

@@ -12,6 +12,7 @@
 #include "platform/render/editor_marker.h"
 #include "platform/render/edge_quads.h"
 #include "platform/render/render_device.h"
+#include "platform/render/render_stats.h"
 #include "platform/render/render_texture.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screen.h"
@@ -183,7 +184,6 @@ void RenderSystem::Render() {
     drewThisFrame_ = true;
     edges_.BeginFrame();
 
-    SDL_Renderer* sdl = device_->renderer();
     SetTarget(nullptr);
     sortedCameras_.assign(cameras_.begin(), cameras_.end());
     std::sort(sortedCameras_.begin(), sortedCameras_.end(), DrawsBefore);
@@ -195,10 +195,14 @@ void RenderSystem::Render() {
             bars = ToSDL(c->backgroundColor);
             break;
         }
-    SDL_SetRenderDrawColor(sdl, bars.r, bars.g, bars.b, 255);
-    SDL_RenderClear(sdl);
+    // Cleared by the first camera, unless what it draws first covers the whole screen.
+    clearColor_ = Color{bars.r / 255.0f, bars.g / 255.0f, bars.b / 255.0f, 1};
+    pendingClear_ = true;
+    // A level on its way out fades to the same colour, which the next one fades in from.
+    cover_ = rt_.scenes().fadeOut();
     for (Camera* c : sortedCameras_)
         if (c->isActiveAndEnabled()) DrawCamera(*c);
+    if (pendingClear_) ClearScreen();
     rendered_ = true;
     pendingPresent_ = options_.target == RenderOptions::Target::Window;
 }
@@ -207,6 +211,7 @@ void RenderSystem::EndFrame() {
     // The overlay goes last so that every system's render step could add to it.
     if (!device_ || !rendered_ || !drewThisFrame_) return;
     DrawOverlay();
+    if (cover_ > 0) DrawCover();
     overlayCount_ = 0;
     text_->EndFrame();
     if (options_.presentAtEndOfFrame && pendingPresent_) Present();
@@ -296,6 +301,37 @@ bool RenderSystem::SetTarget(RenderTexture* t) {
     return true;
 }
 
+void RenderSystem::ClearScreen() {
+    pendingClear_ = false;
+    SDL_Renderer* sdl = device_->renderer();
+    SetTarget(nullptr);
+    const SDL_Color c = ToSDL(clearColor_);
+    SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, 255);
+    SDL_RenderClear(sdl);
+    ++RenderStats::Now().drawCalls;
+}
+
+// The screen holds no letterbox bars: the game's logical screen fills the output.
+bool RenderSystem::FillsOutput() const {
+    SDL_Renderer* sdl = device_->renderer();
+    int lw = 0, lh = 0, ow = 0, oh = 0;
+    SDL_RenderGetLogicalSize(sdl, &lw, &lh);
+    if (lw <= 0 || lh <= 0) return true;
+    if (SDL_GetRendererOutputSize(sdl, &ow, &oh) != 0) return false;
+    return static_cast<int64_t>(ow) * lh == static_cast<int64_t>(oh) * lw;
+}
+
+// The first of the camera's picked items is opaque over the whole of its view.
+bool RenderSystem::FirstItemCovers(const Camera& camera) const {
+    if (picked_.empty()) return false;
+    const DrawItem& first = list_.items()[static_cast<size_t>(picked_.front())];
+    if (!first.fillsBounds) return false;
+    Vec2 lo, hi;
+    camera.RotatedViewBounds(lo, hi);
+    return first.bounds.min.x <= lo.x && first.bounds.min.y <= lo.y && first.bounds.max.x >= hi.x &&
+           first.bounds.max.y >= hi.y;
+}
+
 void RenderSystem::DrawCamera(Camera& camera) {
     SDL_Renderer* sdl = device_->renderer();
     CameraCallbacks* post = nullptr;
@@ -309,28 +345,45 @@ void RenderSystem::DrawCamera(Camera& camera) {
     RenderTexture* target = camera.targetTexture.get();
     Vec2 size = camera.targetSize();
     RenderTexture* into = post ? ScratchSource(camera, static_cast<int>(size.x), static_cast<int>(size.y)) : target;
-    if (!SetTarget(into)) return;
-
     Rect pr = camera.pixelRect();
     SDL_Rect clip{static_cast<int>(std::lround(pr.x)), static_cast<int>(std::lround(size.y - (pr.y + pr.height))),
                   static_cast<int>(std::lround(pr.width)), static_cast<int>(std::lround(pr.height))};
+    const bool wholeScreen = !into && clip.x <= 0 && clip.y <= 0 && clip.x + clip.w >= static_cast<int>(size.x) &&
+                             clip.y + clip.h >= static_cast<int>(size.y);
+    // Nothing is cleared that an opaque first item (the level's field) paints over anyway: in a
+    // browser each full-screen pass is a good share of the frame.
+    PickFor(camera, picked_);
+    bool covered = FirstItemCovers(camera);
+    const bool bg = camera.clearFlags == CameraClearFlags::SolidColor || post;
+    if (pendingClear_) {
+        const SDL_Color own = ToSDL(camera.backgroundColor), cleared = ToSDL(clearColor_);
+        if (!(wholeScreen && covered && FillsOutput())) {
+            ClearScreen();
+            // The clear was this camera's background already: no second pass for it.
+            if (wholeScreen && bg && own.r == cleared.r && own.g == cleared.g && own.b == cleared.b && own.a == 255)
+                covered = true;
+        }
+        pendingClear_ = false;
+    }
+    if (!SetTarget(into)) return;
+
     SDL_RenderSetClipRect(sdl, &clip);
     target_ = into;
     targetWidth_ = static_cast<int>(size.x);
     targetHeight_ = static_cast<int>(size.y);
     clip_ = {clip.x, clip.y, clip.w, clip.h};
-    if (camera.clearFlags == CameraClearFlags::SolidColor || post) {
-        SDL_Color bg = ToSDL(camera.backgroundColor);
+    if (bg && !covered) {
+        SDL_Color c = ToSDL(camera.backgroundColor);
         SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(sdl, bg.r, bg.g, bg.b, bg.a);
+        SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, c.a);
         SDL_RenderFillRect(sdl, &clip);
+        ++RenderStats::Now().drawCalls;
     }
     // World to target pixels, with SDL's rows running downward.
     Vec3 o = camera.WorldToScreenPoint({0, 0, 0});
     Vec3 x = camera.WorldToScreenPoint({1, 0, 0});
     Vec3 y = camera.WorldToScreenPoint({0, 1, 0});
     Affine2D m{x.x - o.x, -(x.y - o.y), y.x - o.x, -(y.y - o.y), o.x, size.y - o.y};
-    PickFor(camera, picked_);
     DrawItems(picked_, m);
     SDL_RenderSetClipRect(sdl, nullptr);
 
@@ -354,7 +407,7 @@ void RenderSystem::DrawItems(const std::vector<int>& picked, const Affine2D& m) 
         // A flat quad turned off the grid: drawn grown, through a painting of its outline.
         const Sprite* edged = nullptr;
         Vec2 grown[4], grownUV[4];
-        if (level && level->flat() && it.vertexCount == 4 && it.blend == BlendMode::Alpha) {
+        if (level && level->flat() && it.vertexCount == 4 && (it.blend == BlendMode::Alpha || it.blend == BlendMode::Opaque)) {
             Vec2 corners[4];
             for (int i = 0; i < 4; ++i) corners[i] = m.Apply(verts[static_cast<size_t>(it.firstVertex + i)].position);
             edged = edges_.Grow(corners, grown, grownUV);
@@ -375,9 +428,10 @@ void RenderSystem::DrawItems(const std::vector<int>& picked, const Affine2D& m) 
             level = &level->AtResolution(TexelsAcross(m, v[t[best]], v[t[best + 1]], v[t[best + 2]]));
         }
         const bool oneSurface = it.oneSurface && softwareRaster_;
-        if (!batchIndices_.empty() && (level != tex || it.blend != blend || oneSurface)) Flush(tex, blend);
+        const BlendMode itemBlend = edged ? BlendMode::Alpha : it.blend;  // an outline's ramp blends
+        if (!batchIndices_.empty() && (level != tex || itemBlend != blend || oneSurface)) Flush(tex, blend);
         tex = level;
-        blend = it.blend;
+        blend = itemBlend;
         int base = static_cast<int>(batchVertices_.size());
         bool inside = true;
         for (int i = 0; i < it.vertexCount; ++i) {
@@ -475,6 +529,7 @@ void RenderSystem::Flush(const Sprite* texture, BlendMode blend) {
     SDL_Texture* t = texture ? texture->Texture(*device_) : nullptr;
     if (t) SDL_SetTextureBlendMode(t, ToSDL(blend));
     else SDL_SetRenderDrawBlendMode(sdl, ToSDL(blend));
+    ++RenderStats::Now().drawCalls;
     if (SDL_RenderGeometry(sdl, t, batchVertices_.data(), static_cast<int>(batchVertices_.size()),
                            batchIndices_.data(), static_cast<int>(batchIndices_.size())) != 0 &&
         !geometryErrorLogged_) {
@@ -518,11 +573,13 @@ void RenderSystem::FlushOneSurface(const Sprite* texture, BlendMode blend) {
     SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(sdl, 0, 0, 0, 0);
     SDL_RenderFillRect(sdl, &r);
+    ++RenderStats::Now().drawCalls;
     Flush(texture, BlendMode::Opaque);
     SetTarget(target_);
     SDL_RenderSetClipRect(sdl, &clip);
     SDL_SetTextureBlendMode(scratch, ToSDL(blend));
     SDL_RenderCopy(sdl, scratch, &r, &r);
+    ++RenderStats::Now().drawCalls;
 }
 
 
@@ -616,6 +673,18 @@ void RenderSystem::DrawOverlay() {
     }
 }
 
+// Over everything, the overlay too: the whole screen in the field's colour at the fade's alpha.
+void RenderSystem::DrawCover() {
+    SetTarget(nullptr);
+    SDL_Renderer* sdl = device_->renderer();
+    SDL_RenderSetClipRect(sdl, nullptr);
+    const SDL_Color c = ToSDL(Color{clearColor_.r, clearColor_.g, clearColor_.b, cover_});
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRect(sdl, nullptr);
+    ++RenderStats::Now().drawCalls;
+}
+
 void RenderSystem::DrawOverlayQuad(const OverlayQuad& q, float screenHeight) {
     SDL_Renderer* sdl = device_->renderer();
     const Vec2 c{q.rect.x + q.rect.width * 0.5f, q.rect.y + q.rect.height * 0.5f};
@@ -660,6 +729,7 @@ void RenderSystem::DrawOverlayQuad(const OverlayQuad& q, float screenHeight) {
     if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     else SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(sdl, t, v, n * n, ind, k);
+    ++RenderStats::Now().drawCalls;
 }
 
 // --- images --------------------------------------------------------------------------------------
@@ -679,6 +749,7 @@ bool RenderSystem::Blit(RenderTexture* src, RenderTexture* dst, const Material* 
     SDL_SetTextureAlphaMod(s, Channel(tint.a));
     SDL_RenderSetClipRect(sdl, nullptr);
     SDL_RenderCopy(sdl, s, nullptr, nullptr);
+    ++RenderStats::Now().drawCalls;
     SDL_SetTextureColorMod(s, 255, 255, 255);
     SDL_SetTextureAlphaMod(s, 255);
     return true;

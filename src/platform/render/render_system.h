@@ -123,6 +123,10 @@ private:
     Vec2 Snapped(Vec2 pixel) const;  // a vertex's target position, as the rasteriser keeps it
     void ClipToDrawable(int base, const int* indices, int count);
     void DrawOverlay();
+    void DrawCover();
+    void ClearScreen();
+    bool FillsOutput() const;
+    bool FirstItemCovers(const Camera& camera) const;
     void DrawOverlayQuad(const OverlayQuad& q, float screenHeight);
     void DrawEditorMarkers();
     bool SetTarget(RenderTexture* t);
@@ -162,6 +166,9 @@ private:
     };
     std::vector<CameraView> views_;
     std::vector<class EditorMarker*> markers_;
+    bool pendingClear_ = false;  // the screen is cleared by the first camera, if at all
+    Color clearColor_;  // the first camera's background
+    float cover_ = 0;  // a level's fade-out, drawn over the frame in clearColor_
     bool pendingPresent_ = false;
     bool rendered_ = false;
 };

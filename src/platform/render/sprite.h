@@ -1,7 +1,7 @@
 #pragma once
 // An image asset: RGBA pixels (row 0 at the top), its size in world units and its pivot.
 // The game draws its own look from procedural sprites ("circle", "ring", "glow", "roundedbox",
-// "box", "line", "triangle", "lock", "star", "arrow", and the colour rules' "symbol_circle",
+// "box", "line", "triangle", "lock", "star", "arrow", "crack", and the colour rules' "symbol_circle",
 // "symbol_triangle", "symbol_square", "symbol_diamond"); assets/sprites/NAME.png overrides a name.
 #include <array>
 #include <cstdint>
