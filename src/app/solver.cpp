@@ -221,7 +221,7 @@ std::string StateKey(Runtime& rt, const std::set<std::string>& moving) {
         if (moving.count(key)) continue;
         Pose p = PoseOf(go);
         char buf[160];
-        float r = std::fmod(std::round(p.r) + 360.0f, 360.0f);
+        float r = mathf::Wrap360(std::round(p.r));
         const auto* sensor = go->GetComponent<LightSensor>();
         std::snprintf(buf, sizeof buf, "%s %.1f %.1f %.0f %d %d", key.c_str(), std::round(p.x * 20) / 20,
                       std::round(p.y * 20) / 20, r, p.active ? 1 : 0, sensor ? static_cast<int>(sensor->state()) : -1);

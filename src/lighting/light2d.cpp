@@ -109,6 +109,7 @@ void Light2D::Refresh() {
     _planner.Forget();
     std::vector<Collider2D*> found;
     runtime().FindAll<Collider2D>(found);
+    _index.Share(LightPlacements::For(runtime()));
     _index.Reset(found.size());
     for (Collider2D* c : found) _index.Append(c, GetPoints(c));
 

@@ -135,6 +135,7 @@ private:
     std::vector<Color> _colorBuffer;
     std::vector<int> _triBuffer;
     bool _overflowing = false;  // the last mesh was abandoned: the outline did not fit
+    int _warnedFrame = -1;      // the frame the overflow was last logged (once a frame)
     int _segments = 10;
     int _prevSortLayer = 0;
     int _prevSortOrder = 0;

@@ -41,16 +41,6 @@ inline Vec3 Rotate(const Quat& q, Vec3 v) {
     return v + t * q.w + Vec3::Cross(u, t);
 }
 
-// Light2D::ComparePointAngles(a, b) < 0, written out here so the sort inlines it: NaN keys
-// first, then ascending.
-struct Less {
-    bool operator()(const LightPointAngle& a, const LightPointAngle& b) const {
-        const bool na = std::isnan(a.angle), nb = std::isnan(b.angle);
-        if (na || nb) return na && !nb;
-        return a.angle < b.angle;
-    }
-};
-
 // assign() takes exactly the room it needs: a list a little longer each time would allocate
 // each time. This one grows by doubling, so the lists settle.
 template <class T>
@@ -63,6 +53,7 @@ void CopyInto(std::vector<T>& to, const std::vector<T>& from) {
 void LightRayPass::Reserve(size_t colliders) {
     // The outline of a frame rarely exceeds this; growing past it happens once.
     for (auto* v : {&hits_, &unsorted_}) v->reserve(256);
+    sort_.Reserve(256);
     for (auto* v : {&steps_, &nextSteps_}) v->reserve(256);
     for (auto* v : {&edgePoints_, &nextEdgePoints_}) v->reserve(64);
     for (auto* v : {&chordStart_, &nextChordStart_}) v->reserve(2 * 64 + 1);
@@ -108,7 +99,7 @@ void LightRayPass::Finish() {
         CopyInto(unsorted_, hits_);
         recorded_ = true;
     }
-    std::sort(hits_.begin(), hits_.end(), Less{});
+    sort_.Sort(hits_);
     LightPointAngle first = hits_.front();
     hits_.push_back(first);
 }

@@ -9,6 +9,8 @@
 #include <span>
 #include <vector>
 
+#include "lighting/light_point_angle.h"
+#include "lighting/outline_sort.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/ray_fan.h"
 #include "platform/physics/raycast_hit2d.h"
@@ -19,12 +21,6 @@ namespace glint {
 class Collider2D;
 class Light2D;
 class LightColliderIndex;
-
-// One outline entry: a point in the light's local frame and the sort key of its ray.
-struct LightPointAngle {
-    Vec2 point;
-    float angle = 0;
-};
 
 class LightRayPass {
 public:
@@ -99,6 +95,7 @@ private:
     RayFan rays_;  // rays from the light's position, gathered once per pass
 
     std::vector<LightPointAngle> hits_;
+    OutlineSort sort_;
     float maxAngle_ = 0;
     std::array<RaycastHit2D, 16> edgeHits_{};
 

@@ -114,14 +114,19 @@ std::string Disagreement(const Doc& effective, GameObject* go) {
 }
 
 // Templates placed plainly, with overrides (of names, activity and components), inside other
-// templates, and plain objects nested in plain objects.
+// templates with their own overrides and the scene's, and plain objects nested in plain objects.
 void WriteNestingFixture(const TempProject& project) {
     project.WriteTemplate("shelf", R"({"id": "shelf", "name": "Shelf", "children": [
         {"id": "item", "name": "Item", "components": [{"type": "CollectibleBehavior"}, {"type": "SpriteRenderer", "sprite": "star"}]},
         {"id": "inner", "template": "bonus"}]})");
+    // A template placing the shelf twice, overriding one copy's item; the scene overrides a copy.
+    project.WriteTemplate("rack", R"({"id": "rack", "children": [
+        {"id": "low", "template": "shelf", "overrides": {"item": {"name": "Kept", "SpriteRenderer": {"enabled": false}}}},
+        {"id": "high", "template": "shelf", "position": [0, 2]}]})");
     project.Write("scenes/nesting.json", R"({"objects": [
         {"id": "a", "template": "shelf", "overrides": {"item": {"name": "Renamed", "active": false, "SpriteRenderer": {"enabled": false}}}},
         {"id": "b", "template": "shelf", "name": "B", "position": [1, 1], "active": false},
+        {"id": "c", "template": "rack", "overrides": {"high": {"name": "High", "active": false}}},
         {"id": "plain", "children": [{"id": "deep", "components": [{"type": "CollectibleBehavior"}]}]}]})");
 }
 

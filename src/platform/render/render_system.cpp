@@ -10,6 +10,7 @@
 
 #include "platform/render/camera.h"
 #include "platform/render/editor_marker.h"
+#include "platform/render/edge_quads.h"
 #include "platform/render/render_device.h"
 #include "platform/render/render_texture.h"
 #include "platform/render/renderer.h"
@@ -57,6 +58,16 @@ bool DrawsBefore(const Camera* a, const Camera* b) {
 }
 
 }  // namespace
+
+// SDL's software rasteriser keeps half pixels but sizes each triangle's box from them rounded
+// down, so a pixel on the far side of a long thin triangle (a light's sliver) can fall out of
+// both triangles that share its edge: dotted lines of unlit pixels along the seams. On whole
+// pixels its boxes are exact and its edge tests see no ties, so neighbours share each pixel
+// cleanly. A GPU's fill rule needs no such help: there the half pixel keeps motion smooth.
+Vec2 RenderSystem::Snapped(Vec2 px) const {
+    if (softwareRaster_) return {std::round(px.x), std::round(px.y)};
+    return {std::round(px.x * 2.0f) * 0.5f, std::round(px.y * 2.0f) * 0.5f};
+}
 
 RenderSystem::RenderSystem(Runtime& rt, RenderOptions options) : rt_(rt), options_(std::move(options)) {
     SDL_Renderer* r = nullptr;
@@ -170,6 +181,7 @@ void RenderSystem::Render() {
         return;
     }
     drewThisFrame_ = true;
+    edges_.BeginFrame();
 
     SDL_Renderer* sdl = device_->renderer();
     SetTarget(nullptr);
@@ -339,7 +351,17 @@ void RenderSystem::DrawItems(const std::vector<int>& picked, const Affine2D& m) 
     for (int p : picked) {
         const DrawItem& it = items[static_cast<size_t>(p)];
         const Sprite* level = it.texture;
-        if (level && it.indexCount >= 3) {
+        // A flat quad turned off the grid: drawn grown, through a painting of its outline.
+        const Sprite* edged = nullptr;
+        Vec2 grown[4], grownUV[4];
+        if (level && level->flat() && it.vertexCount == 4 && it.blend == BlendMode::Alpha) {
+            Vec2 corners[4];
+            for (int i = 0; i < 4; ++i) corners[i] = m.Apply(verts[static_cast<size_t>(it.firstVertex + i)].position);
+            edged = edges_.Grow(corners, grown, grownUV);
+        }
+        if (edged) {
+            level = edged;
+        } else if (level && it.indexCount >= 3) {
             // Measured on the item's widest triangle in texture space: a fan may start with a sliver.
             const int* t = &idx[static_cast<size_t>(it.firstIndex)];
             const DrawVertex* v = &verts[static_cast<size_t>(it.firstVertex)];
@@ -360,14 +382,13 @@ void RenderSystem::DrawItems(const std::vector<int>& picked, const Affine2D& m) 
         bool inside = true;
         for (int i = 0; i < it.vertexCount; ++i) {
             const DrawVertex& v = verts[static_cast<size_t>(it.firstVertex + i)];
-            // Snapped to the half pixel the software rasteriser keeps: triangles sharing an edge
-            // then agree on which pixels it covers, and an additive light fan shows no seams.
-            Vec2 px = m.Apply(v.position);
-            px = {std::round(px.x * 2.0f) * 0.5f, std::round(px.y * 2.0f) * 0.5f};
+            Vec2 px = Snapped(edged ? grown[i] : m.Apply(v.position));
+            // The painting follows the snapped corner, so the outline stays where it is.
+            Vec2 uv = edged ? edges_.UV(px, softwareRaster_) : v.uv;
             inside = inside && limits::Within(px.x, limits::kMaxDrawnPixels) && limits::Within(px.y, limits::kMaxDrawnPixels);
             // SDL refuses a whole batch when one texture coordinate leaves 0..1, which rounding
             // at the edge of a light's circle does (-0.0000001): clamp, the texture is clamped anyway.
-            batchVertices_.push_back({{px.x, px.y}, ToSDL(v.color), {mathf::Clamp01(v.uv.x), mathf::Clamp01(v.uv.y)}});
+            batchVertices_.push_back({{px.x, px.y}, ToSDL(v.color), {mathf::Clamp01(uv.x), mathf::Clamp01(uv.y)}});
         }
         if (inside) {
             for (int i = 0; i < it.indexCount; ++i) batchIndices_.push_back(base + idx[static_cast<size_t>(it.firstIndex + i)]);
@@ -382,11 +403,18 @@ void RenderSystem::DrawItems(const std::vector<int>& picked, const Affine2D& m) 
 }
 
 namespace {
-SDL_Vertex Between(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
+// Where the edge a-b crosses a clipping line at signed distances da and db. Worked out from the
+// same end whichever way round the edge is walked, so the two triangles that share it get the
+// very same point and stay joined once their corners are snapped.
+SDL_Vertex CutPoint(const SDL_Vertex& a, const SDL_Vertex& b, float da, float db) {
+    const bool swap = b.position.x < a.position.x || (b.position.x == a.position.x && b.position.y < a.position.y);
+    const SDL_Vertex& p = swap ? b : a;
+    const SDL_Vertex& q = swap ? a : b;
+    const float t = swap ? db / (db - da) : da / (da - db);
     auto mix = [t](Uint8 x, Uint8 y) { return static_cast<Uint8>(std::lround(x + (static_cast<float>(y) - x) * t)); };
-    return {{a.position.x + (b.position.x - a.position.x) * t, a.position.y + (b.position.y - a.position.y) * t},
-            {mix(a.color.r, b.color.r), mix(a.color.g, b.color.g), mix(a.color.b, b.color.b), mix(a.color.a, b.color.a)},
-            {a.tex_coord.x + (b.tex_coord.x - a.tex_coord.x) * t, a.tex_coord.y + (b.tex_coord.y - a.tex_coord.y) * t}};
+    return {{p.position.x + (q.position.x - p.position.x) * t, p.position.y + (q.position.y - p.position.y) * t},
+            {mix(p.color.r, q.color.r), mix(p.color.g, q.color.g), mix(p.color.b, q.color.b), mix(p.color.a, q.color.a)},
+            {p.tex_coord.x + (q.tex_coord.x - p.tex_coord.x) * t, p.tex_coord.y + (q.tex_coord.y - p.tex_coord.y) * t}};
 }
 }  // namespace
 
@@ -423,12 +451,16 @@ void RenderSystem::ClipToDrawable(int base, const int* indices, int count) {
                 const SDL_Vertex& q = poly[(i + 1) % poly.size()];
                 float sp = side(p), sq = side(q);
                 if (sp >= 0) next.push_back(p);
-                if ((sp >= 0) != (sq >= 0)) next.push_back(Between(p, q, sp / (sp - sq)));
+                if ((sp >= 0) != (sq >= 0)) next.push_back(CutPoint(p, q, sp, sq));
             }
             poly.swap(next);
         }
         if (poly.size() < 3) continue;
         const int first = static_cast<int>(batchVertices_.size());
+        for (SDL_Vertex& v : poly) {
+            const Vec2 p = Snapped({v.position.x, v.position.y});
+            v.position = {p.x, p.y};
+        }
         batchVertices_.insert(batchVertices_.end(), poly.begin(), poly.end());
         for (size_t i = 1; i + 1 < poly.size(); ++i) {
             batchIndices_.push_back(first);
@@ -493,14 +525,6 @@ void RenderSystem::FlushOneSurface(const Sprite* texture, BlendMode blend) {
     SDL_RenderCopy(sdl, scratch, &r, &r);
 }
 
-namespace {
-SDL_Vertex Mix(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
-    auto byte = [t](Uint8 x, Uint8 y) { return static_cast<Uint8>(std::lround(x + (y - x) * t)); };
-    return {{a.position.x + (b.position.x - a.position.x) * t, a.position.y + (b.position.y - a.position.y) * t},
-            {byte(a.color.r, b.color.r), byte(a.color.g, b.color.g), byte(a.color.b, b.color.b), byte(a.color.a, b.color.a)},
-            {a.tex_coord.x + (b.tex_coord.x - a.tex_coord.x) * t, a.tex_coord.y + (b.tex_coord.y - a.tex_coord.y) * t}};
-}
-}  // namespace
 
 // Each triangle of the batch clipped to the box (Sutherland-Hodgman, one side at a time) and
 // fanned again; texture coordinates and colours follow along the cut edges.
@@ -526,12 +550,16 @@ void RenderSystem::ClipBatchTo(float x0, float y0, float x1, float y1) {
                 const SDL_Vertex& b = poly[(i + 1) % n];
                 const float da = inside(a), db = inside(b);
                 if (da >= 0) next[m++] = a;
-                if ((da >= 0) != (db >= 0)) next[m++] = Mix(a, b, da / (da - db));
+                if ((da >= 0) != (db >= 0)) next[m++] = CutPoint(a, b, da, db);
             }
             n = m;
             std::copy(next, next + n, poly);
         }
         if (n < 3) continue;
+        for (int i = 0; i < n; ++i) {
+            const Vec2 p = Snapped({poly[i].position.x, poly[i].position.y});
+            poly[i].position = {p.x, p.y};
+        }
         const int base = static_cast<int>(clipVertices_.size());
         clipVertices_.insert(clipVertices_.end(), poly, poly + n);
         for (int i = 1; i + 1 < n; ++i) clipIndices_.insert(clipIndices_.end(), {base, base + i, base + i + 1});

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "platform/render/draw_list.h"
+#include "platform/render/edge_quads.h"
 #include "platform/render/overlay.h"
+#include "platform/render/screen.h"
 #include "platform/scene/object.h"
 #include "platform/scene/runtime.h"
 
@@ -29,7 +31,7 @@ class TextCache;
 struct RenderOptions {
     enum class Target { None, Offscreen, Window };
     Target target = Target::None;
-    int width = 720, height = 1280;  // offscreen image size; becomes the screen size
+    int width = Screen::kDefaultWidth, height = Screen::kDefaultHeight;  // offscreen image size; becomes the screen size
     SDL_Renderer* renderer = nullptr;  // Window: the app's renderer, not owned
     std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     // A font for strings with a character `fontPath` lacks (a subset font ships only the
@@ -115,6 +117,7 @@ private:
     void Flush(const Sprite* texture, BlendMode blend);
     void FlushOneSurface(const Sprite* texture, BlendMode blend);
     void ClipBatchTo(float x0, float y0, float x1, float y1);
+    Vec2 Snapped(Vec2 pixel) const;  // a vertex's target position, as the rasteriser keeps it
     void ClipToDrawable(int base, const int* indices, int count);
     void DrawOverlay();
     void DrawOverlayQuad(const OverlayQuad& q, float screenHeight);
@@ -140,6 +143,7 @@ private:
     RenderTexture* target_ = nullptr;  // what the current camera draws into (none: the screen)
     int targetWidth_ = 0, targetHeight_ = 0;
     struct PixelRect { int x = 0, y = 0, w = 0, h = 0; } clip_;  // the camera's, in target pixels
+    EdgeQuads edges_;  // flat quads' outlines, painted per size
     std::unique_ptr<RenderTexture> surfaceScratch_;  // one-surface items are drawn here first
     bool softwareRaster_ = true;  // SDL's software renderer: one-surface items need the scratch pass
     std::vector<SDL_Vertex> batchVertices_;

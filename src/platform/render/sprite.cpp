@@ -40,14 +40,8 @@ SDL_Texture* Sprite::Texture(RenderDevice& device) const {
 namespace {
 
 using shape::BoxDistance;
+using shape::Dither;
 using shape::PolygonDistance;
-
-// Interleaved gradient noise in 0..1: a fixed, even dither that hides 8-bit steps in gradients.
-float Dither(int x, int y) {
-    float f = 0.06711056f * static_cast<float>(x) + 0.00583715f * static_cast<float>(y);
-    f = 52.9829189f * (f - std::floor(f));
-    return f - std::floor(f);
-}
 
 // Paints a white image of `w` x `h` base pixels scaled by `scale` along each axis, sampling
 // pixel centres in base pixels with y up. A distance shape is anti-aliased over the painted
@@ -168,6 +162,7 @@ std::shared_ptr<Sprite> Sprite::MakeProcedural(const std::string& name) {
         // full-screen panel would cost a painting of a million pixels).
         auto s = PaintField(name, S, S, S, [](Vec2) { return 1.0f; });
         s->setShape(nullptr, false);
+        s->setFlat(true);
         return s;
     }
     if (name == "roundedbox") {

@@ -8,6 +8,7 @@
 
 #include "platform/scene/message.h"
 #include "platform/scene/object.h"
+#include "platform/scene/recycled_memory.h"
 #include "platform/scene/routine.h"
 
 namespace glint {
@@ -48,6 +49,8 @@ class Component : public Object {
 public:
     Component() = default;
     ~Component() override;
+    // Components come and go in play (bursts, added behaviours): their memory is recycled.
+    GLINT_RECYCLED_ALLOCATION
 
     GameObject* gameObject() const { return gameObject_; }
     Transform* transform() const;

@@ -3,7 +3,6 @@
 #include "platform/scene/limits.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "platform/scene/log.h"
 #include "platform/scene/registry.h"
@@ -30,10 +29,11 @@ Routine::Handle Innermost(Routine::Handle h) {
     return h;
 }
 
-void DestroyChain(Routine::Handle root) {
-    std::vector<Routine::Handle> chain;
-    for (auto h = root; h; h = h.promise().child) chain.push_back(h);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) it->destroy();
+// The innermost routine first, then each one waiting for it.
+void DestroyChain(Routine::Handle h) {
+    if (!h) return;
+    DestroyChain(h.promise().child);
+    h.destroy();
 }
 
 void RegisterTransform() {
@@ -42,8 +42,22 @@ void RegisterTransform() {
 }
 }  // namespace
 
+// The copy's map from the original's objects and components to their copies: a sorted list
+// kept by the runtime, so copying in play reuses its room.
+class Runtime::TreeRemap : public RefRemap {
+public:
+    std::vector<std::pair<const Object*, Object*>> map;
+    void Sort() { std::sort(map.begin(), map.end()); }
+    Object* Map(Object* o) const override {
+        auto it = std::lower_bound(map.begin(), map.end(), o, [](const auto& e, const Object* k) { return e.first < k; });
+        return it != map.end() && it->first == o ? it->second : o;
+    }
+};
+
 Runtime::Runtime() : scenes_(std::make_unique<SceneManager>(*this)) {
     LiveRuntimes().push_back(this);
+    // Room for the routines a level runs at once, so starting one in play does not grow the list.
+    routines_.reserve(256);
     RegisterTransform();
     Time::Reset();
 }
@@ -84,6 +98,10 @@ Runtime* Runtime::CurrentOrNull() { return LiveRuntimes().empty() ? nullptr : Li
 
 GameObject* Runtime::CreateObject(std::string name, Transform* parent) {
     auto* go = new GameObject();
+    if (!spareComponentLists_.empty()) {
+        go->components_ = std::move(spareComponentLists_.back());
+        spareComponentLists_.pop_back();
+    }
     go->runtime_ = this;
     go->name_ = std::move(name);
     auto t = std::make_unique<Transform>();
@@ -134,16 +152,6 @@ void Runtime::MarkPrototype(GameObject* root) {
     prototypes_.push_back(root);
 }
 
-namespace {
-class TreeRemap : public RefRemap {
-public:
-    std::unordered_map<const Object*, Object*> map;
-    Object* Map(Object* o) const override {
-        auto it = map.find(o);
-        return it == map.end() ? o : it->second;
-    }
-};
-}  // namespace
 
 GameObject* Runtime::Instantiate(GameObject* original) {
     Transform* t = original->transform();
@@ -178,8 +186,18 @@ bool Runtime::MakingFits(GameObject* original) {
 GameObject* Runtime::Instantiate(GameObject* original, Vec3 position, Quat rotation, Transform* parent) {
     if (!original) throw RuntimeError("Instantiate: the original is none");
     if (!MakingFits(original)) return nullptr;
-    TreeRemap remap;
-    std::vector<std::pair<Component*, Component*>> pairs;
+    // The runtime's lists when free; a copy made while one is being made (none is today: hooks
+    // wait for the batch) gets its own.
+    std::unique_ptr<TreeRemap> ownRemap;
+    std::vector<std::pair<Component*, Component*>> ownPairs;
+    const bool nested = copying_;
+    if (nested) ownRemap = std::make_unique<TreeRemap>();
+    else if (!copyRemap_) copyRemap_ = std::make_unique<TreeRemap>();
+    TreeRemap& remap = nested ? *ownRemap : *copyRemap_;
+    auto& pairs = nested ? ownPairs : copyPairs_;
+    remap.map.clear();
+    pairs.clear();
+    copying_ = true;
     BeginBatch();
     auto clone = [&](auto& self, GameObject* src, Transform* newParent) -> GameObject* {
         GameObject* dst = CreateObject(src->name_, newParent);
@@ -191,19 +209,20 @@ GameObject* Runtime::Instantiate(GameObject* original, Vec3 position, Quat rotat
         dt->localPosition_ = st->localPosition_;
         dt->localRotation_ = st->localRotation_;
         dt->localScale_ = st->localScale_;
-        remap.map[src] = dst;
-        remap.map[st] = dt;
+        remap.map.emplace_back(src, dst);
+        remap.map.emplace_back(st, dt);
         for (size_t i = 1; i < src->components_.size(); ++i) {
             Component* sc = src->components_[i].get();
             Component* dc = dst->AddComponent(sc->type());
             dc->enabled_ = sc->enabled_;
-            remap.map[sc] = dc;
+            remap.map.emplace_back(sc, dc);
             pairs.emplace_back(sc, dc);
         }
         for (Transform* c : st->children()) self(self, c->gameObject(), dt);
         return dst;
     };
     GameObject* root = clone(clone, original, parent);
+    remap.Sort();
     for (auto& [sc, dc] : pairs)
         for (auto& s : sc->type().settings()) s.copy(*sc, *dc, remap);
     root->transform_->setPosition(position);
@@ -214,6 +233,7 @@ GameObject* Runtime::Instantiate(GameObject* original, Vec3 position, Quat rotat
         for (Transform* c : go->transform_->children()) self(self, c->gameObject(), go->activeInHierarchy_);
     };
     refresh(refresh, root, !parent || parent->gameObject()->activeInHierarchy());
+    copying_ = nested;
     EndBatch();
     return root;
 }
@@ -317,7 +337,9 @@ void Runtime::RunStarts() {
     size_t sorted = 0;
     for (size_t i = 0; i < startQueue_.size(); ++i) {
         if (i == sorted) {
-            std::stable_sort(startQueue_.begin() + static_cast<std::ptrdiff_t>(i), startQueue_.end(), Before);
+            // Before is a strict order (instance ids are unique): an unstable sort gives the
+            // same order, without the buffer a stable one takes.
+            std::sort(startQueue_.begin() + static_cast<std::ptrdiff_t>(i), startQueue_.end(), Before);
             sorted = startQueue_.size();
         }
         Component* c = startQueue_[i];
@@ -342,7 +364,7 @@ void Runtime::MergeNewComponents() {
                 list.push_back(c);
                 any = true;
             }
-        if (any) std::stable_sort(list.begin(), list.end(), Before);
+        if (any) std::sort(list.begin(), list.end(), Before);  // a strict order: see RunStarts
     }
 }
 
@@ -469,7 +491,7 @@ void Runtime::DestroyComponentNow(Component* c) {
 
 void Runtime::DestroyNow(GameObject* go) {
     if (go->dead_) return;
-    std::vector<GameObject*> tree;
+    ScratchStack<GameObject*>::Segment tree(objectScratch_);
     auto walk = [&](auto& self, GameObject* g) -> void {
         tree.push_back(g);
         for (Transform* c : g->transform_->children()) self(self, c->gameObject());
@@ -477,13 +499,15 @@ void Runtime::DestroyNow(GameObject* go) {
     walk(walk, go);
     ++GameObject::stateCounter_;
     // Disable the whole tree first, then destroy: every component sees disable before destroy.
-    for (GameObject* g : tree) {
+    for (size_t t = 0; t < tree.size(); ++t) {
+        GameObject* g = tree[t];
         if (g->live_) {
             g->activeInHierarchy_ = false;
             OnDeactivated(g);
         }
     }
-    for (GameObject* g : tree) {
+    for (size_t t = 0; t < tree.size(); ++t) {
+        GameObject* g = tree[t];
         for (size_t i = g->components_.size(); i-- > 0;) {
             Component* c = g->components_[i].get();
             if (!c->destroyed_) DestroyComponentNow(c);
@@ -492,7 +516,8 @@ void Runtime::DestroyNow(GameObject* go) {
     }
     if (Transform* p = go->transform_->parent()) std::erase(p->children_, go->transform_);
     go->transform_->parent_ = nullptr;
-    for (GameObject* g : tree) {
+    for (size_t t = 0; t < tree.size(); ++t) {
+        GameObject* g = tree[t];
         g->transform_->children_.clear();
         graveyard_.emplace_back(g);
     }
@@ -532,6 +557,15 @@ void Runtime::Compact() {
     std::erase_if(objects_, [](GameObject* g) { return g->dead_; });
     std::erase_if(prototypes_, [](GameObject* g) { return g->dead_; });
     std::erase_if(routines_, [](const RoutineEntry& e) { return e.dead && !e.running; });
+    // The dead objects' component lists are kept (emptied the way an object empties its own:
+    // components last to first, the transform last) for the objects made next.
+    for (auto& g : graveyard_) {
+        auto& comps = g->components_;
+        while (comps.size() > 1) comps.pop_back();
+        comps.clear();
+        if (spareComponentLists_.size() < kSpareComponentLists && comps.capacity() > 0)
+            spareComponentLists_.push_back(std::move(comps));
+    }
     graveyard_.clear();
     componentGraveyard_.clear();
 }

@@ -19,6 +19,7 @@
 #include "platform/scene/project.h"
 #include "platform/scene/routine.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/scene/scratch_stack.h"
 
 namespace glint {
 
@@ -167,6 +168,15 @@ private:
     bool needsCompact_ = false;
     bool sweepLater_ = false;  // DestroyNow leaves dead objects in objects_ for one sweep
     bool MakingFits(GameObject* original);
+    // Kept between frames so that play reuses their room: a copy's map and component pairs,
+    // the object walks' lists, and dead objects' component lists for the objects made next.
+    class TreeRemap;
+    std::unique_ptr<TreeRemap> copyRemap_;
+    std::vector<std::pair<Component*, Component*>> copyPairs_;
+    bool copying_ = false;
+    ScratchStack<GameObject*> objectScratch_;
+    static constexpr size_t kSpareComponentLists = 256;
+    std::vector<std::vector<std::unique_ptr<Component>>> spareComponentLists_;
     size_t madeThisFrame_ = 0, madeThisLevel_ = 0;
     bool toldFrameBudget_ = false, toldLevelBudget_ = false;
 };

@@ -1,4 +1,4 @@
-#include "platform/scene/routine.h"
+#include "platform/scene/recycled_memory.h"
 
 #include <new>
 
@@ -19,37 +19,34 @@
 #define GLINT_UNPOISON(p, n) ((void)(p), (void)(n))
 #endif
 
-namespace glint::detail {
+namespace glint {
 
 namespace {
-// Routine frames come and go every leg of a moving track; keeping freed frames in per-size
-// free lists makes steady play allocation-free. Frames are released to the lists, never to the
-// heap, so the pool holds the high-water mark of live frames per size class. The runtime is
-// single-threaded, and so is this. Plain pointers (no destructors) so a routine destroyed
-// during static teardown still has a pool to go back to.
+// Blocks are released to the lists, never to the heap. Plain pointers (no destructors) so a
+// piece destroyed during static teardown still has a list to go back to.
 constexpr std::size_t kGranule = 64;
-constexpr std::size_t kClasses = 16;  // frames up to 1 KiB; larger ones use the heap directly
+constexpr std::size_t kClasses = 64;  // blocks up to 4 KiB; larger ones use the heap directly
 
 struct FreeBlock {
     FreeBlock* next;
 };
-FreeBlock* gFree[kClasses] = {};
+thread_local FreeBlock* tFree[kClasses] = {};
 
 std::size_t ClassOf(std::size_t n) { return (n + kGranule - 1) / kGranule - 1; }
 }  // namespace
 
-void* RoutineFrameAlloc(std::size_t n) {
+void* RecycledAlloc(std::size_t n) {
     std::size_t c = ClassOf(n);
     if (n == 0 || c >= kClasses) return ::operator new(n);
-    if (FreeBlock* b = gFree[c]) {
+    if (FreeBlock* b = tFree[c]) {
         GLINT_UNPOISON(reinterpret_cast<char*>(b) + sizeof(FreeBlock), (c + 1) * kGranule - sizeof(FreeBlock));
-        gFree[c] = b->next;
+        tFree[c] = b->next;
         return b;
     }
     return ::operator new((c + 1) * kGranule);
 }
 
-void RoutineFrameFree(void* p, std::size_t n) noexcept {
+void RecycledFree(void* p, std::size_t n) noexcept {
     if (!p) return;
     std::size_t c = ClassOf(n);
     if (n == 0 || c >= kClasses) {
@@ -57,11 +54,11 @@ void RoutineFrameFree(void* p, std::size_t n) noexcept {
         return;
     }
     auto* b = static_cast<FreeBlock*>(p);
-    b->next = gFree[c];
-    gFree[c] = b;
-    // A frame touched after it was freed is caught by the sanitizer as a heap frame is; the link
+    b->next = tFree[c];
+    tFree[c] = b;
+    // A block touched after it was freed is caught by the sanitizer as a heap block is; the link
     // stays readable so the leak checker still sees the blocks further down the list.
     GLINT_POISON(reinterpret_cast<char*>(b) + sizeof(FreeBlock), (c + 1) * kGranule - sizeof(FreeBlock));
 }
 
-}  // namespace glint::detail
+}  // namespace glint

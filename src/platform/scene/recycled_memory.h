@@ -1,0 +1,20 @@
+#pragma once
+// Memory for the scene's short-lived pieces (routine frames, objects, components), from
+// per-size free lists: blocks given back are kept for the next piece of about the same size, so
+// steady play (bursts copied and destroyed, routines started, components added) does not touch
+// the heap. The lists hold the high-water mark of live blocks per size class; each thread has its
+// own. Blocks larger than the biggest class come from the heap and go back to it.
+#include <cstddef>
+
+namespace glint {
+
+void* RecycledAlloc(std::size_t n);
+void RecycledFree(void* p, std::size_t n) noexcept;
+
+// Class-specific allocation for a base class: `new Derived` and `delete base` (through a virtual
+// destructor, so the size is the derived one's) go through the free lists.
+#define GLINT_RECYCLED_ALLOCATION                                                                  \
+    static void* operator new(std::size_t n) { return ::glint::RecycledAlloc(n); }                \
+    static void operator delete(void* p, std::size_t n) noexcept { ::glint::RecycledFree(p, n); }
+
+}  // namespace glint
