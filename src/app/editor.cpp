@@ -303,9 +303,9 @@ std::vector<editor::EditorScene::Problem> EditorApp::SolveProblems(const nlohman
     if (report.value("defaultShotWins", false)) {
         int launcher = -1;
         if (auto* l = session_->runtime().FindFirst<LauncherBehavior>()) launcher = s.PlacedNodeOf(s.NodeOf(l->gameObject()));
-        out.push_back({"the default shot wins: straight up with no set-up completes the level (at " +
-                           std::to_string(report.value("defaultShotWinFrames", 0)) + " release frames of the cycle)",
-                       launcher});
+        const int frames = report.value("defaultShotWinFrames", 0), cycle = report.value("cycleFrames", 0);
+        std::string when = cycle > 0 ? " (released at " + std::to_string(frames) + " of the " + std::to_string(cycle) + " frames of its cycle)" : "";
+        out.push_back({"the default shot wins: straight up with no set-up completes the level" + when, launcher});
     }
     if (report.contains("unreachableItems") && report["unreachableItems"].is_array())
         for (const auto& item : report["unreachableItems"]) {

@@ -136,9 +136,9 @@ bool EditorScene::Open(const std::string& relativePath, std::string& error) {
 
 bool EditorScene::WriteCopy(const std::string& relativePath, std::string& error) const {
     std::string path;
-    if (!CheckRelativePath(relativePath, error)) return error = "'" + relativePath + "': " + error, false;
+    // Inside the project: no absolute path, no "..", no link that leads out of the folder.
+    if (!ResolveProjectPath(data_.root(), relativePath, path, error)) return false;
     if (fs::path(relativePath).extension() != ".json") return error = "'" + relativePath + "': a level file ends in .json", false;
-    path = (fs::path(data_.root()) / relativePath).string();
     std::error_code ec;
     if (fs::exists(fs::symlink_status(path, ec))) return error = relativePath + " already exists: pick another name", false;
     if (auto problems = Validate(); !problems.empty()) return error = "not saved: " + problems.front(), false;

@@ -132,8 +132,8 @@ private:
     std::vector<Ref<GameObject>> roots_;
     std::string suspendedSelection_;
     std::string autosaved_;  // the text the autosave last wrote
-    std::map<std::string, bool> locks_;
-    mutable std::vector<signed char> furniture_;  // per node: -1 not yet known, 0 or 1  // by selection key: set by the author over the default
+    std::map<std::string, bool> locks_;           // by selection key: set by the author over the default
+    mutable std::vector<signed char> furniture_;  // per node: -1 not yet known, 0 or 1
     Vec2 lastClick_{1e30f, 1e30f};
 };
 

@@ -257,14 +257,15 @@ void EditorView::DrawMarkers(SDL_Renderer* r) {
         // Each winning shot's flight and the set-up it needs: a ring where a tap goes, the
         // finger's way for a drag, two rings for a hold.
         const Color legs = SolveStale() ? kSolveStale : kSolve, marks = SolveStale() ? kSolveStale : kTap;
-        // Two pixels wide, to read over the lights.
+        // Three pixels wide, to read over the lights.
         auto thick = [&](Vec2 a, Vec2 b) {
             Vec2 pa = ToPixels(a), pb = ToPixels(b);
-            for (Vec2 o : {Vec2{0, 0}, Vec2{1, 0}, Vec2{0, 1}}) SDL_RenderDrawLineF(r, pa.x + o.x, pa.y + o.y, pb.x + o.x, pb.y + o.y);
+            for (Vec2 o : {Vec2{0, 0}, Vec2{1, 0}, Vec2{0, 1}, Vec2{-1, 0}, Vec2{0, -1}})
+                SDL_RenderDrawLineF(r, pa.x + o.x, pa.y + o.y, pb.x + o.x, pb.y + o.y);
         };
         auto ring = [&](Vec2 c, float pixels) {
             Vec2 pc = ToPixels(c);
-            for (float rad : {pixels, pixels + 1}) {
+            for (float rad : {pixels - 2, pixels - 1, pixels, pixels + 1, pixels + 2}) {
                 for (int i = 0; i < 24; ++i) {
                     float t0 = 6.2831853f * i / 24, t1 = 6.2831853f * (i + 1) / 24;
                     SDL_RenderDrawLineF(r, pc.x + rad * std::cos(t0), pc.y + rad * std::sin(t0), pc.x + rad * std::cos(t1),
@@ -279,10 +280,10 @@ void EditorView::DrawMarkers(SDL_Renderer* r) {
             for (auto& [a, b] : path.legs) thick(a, b);
             SetColor(r, marks);
             for (const auto& g : path.setup) {
-                ring(g.points.front(), 14);
-                if (g.kind == "hold") ring(g.points.front(), 20);
+                ring(g.points.front(), 34);
+                if (g.kind == "hold") ring(g.points.front(), 42);
                 for (size_t k = 1; k < g.points.size(); ++k) thick(g.points[k - 1], g.points[k]);
-                if (g.points.size() > 1) ring(g.points.back(), 5);
+                if (g.points.size() > 1) ring(g.points.back(), 8);
             }
         }
     }
@@ -603,7 +604,8 @@ void EditorView::DrawTools() {
             ImGui::SameLine();
         }
     }
-    if (SolveStale() && (status.find("launch direction") != std::string::npos || status.find("winning shot") != std::string::npos))
+    if (SolveStale() && (status.empty() || status.find("launch direction") != std::string::npos ||
+                         status.find("winning shot") != std::string::npos))
         ImGui::TextUnformatted("the solver's paths (grey) are from before the last edits: Solve again");
     else
         ImGui::TextUnformatted(status.empty() ? " " : status.c_str());

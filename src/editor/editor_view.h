@@ -109,11 +109,11 @@ public:
     // An autosave from a session that ended without saving is offered back when the level opens.
     bool autosavePrompt = false;
     void AnswerAutosave(bool restore);
-    std::string placing;
-    // The problems panel: the loader's problems and the game's own rules for a level (a launcher,
-    // a goal), which the app supplies; refreshed when the level changes.
+    std::string placing;  // a template picked in the palette, placed by the next click in the scene
+    // The problems panel: the loader's problems, the game's own rules for a level (a launcher,
+    // a goal), which the app supplies, and what the last Solve found; refreshed when the level changes.
     std::function<std::vector<EditorScene::Problem>()> gameRules;
-    const std::vector<EditorScene::Problem>& problems();        // a template picked in the palette, placed by the next click in the scene
+    const std::vector<EditorScene::Problem>& problems();
     bool closeAllowed = false;  // answered: the window may close
 
     // Switching to another level (Open, New, Save As) over unsaved edits asks first, with the

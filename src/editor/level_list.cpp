@@ -10,6 +10,7 @@
 #include "platform/data/atomic_file.h"
 #include "platform/data/canonical_json.h"
 #include "platform/data/level_data.h"
+#include "platform/scene/limits.h"
 
 namespace glint::editor {
 namespace fs = std::filesystem;
@@ -90,7 +91,10 @@ bool LevelList::CheckPlace(int index, bool end, std::string& error) const {
 
 bool LevelList::Add(const std::string& name, const std::string& path, int at, std::string& error) {
     if (!CheckPlace(at, true, error)) return false;
-    if (!CheckRelativePath(path, error)) return error = "level file '" + path + "': " + error, false;
+    std::string resolved;
+    if (!ResolveProjectPath(root_, path, resolved, error)) return error = "level file " + error, false;
+    if (count() >= static_cast<int>(limits::kMaxScenes))
+        return error = "the list has " + std::to_string(count()) + " scenes, as many as a project may list", false;
     if (name.empty()) return error = "a level needs a name", false;
     if (IndexOf(path) >= 0) return error = path + " is already level " + std::to_string(IndexOf(path)), false;
     if (!fs::is_regular_file(fs::path(root_) / path)) return error = path + ": no such level file in the project", false;

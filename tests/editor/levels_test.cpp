@@ -95,14 +95,18 @@ TEST_F(LevelsTest, SaveAsWritesANewListedLevelAndLeavesTheOriginal) {
     auto& s = app.scene();
     std::string error, original = ReadText(Path("scenes/001.json"));
     ASSERT_TRUE(s.MoveTo(s.FindNode("goal"), {1.5f, 4}, error)) << error;
-    // Refused: an existing file, a path out of the project, not a level file; nothing changes.
-    for (const char* bad : {"scenes/002.json", "../outside.json", "/tmp/abs.json", "scenes/copy.txt"}) {
+    // Refused: an existing file, a path out of the project (also through a link), not a level
+    // file; nothing changes.
+    TempProject elsewhere;
+    fs::create_directory_symlink(elsewhere.root(), Path("scenes/away"));
+    for (const char* bad : {"scenes/002.json", "../outside.json", "/tmp/abs.json", "scenes/copy.txt", "scenes/away/level.json"}) {
         EXPECT_FALSE(app.SaveAs(bad, error)) << bad;
         EXPECT_FALSE(error.empty());
         EXPECT_EQ(app.level(), 1);
         EXPECT_TRUE(s.model().dirty());
     }
     EXPECT_FALSE(fs::exists(fs::path(project.root()).parent_path() / "outside.json"));
+    EXPECT_FALSE(fs::exists(fs::path(elsewhere.root()) / "level.json"));
     const int count = app.levels().count();
     ASSERT_TRUE(app.SaveAs("scenes/copy.json", error)) << error;
     EXPECT_EQ(app.level(), count);
