@@ -50,6 +50,7 @@ bool MissesCircle(Vec2 v, Vec2 d, float radius, float length) {
 void RayFan::Reserve(size_t shapes) {
     fixtures_.reserve(shapes);
     shapes_.reserve(shapes);
+    nearestFirst_.reserve(shapes);
     ringShapes_.reserve(shapes);
     allHits_.reserve(64);
     inside_.reserve(8);
@@ -138,8 +139,12 @@ bool RayFan::Begin(Runtime& rt, Vec2 origin, float distance, LayerMask mask, flo
         return std::find(inside_.begin(), inside_.end(), s.collider) != inside_.end();
     });
     for (Shape& s : shapes_) Prepare(s);
-    // Nearest first: a ray stops looking once the next circle lies beyond its hit.
-    std::sort(shapes_.begin(), shapes_.end(), [](const Shape& a, const Shape& b) { return a.nearest < b.nearest; });
+    // Each sector lists its shapes nearest first: a ray stops looking once the next circle lies
+    // beyond its hit. The order among equally near shapes changes no hit (the tie rule decides).
+    nearestFirst_.clear();
+    for (size_t i = 0; i < shapes_.size(); ++i) nearestFirst_.push_back({shapes_[i].nearest, static_cast<int>(i)});
+    std::sort(nearestFirst_.begin(), nearestFirst_.end(),
+              [](const std::pair<float, int>& a, const std::pair<float, int>& b) { return a.first < b.first; });
 
     // The sectors each circle spans, one more on either side against rounding.
     constexpr float kPerUnit = kSectors / 4.0f;
@@ -169,10 +174,11 @@ bool RayFan::Begin(Runtime& rt, Vec2 origin, float distance, LayerMask mask, flo
     sectorShapes_.resize(listed);
     std::array<int, kSectors> fill;
     std::copy(sectorStart_.begin(), sectorStart_.end() - 1, fill.begin());
-    for (size_t i = 0; i < shapes_.size(); ++i)
-        for (int k = 0; k < shapes_[i].sectorCount; ++k)
-            sectorShapes_[static_cast<size_t>(fill[static_cast<size_t>((shapes_[i].firstSector + k) % kSectors)]++)] =
-                static_cast<int>(i);
+    for (const auto& [nearest, i] : nearestFirst_) {
+        const Shape& s = shapes_[static_cast<size_t>(i)];
+        for (int k = 0; k < s.sectorCount; ++k)
+            sectorShapes_[static_cast<size_t>(fill[static_cast<size_t>((s.firstSector + k) % kSectors)]++)] = i;
+    }
     active_ = true;
     return true;
 }
