@@ -109,7 +109,10 @@ bool RayFan::Begin(Runtime& rt, Vec2 origin, float distance, LayerMask mask, flo
     world->world_->QueryAABB(&g, box);
 
     const b2Vec2 o(origin.x, origin.y);
-    const float ringFrom = ring > 0 ? ring - 1e-3f * (1.0f + ring + std::fabs(origin.x) + std::fabs(origin.y)) : 0;
+    // The ring runs from `ring` out to the gathering distance, each end widened against rounding.
+    const float slack = 1e-3f * (1.0f + ring + length_ + std::fabs(origin.x) + std::fabs(origin.y));
+    const float ringFrom = ring > 0 ? ring - slack : 0;
+    ringTo_ = length_ + slack;
     for (b2Fixture* f : fixtures_) {
         Collider2D* c = ColliderOf(f);
         if (!c || f->IsSensor() || !mask.Contains(c->gameObject()->layer())) continue;
@@ -127,7 +130,8 @@ bool RayFan::Begin(Runtime& rt, Vec2 origin, float distance, LayerMask mask, flo
             const Vec2 center = (lo + hi) * 0.5f;
             const float radius = (hi - lo).magnitude() * 0.5f + grow;
             const float d = (center - origin).magnitude();
-            if (ring > 0 && d + radius >= ringFrom) ringShapes_.push_back({f, child, c, center, radius});
+            if (ring > 0 && d + radius >= ringFrom && d - radius <= ringTo_)
+                ringShapes_.push_back({f, child, c, center, radius});
             const float nearest = d - radius;
             if (nearest > length_) continue;  // out of every ray's reach
             Shape s{};
@@ -287,7 +291,8 @@ int RayFan::CastAll(Vec2 from, Vec2 direction, RaycastHit2D* results, int capaci
     input.p2 = b2Vec2(from.x + d.x * length, from.y + d.y * length);
     input.maxFraction = 1.0f;
     // Only a segment wholly inside what was gathered (the gathering box less a margin well inside
-    // Box2D's fattened bounds) and no nearer the origin than the ring can be answered here.
+    // Box2D's fattened bounds) and within the ring (no nearer the origin than its inner edge, no
+    // end beyond its outer one: the farthest point of a segment is an end) can be answered here.
     const float pad = 0.05f;
     const Vec2 p2{input.p2.x, input.p2.y};
     auto inBox = [&](Vec2 p) {
@@ -296,7 +301,9 @@ int RayFan::CastAll(Vec2 from, Vec2 direction, RaycastHit2D* results, int capaci
     const Vec2 w = origin_ - from;
     const float t = std::clamp(w.x * d.x + w.y * d.y, 0.0f, length);
     const float nearest = (from + d * t - origin_).magnitude();
-    if (!active_ || !(ring_ > 0) || !(nearest >= ring_) || !inBox(from) || !inBox(p2))
+    const float outer = ringTo_ - 1e-3f * (1.0f + length);
+    if (!active_ || !(ring_ > 0) || !(nearest >= ring_) || !inBox(from) || !inBox(p2) ||
+        !((from - origin_).magnitude() <= outer) || !((p2 - origin_).magnitude() <= outer))
         return world->RaycastAll(from, direction, results, capacity, distance, mask_);
 
     allHits_.clear();

@@ -89,7 +89,7 @@ private:
     Runtime* rt_ = nullptr;
     LayerMask mask_;
     Vec2 boxMin_, boxMax_;  // what was gathered
-    float ring_ = 0;
+    float ring_ = 0, ringTo_ = 0;  // CastAll's ring: from ring_ out to ringTo_
     std::vector<RingShape> ringShapes_;
     std::vector<RaycastHit2D> allHits_;  // scratch of CastAll
 };
