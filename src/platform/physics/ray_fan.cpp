@@ -100,8 +100,11 @@ bool RayFan::Begin(Runtime& rt, Vec2 origin, float distance, LayerMask mask, flo
     ring_ = ring;
 
     b2AABB box;
-    box.lowerBound = {origin.x - length_, origin.y - length_};
-    box.upperBound = {origin.x + length_, origin.y + length_};
+    // With a ring, a little beyond the rays' reach: the ring's segments end on the range circle,
+    // and those along the axes would otherwise end on the box's edge, outside what CastAll answers.
+    const float beyond = ring > 0 ? 0.1f + 1e-3f * length_ : 0.0f;
+    box.lowerBound = {origin.x - length_ - beyond, origin.y - length_ - beyond};
+    box.upperBound = {origin.x + length_ + beyond, origin.y + length_ + beyond};
     boxMin_ = {box.lowerBound.x, box.lowerBound.y};
     boxMax_ = {box.upperBound.x, box.upperBound.y};
     Gather g;
