@@ -111,7 +111,7 @@ void Light2D::DrawMesh() {
         _triBuffer[i + 1] = k + 1;
         _triBuffer[i + 2] = k + 2;
     }
-    mesh.SetVertices(_vertBuffer);
+    mesh.SetVertices(_vertBuffer, verts);  // vertex 0 and everything past the outline are at the origin
     mesh.SetUVs(_uvBuffer);
     mesh.SetColors(_colorBuffer);
     mesh.SetTriangles(_triBuffer);
