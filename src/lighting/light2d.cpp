@@ -124,6 +124,7 @@ void Light2D::Refresh() {
     _uvBuffer = std::vector<Vec2>(n);
     _colorBuffer = std::vector<Color>(n, Color{0, 0, 0, 0});
     _triBuffer = std::vector<int>(3 * n, 0);
+    _vertsWritten = _trisWritten = 0;
     _pass.Reserve(found.size());
     _planner.Reserve();
     _verifyHits.reserve(256);

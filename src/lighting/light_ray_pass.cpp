@@ -79,6 +79,9 @@ bool LightRayPass::Start(Light2D& light, LightColliderIndex& index, bool record)
     const Transform* t = light.transform();
     p0_ = t->position().xy();
     psi_ = t->eulerAngles().z;
+    // The cone's two ends as Light2D::IsBetween reduces them, once per pass.
+    coneFrom_ = std::fmod(angle_ * -0.5f - psi_ + 3600000.0f, 360.0f);
+    coneTo_ = std::fmod(angle_ * 0.5f - psi_ + 3600000.0f, 360.0f);
     frame_.root = t->parent() == nullptr;
     if (frame_.root) {
         auto inv = [](float s) { return std::fabs(s) > 1e-12f ? 1.0f / s : 0.0f; };
@@ -288,9 +291,22 @@ void LightRayPass::DropStale() {
         if (st.kind == Step::Kind::Corner) st.index -= st.index > gone;
 }
 
+// For n in [0, 360), fmod(n, 360) is n and fmod(n + 360, 360) is the exact difference
+// (n + 360) - 360, or 0 where the sum rounds to 720; other angles take the general reduction.
+float LightRayPass::ReduceDegrees(float n) {
+    if (n >= 0.0f && n < 360.0f) {
+        const float s = n + 360.0f;
+        return s < 720.0f ? s - 360.0f : 0.0f;
+    }
+    return std::fmod(std::fmod(n, 360.0f) + 360.0f, 360.0f);
+}
+
+// Light2D::IsBetween(key in degrees, the cone's ends), with the ends reduced in Start.
 bool LightRayPass::InCone(float key) const {
     if (angle_ == 360.0f) return true;
-    return Light2D::IsBetween(key * 2.0f * kRad2Deg, angle_ * -0.5f - psi_, angle_ * 0.5f - psi_);
+    const float np = ReduceDegrees(key * 2.0f * kRad2Deg);
+    if (coneFrom_ < coneTo_) return coneFrom_ <= np && np <= coneTo_;
+    return np >= coneFrom_ || np <= coneTo_;
 }
 
 // As the light's InverseTransformPoint, with the inverse taken once per pass.

@@ -41,6 +41,8 @@ public:
     float maxAngle() const { return maxAngle_; }  // the key of the last cone ray
     // Room for a pass among `colliders` colliders, so play does not allocate.
     void Reserve(size_t colliders);
+    // fmod(fmod(n, 360) + 360, 360) to the last bit, as Light2D::IsBetween reduces an angle.
+    static float ReduceDegrees(float n);
 
 private:
     // What a pass cast, in the order it added outline entries (before sorting).
@@ -90,6 +92,7 @@ private:
     const std::vector<Aabb2D>* boxes_ = nullptr;  // a partial pass's moved boxes
     Vec2 p0_;
     float psi_ = 0, range_ = 0, angle_ = 0;
+    float coneFrom_ = 0, coneTo_ = 0;  // the cone's ends in degrees, reduced to [0, 360)
     int segments_ = 0;
     LocalFrame frame_;
     RayFan rays_;  // rays from the light's position, gathered once per pass

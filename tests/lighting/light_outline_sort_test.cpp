@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lighting/light2d.h"
+#include "lighting/light_ray_pass.h"
 #include "lighting/outline_sort.h"
 
 using namespace glint;
@@ -94,6 +95,26 @@ TEST(OutlineSortTest, SortsNothingAndOneEntry) {
     Entries one{{{1, 2}, 0.5f}};
     sort.Sort(one);
     EXPECT_TRUE(SameBits(one, Entries{{{1, 2}, 0.5f}}));
+}
+
+}  // namespace
+
+namespace {
+
+// The cone test's quick reduction of an angle gives IsBetween's own to the last bit.
+TEST(ConeTestReduction, IsTheTwoRemaindersToTheLastBit) {
+    auto reference = [](float n) { return std::fmod(std::fmod(n, 360.0f) + 360.0f, 360.0f); };
+    std::vector<float> angles = {0.0f, -0.0f, 1e-30f, 359.99997f, 359.99998f, std::nextafter(360.0f, 0.0f), 360.0f,
+                                 360.00003f, 719.99994f, 720.0f, -1e-30f, -0.5f, -359.9f, -720.0f, 1e9f, -1e9f,
+                                 std::numeric_limits<float>::infinity(), kNaN};
+    for (uint32_t seed = 1, i = 0; i < 20000; ++i) {  // over the keys a ray can have, 0 to pi, in degrees
+        seed = seed * 1664525u + 1013904223u;
+        angles.push_back(static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * 3.1415927f * 2.0f * 57.29578f);
+    }
+    for (float n : angles) {
+        const float mine = LightRayPass::ReduceDegrees(n), theirs = reference(n);
+        EXPECT_EQ(std::bit_cast<uint32_t>(mine), std::bit_cast<uint32_t>(theirs)) << n;
+    }
 }
 
 }  // namespace
