@@ -279,7 +279,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int glint_audio_meter(float* out) {
 extern "C" EMSCRIPTEN_KEEPALIVE int glint_sound_switch(int effects, int on) {
     glint::Runtime* rt = glint::Runtime::CurrentOrNull();
     if (!rt) return 0;
-    const char* key = effects ? glint::ProgressKeys::kSettingsSfx : glint::ProgressKeys::kSettingsBgm;
+    const std::string& key = effects ? glint::ProgressKeys::kSettingsSfx : glint::ProgressKeys::kSettingsBgm;
     std::vector<glint::AudioMixerParameterToggleBehavior*> toggles;
     rt->FindAll(toggles, true);
     for (auto* t : toggles)

@@ -23,6 +23,10 @@ constexpr int kSummaryState = 1;
 void EndBehavior::OnFirstFrame() {
     menu_ = runtime().FindFirst<MenuBehavior>();
     levelCompleteListeners.Clear();
+    keysLevel_ = SceneLoader::CurrentLevelIndex();
+    completeKey_ = ProgressKeys::LevelComplete(keysLevel_);
+    for (int k = 0; k <= kBonusKeysMade; ++k) bonusKeys_[k] = ProgressKeys::LevelBonus(keysLevel_, k);
+    Preferences::ReserveKeys(8);  // the win's keys, the shots' attempt counter
     if (!GetComponent<Collider2D>())
         Log::Error("EndBehavior: its object has no Collider2D, so the goal can never be reached",
                    DescribeComponent(this));
@@ -59,10 +63,14 @@ void EndBehavior::LevelComplete() {
     levelCompleteListeners.Raise();
 }
 
-void EndBehavior::UpdateCompletion(int level) { Preferences::SetInt(ProgressKeys::LevelComplete(level), 1); }
+void EndBehavior::UpdateCompletion(int level) {
+    Preferences::SetInt(level == keysLevel_ ? completeKey_ : ProgressKeys::LevelComplete(level), 1);
+}
 
 void EndBehavior::UpdateCollectibles(int level) {
-    Preferences::SetInt(ProgressKeys::LevelBonus(level, CollectibleBehavior::collected()), 1);
+    const int n = CollectibleBehavior::collected();
+    const bool made = level == keysLevel_ && n >= 0 && n <= kBonusKeysMade;
+    Preferences::SetInt(made ? bonusKeys_[n] : ProgressKeys::LevelBonus(level, n), 1);
 }
 
 void EndBehavior::UpdateHighestLevelCompleted(int level) {

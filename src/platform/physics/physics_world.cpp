@@ -350,6 +350,7 @@ PhysicsWorld::PhysicsWorld(Runtime& rt) : rt_(rt) {
     listener_ = std::make_unique<Listener>(*this);
     world_->SetContactListener(listener_.get());
     world_->SetContactFilter(listener_.get());
+    sweepFound_.reserve(64);
     pairs_.reserve(64);
     events_.reserve(64);
     hitScratch_.reserve(64);
@@ -968,10 +969,10 @@ namespace {
 struct SweepCallback : b2QueryCallback {
     LayerMask mask;
     bool triggers = false;
-    std::vector<b2Fixture*> found;
+    std::vector<b2Fixture*>* found;  // the world's list, kept between casts
     bool ReportFixture(b2Fixture* f) override {
         Collider2D* c = ColliderOf(f);
-        if (c && (triggers || !f->IsSensor()) && mask.Contains(c->gameObject()->layer())) found.push_back(f);
+        if (c && (triggers || !f->IsSensor()) && mask.Contains(c->gameObject()->layer())) found->push_back(f);
         return true;
     }
 };
@@ -990,6 +991,8 @@ RaycastHit2D PhysicsWorld::CircleCast(Vec2 origin, float radius, Vec2 direction,
     SweepCallback q;
     q.mask = mask;
     q.triggers = hitTriggers;
+    sweepFound_.clear();
+    q.found = &sweepFound_;
     world_->QueryAABB(&q, box);
 
     // The touch is found the way the solver finds a moving body's impact (b2TimeOfImpact, with
@@ -1009,7 +1012,7 @@ RaycastHit2D PhysicsWorld::CircleCast(Vec2 origin, float radius, Vec2 direction,
     moving.alpha0 = 0;
     RaycastHit2D best;
     float bestLambda = 2;
-    for (b2Fixture* f : q.found) {
+    for (b2Fixture* f : sweepFound_) {
         const b2Shape* shape = f->GetShape();
         const b2Transform& at = f->GetBody()->GetTransform();
         b2Sweep still;

@@ -101,6 +101,9 @@ RenderSystem::~RenderSystem() {
 void RenderSystem::Add(Renderer* r) {
     if (r->listed_) return;
     r->listed_ = true;
+    // Room ahead while a level builds its renderers, so those that appear in play (bursts)
+    // find it.
+    if (renderers_.size() == renderers_.capacity()) renderers_.reserve(2 * renderers_.size() + 64);
     renderers_.push_back(r);
 }
 

@@ -91,6 +91,10 @@ public:
     // Level data's last look, once every setting is read and the object placed: appends
     // {setting, problem} for values the component cannot run with (the loader reports them).
     virtual void CheckLoadedValues(std::vector<std::pair<std::string, std::string>>& problems) const {}
+    // Called on the components of a prototype when it is marked: a type whose copies take memory
+    // in their hooks (a particle buffer) makes room for `copies` of them (RecycledReserve), so
+    // copying the prototype in play does not touch the heap.
+    virtual void ReserveForCopies(int copies) const {}
 
 private:
     friend class Runtime;

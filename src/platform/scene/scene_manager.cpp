@@ -90,6 +90,7 @@ void SceneManager::PerformPendingLoad() {
     ++loadCount_;
     runtime_.DispatchHook(Hook::SceneLoaded, [](Component& c) { c.OnSceneLoaded(); });
     sceneLoaded.Raise();
+    runtime_.ReserveHeadroom();
     op->isDone = true;
 }
 

@@ -17,6 +17,11 @@ using AnalyticsParams = std::vector<std::pair<std::string, AnalyticsValue>>;  //
 struct AnalyticsEvent {
     std::string name;
     AnalyticsParams params;
+
+    // The value of the parameter at `index`, set in place (its room kept when it was already a
+    // string of that size); for events built once and sent many times.
+    void SetString(size_t index, const std::string& value);
+    void SetNumber(size_t index, double value) { params[index].second = value; }
 };
 
 class AnalyticsSink {
@@ -54,6 +59,9 @@ public:
     using Observer = std::function<void(const AnalyticsEvent&)>;
 
     static void CustomEvent(const std::string& name, const AnalyticsParams& params = {});
+    // An event the caller keeps and refills (names and parameters made ahead, values changed in
+    // place), so sending it in play makes no copy.
+    static void CustomEvent(const AnalyticsEvent& event);
     static void UseSink(AnalyticsSink* sink);  // not owned; nullptr: events reach observers only
     static void SetEnabled(bool enabled);
     static bool Enabled();

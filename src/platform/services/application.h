@@ -27,7 +27,10 @@ public:
     using Vibrator = std::function<void(int milliseconds)>;
     static void Vibrate(int milliseconds);
     static void SetVibrator(Vibrator vibrator);
-    static const std::vector<int>& Vibrations();  // every vibration asked for, in order
+    // The vibrations asked for since the reset, in order: the first kVibrationsKept of them (a
+    // long session's record neither grows without end nor allocates in play).
+    static constexpr size_t kVibrationsKept = 256;
+    static const std::vector<int>& Vibrations();
 
     static void RequestQuit();
     static bool QuitRequested();

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -18,6 +19,10 @@ public:
     virtual void SetInt(const std::string& key, int value) = 0;
     virtual void DeleteAll() = 0;
     virtual std::map<std::string, int> All() const = 0;
+    // Makes room ahead for `count` keys not stored yet (of up to kReservedKeyLength characters),
+    // so writing them in play does not touch the heap. The stores keep it in memory.
+    static constexpr size_t kReservedKeyLength = 48;
+    virtual void ReserveKeys(int count) {}
 };
 
 class MemoryPreferencesStore : public PreferencesStore {
@@ -27,9 +32,11 @@ public:
     void SetInt(const std::string& key, int value) override;
     void DeleteAll() override;
     std::map<std::string, int> All() const override { return values_; }
+    void ReserveKeys(int count) override;
 
 private:
     std::map<std::string, int> values_;
+    std::vector<std::map<std::string, int>::node_type> spare_;  // entries made ahead, key room reserved
 };
 
 // One SQLite file; every write is its own committed transaction. Reads come from a copy kept in
@@ -51,6 +58,7 @@ public:
     void SetInt(const std::string& key, int value) override;
     void DeleteAll() override;
     std::map<std::string, int> All() const override { return cache_.All(); }
+    void ReserveKeys(int count) override { cache_.ReserveKeys(count); }
 
     const std::string& path() const { return path_; }
     bool persistent() const { return db_ != nullptr && !readOnly_; }  // false: changes are not saved
@@ -98,6 +106,7 @@ public:
     static bool HasKey(const std::string& key);
     static void SetInt(const std::string& key, int value);
     static void DeleteAll();
+    static void ReserveKeys(int count) { Store().ReserveKeys(count); }  // see PreferencesStore
 
     static void Use(PreferencesStore* store);  // not owned; nullptr restores the memory store
     static PreferencesStore& Store();
