@@ -26,7 +26,9 @@ void EndBehavior::OnFirstFrame() {
     keysLevel_ = SceneLoader::CurrentLevelIndex();
     completeKey_ = ProgressKeys::LevelComplete(keysLevel_);
     for (int k = 0; k <= kBonusKeysMade; ++k) bonusKeys_[k] = ProgressKeys::LevelBonus(keysLevel_, k);
-    Preferences::ReserveKeys(8);  // the win's keys, the shots' attempt counter
+    // Room for the keys play writes first: the win's, the shots' attempt counter, the seen
+    // marks of the level's first-time cards.
+    Preferences::ReserveKeys(24);
     if (!GetComponent<Collider2D>())
         Log::Error("EndBehavior: its object has no Collider2D, so the goal can never be reached",
                    DescribeComponent(this));
@@ -64,13 +66,15 @@ void EndBehavior::LevelComplete() {
 }
 
 void EndBehavior::UpdateCompletion(int level) {
-    Preferences::SetInt(level == keysLevel_ ? completeKey_ : ProgressKeys::LevelComplete(level), 1);
+    if (level == keysLevel_) Preferences::SetInt(completeKey_, 1);  // (a ?: would copy the kept key)
+    else Preferences::SetInt(ProgressKeys::LevelComplete(level), 1);
 }
 
 void EndBehavior::UpdateCollectibles(int level) {
     const int n = CollectibleBehavior::collected();
     const bool made = level == keysLevel_ && n >= 0 && n <= kBonusKeysMade;
-    Preferences::SetInt(made ? bonusKeys_[n] : ProgressKeys::LevelBonus(level, n), 1);
+    if (made) Preferences::SetInt(bonusKeys_[n], 1);
+    else Preferences::SetInt(ProgressKeys::LevelBonus(level, n), 1);
 }
 
 void EndBehavior::UpdateHighestLevelCompleted(int level) {

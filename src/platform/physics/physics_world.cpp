@@ -344,9 +344,35 @@ void WakeOverlapping(b2World& world, b2Body* body) {
 }
 }  // namespace
 
+namespace {
+// Box2D takes its contacts from blocks of its own, a chunk of the heap at a time, one chunk per
+// block size; a level's objects fill the other sizes while it loads, but the first contact
+// (the shot's first touch) would take the contacts' chunk in play. A fixture's proxy list of
+// the same size makes that chunk in the new world: a chain of as many edges as a contact takes
+// proxies' room, on a disabled body (so nothing enters the broad phase and the world's order of
+// proxies, bodies and contacts stays what it would be), made and destroyed at once.
+void MakeRoomForContacts(b2World& world) {
+    constexpr int kEdges = static_cast<int>((sizeof(b2Contact) + sizeof(b2FixtureProxy) - 1) / sizeof(b2FixtureProxy));
+    static_assert(kEdges >= 3 && kEdges * sizeof(b2FixtureProxy) - sizeof(b2Contact) < 32);
+    b2Vec2 ring[kEdges];
+    for (int i = 0; i < kEdges; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / kEdges;
+        ring[i].Set(std::cos(a), std::sin(a));
+    }
+    b2ChainShape chain;
+    chain.CreateLoop(ring, kEdges);
+    b2BodyDef def;
+    def.enabled = false;
+    b2Body* body = world.CreateBody(&def);
+    body->CreateFixture(&chain, 0.0f);
+    world.DestroyBody(body);
+}
+}  // namespace
+
 PhysicsWorld::PhysicsWorld(Runtime& rt) : rt_(rt) {
     Vec2 g = rt.project().gravity;
     world_ = std::make_unique<b2World>(b2Vec2(g.x, g.y));
+    MakeRoomForContacts(*world_);
     listener_ = std::make_unique<Listener>(*this);
     world_->SetContactListener(listener_.get());
     world_->SetContactFilter(listener_.get());

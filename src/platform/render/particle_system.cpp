@@ -49,8 +49,8 @@ void ParticleSystem::CheckLoadedValues(std::vector<std::pair<std::string, std::s
                                                   " (the budget of all particle systems together)");
 }
 
-void ParticleSystem::ReserveForCopies(int copies) const {
-    RecycledReserve(FirstBuffer(maxParticles) * sizeof(Particle), copies);
+void ParticleSystem::ReserveForPlay(RecycledNeeds& needs, int copies) const {
+    needs.Add(FirstBuffer(maxParticles) * sizeof(Particle), copies);
 }
 
 void ParticleSystem::OnEnable() {

@@ -55,7 +55,7 @@ public:
     void Build(DrawList& out) override;
     // maxParticles from 0 to the budget of all systems (limits.h).
     void CheckLoadedValues(std::vector<std::pair<std::string, std::string>>& problems) const override;
-    void ReserveForCopies(int copies) const override;  // each copy's particle buffer
+    void ReserveForPlay(RecycledNeeds& needs, int copies) const override;  // the particle buffer
 
     // The particles alive in every system of a runtime, held to limits::kMaxParticlesTotal.
     struct Tally;

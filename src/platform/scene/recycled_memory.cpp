@@ -64,6 +64,17 @@ void RecycledFree(void* p, std::size_t n) noexcept {
     GLINT_POISON(reinterpret_cast<char*>(b) + sizeof(FreeBlock), (c + 1) * kGranule - sizeof(FreeBlock));
 }
 
+void RecycledNeeds::Add(std::size_t n, int count) {
+    static_assert(kClasses == glint::kClasses);
+    std::size_t c = ClassOf(n);
+    if (n > 0 && c < kClasses) counts_[c] += count;
+}
+
+void RecycledNeeds::Reserve() const {
+    for (std::size_t c = 0; c < kClasses; ++c)
+        if (counts_[c] > 0) RecycledReserve((c + 1) * kGranule, counts_[c]);
+}
+
 void RecycledReserve(std::size_t n, int count) {
     std::size_t c = ClassOf(n);
     if (n == 0 || c >= kClasses) return;

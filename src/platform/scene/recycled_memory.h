@@ -14,6 +14,18 @@ void RecycledFree(void* p, std::size_t n) noexcept;
 // the next `count` pieces of that size do not touch the heap. Nothing for sizes past the classes.
 void RecycledReserve(std::size_t n, int count);
 
+// Blocks wanted ahead, added up over many pieces (a level's copies and what their hooks take),
+// then made at once.
+class RecycledNeeds {
+public:
+    void Add(std::size_t n, int count);
+    void Reserve() const;  // RecycledReserve of each size class's total
+
+private:
+    static constexpr std::size_t kClasses = 64;
+    int counts_[kClasses] = {};
+};
+
 // For containers whose buffers come and go in play (a burst's particles).
 template <class T>
 struct RecycledAllocator {

@@ -182,23 +182,34 @@ void Runtime::ReserveHeadroom() {
     room(batch_);
     room(routines_);
     Object::ReserveSlots(4 * kRoom);
-    // Routine frames, whose sizes only the compiler knows: a few of every size up to 1 KiB.
-    for (size_t n = 64; n <= 1024; n += 64) RecycledReserve(n, 16);
+    RecycledNeeds needs;
+    // Routine frames (whose sizes only the compiler knows) and components added in play: a few
+    // of every size up to 1 KiB.
+    for (size_t n = 64; n <= 1024; n += 64) needs.Add(n, 16);
     // Room for a few copies of each prototype at once (bursts overlap): their objects,
     // components, component lists and what their hooks take. After the load, whose own objects
     // would have used it.
     size_t objects = 0;
     auto reserve = [&](auto& self, GameObject* go) -> void {
         ++objects;
-        RecycledReserve(sizeof(GameObject), kCopiesReady);
+        needs.Add(sizeof(GameObject), kCopiesReady);
         for (auto& c : go->components_) {
-            RecycledReserve(c->type().instanceSize(), kCopiesReady);
-            c->ReserveForCopies(kCopiesReady);
+            needs.Add(c->type().instanceSize(), kCopiesReady);
+            c->ReserveForPlay(needs, kCopiesReady);
         }
         for (Transform* t : go->transform_->children()) self(self, t->gameObject());
     };
     for (GameObject* root : prototypes_)
         if (!root->dead_) reserve(reserve, root);
+    // The level's own objects: room for a component added in play (the shot's orbit at the
+    // goal) and for what components that start in play take.
+    for (GameObject* go : objects_) {
+        if (go->dead_) continue;
+        if (go->components_.capacity() < go->components_.size() + 2) go->components_.reserve(go->components_.size() + 2);
+        for (auto& c : go->components_)
+            if (!c->enableNotified_) c->ReserveForPlay(needs, 1);
+    }
+    needs.Reserve();
     spareComponentLists_.reserve(kSpareComponentLists);
     size_t lists = 0;
     for (auto& l : spareComponentLists_) lists += l.capacity() >= kSpareListRoom;
