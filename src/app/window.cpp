@@ -278,7 +278,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int GLINT_EXPORT_AUDIO_METER(float* out) {
 extern "C" EMSCRIPTEN_KEEPALIVE int GLINT_EXPORT_SOUND_SWITCH(int effects, int on) {
     glint::Runtime* rt = glint::Runtime::CurrentOrNull();
     if (!rt) return 0;
-    const char* key = effects ? glint::ProgressKeys::kSettingsSfx : glint::ProgressKeys::kSettingsBgm;
+    const std::string& key = effects ? glint::ProgressKeys::kSettingsSfx : glint::ProgressKeys::kSettingsBgm;
     std::vector<glint::AudioMixerParameterToggleBehavior*> toggles;
     rt->FindAll(toggles, true);
     for (auto* t : toggles)

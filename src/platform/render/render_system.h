@@ -145,6 +145,7 @@ private:
     std::vector<Camera*> sortedCameras_;
     std::vector<CameraScratch> scratch_;
     DrawList list_;
+    int roomForLoad_ = -1;  // the load whose first frame last made the list room
     std::vector<int> picked_;
     std::vector<Ref<GameObject>> lost_;  // objects whose renderer left every view this frame
     RenderTexture* target_ = nullptr;  // what the current camera draws into (none: the screen)

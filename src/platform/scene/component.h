@@ -93,6 +93,11 @@ public:
     // Level data's last look, once every setting is read and the object placed: appends
     // {setting, problem} for values the component cannot run with (the loader reports them).
     virtual void CheckLoadedValues(std::vector<std::pair<std::string, std::string>>& problems) const {}
+    // Called after each load on the components that may start in play (a prototype's, copied
+    // `copies` times at once; an inactive or disabled one's, once): a type whose hooks take
+    // memory when it starts (a particle buffer) adds it to `needs`, so that start does not touch
+    // the heap.
+    virtual void ReserveForPlay(RecycledNeeds& needs, int copies) const {}
 
 private:
     friend class Runtime;

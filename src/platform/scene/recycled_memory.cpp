@@ -31,6 +31,7 @@ struct FreeBlock {
     FreeBlock* next;
 };
 thread_local FreeBlock* tFree[kClasses] = {};
+thread_local int tWaiting[kClasses] = {};
 
 std::size_t ClassOf(std::size_t n) { return (n + kGranule - 1) / kGranule - 1; }
 }  // namespace
@@ -41,6 +42,7 @@ void* RecycledAlloc(std::size_t n) {
     if (FreeBlock* b = tFree[c]) {
         GLINT_UNPOISON(reinterpret_cast<char*>(b) + sizeof(FreeBlock), (c + 1) * kGranule - sizeof(FreeBlock));
         tFree[c] = b->next;
+        --tWaiting[c];
         return b;
     }
     return ::operator new((c + 1) * kGranule);
@@ -56,9 +58,27 @@ void RecycledFree(void* p, std::size_t n) noexcept {
     auto* b = static_cast<FreeBlock*>(p);
     b->next = tFree[c];
     tFree[c] = b;
+    ++tWaiting[c];
     // A block touched after it was freed is caught by the sanitizer as a heap block is; the link
     // stays readable so the leak checker still sees the blocks further down the list.
     GLINT_POISON(reinterpret_cast<char*>(b) + sizeof(FreeBlock), (c + 1) * kGranule - sizeof(FreeBlock));
+}
+
+void RecycledNeeds::Add(std::size_t n, int count) {
+    static_assert(kClasses == glint::kClasses);
+    std::size_t c = ClassOf(n);
+    if (n > 0 && c < kClasses) counts_[c] += count;
+}
+
+void RecycledNeeds::Reserve() const {
+    for (std::size_t c = 0; c < kClasses; ++c)
+        if (counts_[c] > 0) RecycledReserve((c + 1) * kGranule, counts_[c]);
+}
+
+void RecycledReserve(std::size_t n, int count) {
+    std::size_t c = ClassOf(n);
+    if (n == 0 || c >= kClasses) return;
+    while (tWaiting[c] < count) RecycledFree(::operator new((c + 1) * kGranule), n);
 }
 
 }  // namespace glint

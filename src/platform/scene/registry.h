@@ -84,6 +84,7 @@ public:
     const MethodInfo* FindMethod(MessageId id) const;
     const std::vector<MethodInfo>& methods() const { return methods_; }
     std::unique_ptr<Component> Create() const { return factory_(); }
+    std::size_t instanceSize() const { return size_; }  // of one component of the type
     // A small number of its own, from 0 in registration order: systems index tables with it to
     // know what a component is without casting it every frame.
     int index() const { return index_; }
@@ -95,6 +96,7 @@ private:
     std::string name_;
     std::type_index typeIndex_ = typeid(void);
     std::function<std::unique_ptr<Component>()> factory_;
+    std::size_t size_ = 0;
     HookMask hooks_ = 0;
     int order_ = 0;
     bool editMode_ = false;
@@ -270,6 +272,7 @@ TypeBuilder<T> ComponentRegistry::Add(std::string name) {
     ComponentType* t = Insert(std::move(name), typeid(T), existed);
     if (!existed) {
         t->factory_ = [] { return std::unique_ptr<Component>(new T()); };
+        t->size_ = sizeof(T);
         t->hooks_ = detail::DetectHooks<T>();
         return TypeBuilder<T>(t);
     }

@@ -56,8 +56,12 @@ public:
 
 Runtime::Runtime() : scenes_(std::make_unique<SceneManager>(*this)) {
     LiveRuntimes().push_back(this);
-    // Room for the routines a level runs at once, so starting one in play does not grow the list.
+    // Room for the routines a level runs at once, so starting one in play does not grow the
+    // list, and for a copy's map and pairs.
     routines_.reserve(256);
+    copyRemap_ = std::make_unique<TreeRemap>();
+    copyRemap_->map.reserve(64);
+    copyPairs_.reserve(32);
     RegisterTransform();
     Time::Reset();
 }
@@ -125,15 +129,27 @@ GameObject* Runtime::CreateObject(std::string name, Transform* parent) {
 void Runtime::BeginBatch() { ++batchDepth_; }
 
 std::vector<GameObject*> Runtime::EndBatch() {
-    if (batchDepth_ == 0) return {};
-    if (--batchDepth_ > 0) return {};
     std::vector<GameObject*> built;
-    built.swap(batch_);
-    for (GameObject* go : built)
-        if (!go->dead_ && !go->prototype_) go->live_ = true;
-    for (GameObject* go : built)
-        if (!go->dead_ && go->live_ && go->activeInHierarchy_) OnActivated(go);
+    CloseBatch(&built);
     return built;
+}
+
+void Runtime::CloseBatch(std::vector<GameObject*>* built) {
+    if (batchDepth_ == 0) return;
+    if (--batchDepth_ > 0) return;
+    // The batch's objects move to a segment of the shared list (hooks may open batches of their
+    // own); the batch list keeps its room for the next one.
+    ScratchStack<GameObject*>::Segment closed(objectScratch_);
+    for (GameObject* go : batch_) closed.push_back(go);
+    batch_.clear();
+    for (size_t i = 0; i < closed.size(); ++i)
+        if (!closed[i]->dead_ && !closed[i]->prototype_) closed[i]->live_ = true;
+    if (built)
+        for (size_t i = 0; i < closed.size(); ++i) built->push_back(closed[i]);
+    for (size_t i = 0; i < closed.size(); ++i) {
+        GameObject* go = closed[i];
+        if (!go->dead_ && go->live_ && go->activeInHierarchy_) OnActivated(go);
+    }
 }
 
 void Runtime::MarkPrototype(GameObject* root) {
@@ -150,6 +166,56 @@ void Runtime::MarkPrototype(GameObject* root) {
     }
     root->survivesLoads_ = true;
     prototypes_.push_back(root);
+}
+
+void Runtime::ReserveHeadroom() {
+    constexpr size_t kRoom = 64;
+    auto room = [](auto& list) { list.reserve(list.size() + kRoom); };
+    room(objects_);
+    for (auto& list : hookLists_) room(list);
+    room(newComponents_);
+    room(startQueue_);
+    room(pendingDestroy_);
+    room(pendingComponentDestroy_);
+    room(graveyard_);
+    room(componentGraveyard_);
+    room(batch_);
+    room(routines_);
+    Object::ReserveSlots(4 * kRoom);
+    RecycledNeeds needs;
+    // Routine frames (whose sizes only the compiler knows) and components added in play: a few
+    // of every size up to 1 KiB.
+    for (size_t n = 64; n <= 1024; n += 64) needs.Add(n, 16);
+    // Room for a few copies of each prototype at once (bursts overlap): their objects,
+    // components, component lists and what their hooks take. After the load, whose own objects
+    // would have used it.
+    size_t objects = 0;
+    auto reserve = [&](auto& self, GameObject* go) -> void {
+        ++objects;
+        needs.Add(sizeof(GameObject), kCopiesReady);
+        for (auto& c : go->components_) {
+            needs.Add(c->type().instanceSize(), kCopiesReady);
+            c->ReserveForPlay(needs, kCopiesReady);
+        }
+        for (Transform* t : go->transform_->children()) self(self, t->gameObject());
+    };
+    for (GameObject* root : prototypes_)
+        if (!root->dead_) reserve(reserve, root);
+    // The level's own objects: room for a component added in play (the shot's orbit at the
+    // goal) and for what components that start in play take.
+    for (GameObject* go : objects_) {
+        if (go->dead_) continue;
+        if (go->components_.capacity() < go->components_.size() + 2) go->components_.reserve(go->components_.size() + 2);
+        for (auto& c : go->components_)
+            if (!c->enableNotified_) c->ReserveForPlay(needs, 1);
+    }
+    needs.Reserve();
+    spareComponentLists_.reserve(kSpareComponentLists);
+    size_t lists = 0;
+    for (auto& l : spareComponentLists_) lists += l.capacity() >= kSpareListRoom;
+    const size_t wanted = std::min(kSpareComponentLists, std::max<size_t>(kRoom, objects * kCopiesReady));
+    for (; lists < wanted && spareComponentLists_.size() < kSpareComponentLists; ++lists)
+        spareComponentLists_.emplace_back().reserve(kSpareListRoom);
 }
 
 
@@ -192,7 +258,6 @@ GameObject* Runtime::Instantiate(GameObject* original, Vec3 position, Quat rotat
     std::vector<std::pair<Component*, Component*>> ownPairs;
     const bool nested = copying_;
     if (nested) ownRemap = std::make_unique<TreeRemap>();
-    else if (!copyRemap_) copyRemap_ = std::make_unique<TreeRemap>();
     TreeRemap& remap = nested ? *ownRemap : *copyRemap_;
     auto& pairs = nested ? ownPairs : copyPairs_;
     remap.map.clear();
@@ -201,6 +266,7 @@ GameObject* Runtime::Instantiate(GameObject* original, Vec3 position, Quat rotat
     BeginBatch();
     auto clone = [&](auto& self, GameObject* src, Transform* newParent) -> GameObject* {
         GameObject* dst = CreateObject(src->name_, newParent);
+        dst->components_.reserve(src->components_.size());
         dst->tag_ = src->tag_;
         dst->layer_ = src->layer_;
         dst->activeSelf_ = src->activeSelf_;
@@ -234,7 +300,7 @@ GameObject* Runtime::Instantiate(GameObject* original, Vec3 position, Quat rotat
     };
     refresh(refresh, root, !parent || parent->gameObject()->activeInHierarchy());
     copying_ = nested;
-    EndBatch();
+    CloseBatch(nullptr);
     return root;
 }
 
@@ -354,18 +420,18 @@ void Runtime::RunStarts() {
 
 void Runtime::MergeNewComponents() {
     if (newComponents_.empty()) return;
-    std::vector<Component*> fresh;
-    fresh.swap(newComponents_);
+    // No hook runs here, so no component is added while the list is read.
     for (Hook h : kListedHooks) {
         auto& list = hookLists_[static_cast<int>(h)];
         bool any = false;
-        for (Component* c : fresh)
+        for (Component* c : newComponents_)
             if (!c->destroyed_ && c->type_->overrides(h)) {
                 list.push_back(c);
                 any = true;
             }
         if (any) std::sort(list.begin(), list.end(), Before);  // a strict order: see RunStarts
     }
+    newComponents_.clear();
 }
 
 void Runtime::RunHookList(Hook hook) {

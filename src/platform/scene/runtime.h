@@ -154,6 +154,10 @@ private:
     void DestroyComponentNow(Component* c);
     void MergeNewComponents();
     void Compact();
+    // After a load: room in the runtime's lists for what play adds (copies, their components
+    // and routines), so a level's play does not grow them.
+    void ReserveHeadroom();
+    void CloseBatch(std::vector<GameObject*>* built);  // EndBatch, listing what it built when asked
 
     ProjectSettings project_;
     ClockHolds clock_;
@@ -187,6 +191,8 @@ private:
     bool copying_ = false;
     ScratchStack<GameObject*> objectScratch_;
     static constexpr size_t kSpareComponentLists = 256;
+    static constexpr size_t kSpareListRoom = 8;  // components per object, most objects
+    static constexpr int kCopiesReady = 8;       // copies of one prototype alive at once
     std::vector<std::vector<std::unique_ptr<Component>>> spareComponentLists_;
     size_t madeThisFrame_ = 0, madeThisLevel_ = 0;
     bool toldFrameBudget_ = false, toldLevelBudget_ = false;
