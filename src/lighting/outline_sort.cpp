@@ -2,13 +2,23 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace glint {
 
 namespace {
+// The bits of a value as an unsigned integer of its size (std::bit_cast, which the browser
+// build's standard library lacks).
+template <class To, class From>
+To BitsOf(const From& from) {
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &from, sizeof(To));
+    return to;
+}
+
 // Light2D::ComparePointAngles(a, b) < 0, written out so the sort inlines it: NaN keys first,
 // then ascending.
 struct Less {
@@ -21,14 +31,14 @@ struct Less {
 
 // A float's bits turned so that unsigned order is the float's order (-0 just below +0).
 uint32_t Ordered(float f) {
-    const uint32_t bits = std::bit_cast<uint32_t>(f);
+    const uint32_t bits = BitsOf<uint32_t>(f);
     return (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
 }
 
 // Bit for bit the same entry: their order among themselves changes nothing.
 bool Same(const LightPointAngle& a, const LightPointAngle& b) {
-    return std::bit_cast<uint64_t>(a.point) == std::bit_cast<uint64_t>(b.point) &&
-           std::bit_cast<uint32_t>(a.angle) == std::bit_cast<uint32_t>(b.angle);
+    return BitsOf<uint64_t>(a.point) == BitsOf<uint64_t>(b.point) &&
+           BitsOf<uint32_t>(a.angle) == BitsOf<uint32_t>(b.angle);
 }
 
 // Below this many entries std::sort is as quick as the radix passes.
