@@ -3,11 +3,13 @@
 #include <string>
 
 #include "lighting/light2d.h"
+
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/assets.h"
+#include "platform/scene/time.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/log.h"
 #include "platform/scene/transform.h"
@@ -117,8 +119,11 @@ void Light2D::DrawMesh() {
     mesh.SetTriangles(_triBuffer);
 }
 
-// Logged on every frame the outline does not fit, kept frames included.
+// Logged once on every frame the outline does not fit, kept frames included (a verified frame
+// that redraws its mesh does not log it twice).
 void Light2D::WarnOverflow() {
+    if (_warnedFrame == Time::frameCount) return;
+    _warnedFrame = Time::frameCount;
     Log::Warning("Light2D \"" + gameObject()->name() + "\" is attempting to create more than " +
                      std::to_string(MaxVertCount) +
                      " verticies. Either reduce shadow collider complexity or increase MaxVertCount",

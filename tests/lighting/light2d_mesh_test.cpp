@@ -106,7 +106,9 @@ TEST_F(MeshTest, ZeroAngleGivesAnEmptyMeshWithoutWarning) {
     EXPECT_EQ(log.Count(LogLevel::Warning), 0);
 }
 
-TEST_F(MeshTest, TooManyEntriesForTheBuffersWarnEveryFrameAndDrawNothing) {
+// The warning comes once a frame however often the mesh is drawn in it (a verified frame draws
+// twice); every frame it overflows is covered below.
+TEST_F(MeshTest, TooManyEntriesForTheBuffersWarnOnceAFrameAndDrawNothing) {
     Light2D* light = MakeLight({0, 0}, 360, 5, "Lamp \"A\"");
     const std::string warning =
         "Light2D \"Lamp \"A\"\" is attempting to create more than 1000 verticies. Either reduce shadow collider "
@@ -122,7 +124,7 @@ TEST_F(MeshTest, TooManyEntriesForTheBuffersWarnEveryFrameAndDrawNothing) {
     light->DrawMesh();
     EXPECT_EQ(MeshOf(light).vertexCount(), 0);
     EXPECT_EQ(MeshOf(light).triangles().size(), 0u);
-    EXPECT_EQ(Warnings(warning), 2);
+    EXPECT_EQ(Warnings(warning), 1);
 }
 
 // A light that stands still keeps its outline from frame to frame; the warning still comes on

@@ -54,7 +54,8 @@ void RayFan::Reserve(size_t shapes) {
     ringShapes_.reserve(shapes);
     allHits_.reserve(64);
     inside_.reserve(8);
-    sectorShapes_.reserve(shapes * 8);  // a shape near the light spans many sectors
+    // A shape near the light spans many sectors, a few near ones (the shot passing by) all of them.
+    sectorShapes_.reserve(shapes * 8 + 8 * static_cast<size_t>(kSectors));
 }
 
 // What of Box2D's ray test depends only on the origin, worked out as b2PolygonShape::RayCast and
