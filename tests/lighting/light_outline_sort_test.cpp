@@ -82,7 +82,9 @@ TEST(OutlineSortTest, OrdersAsStdSortDoesTiesAndNaNsIncluded) {
             Entries mine = e;
             sort.Sort(mine);
             EXPECT_TRUE(SameBits(mine, Reference(e)));
-            if (c.n >= 24) EXPECT_EQ(sort.fallbacks(), c.declined ? 1u : 0u);
+            if (c.n >= 24) {
+                EXPECT_EQ(sort.fallbacks(), c.declined ? 1u : 0u);
+            }
         }
     }
 }
