@@ -34,7 +34,7 @@ struct ProjectSettings {
 
     ProjectSettings();
     int LayerIndex(const std::string& name) const;  // -1 when unknown
-    std::string LayerName(int index) const;
+    const std::string& LayerName(int index) const;
     bool LayersCollide(int a, int b) const {
         return a >= 0 && a < 32 && b >= 0 && b < 32 && ((collisions[a] >> b) & 1u);
     }
