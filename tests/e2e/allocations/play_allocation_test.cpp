@@ -79,7 +79,7 @@ const std::map<int, const char*> kStillAllocating = {
     {66, "a light switched on in play (its first outline, mesh and material)"},
     {67, "colliders rebuilt in play (polygon pieces)"},
     {68, "colliders rebuilt in play (polygon pieces)"},
-    {69, "the last level's summary counts every level's bonus items from the files; colliders rebuilt in play"},
+    {69, "colliders rebuilt in play; a mirror point's custom message"},
 };
 
 struct Allocating {
