@@ -26,18 +26,32 @@ bool InputUtility::IsPointerStateOnCollider2D(int32_t pointerIndex, PointerState
     return collider->OverlapPoint(GetPointerWorldPosition(pointerIndex));
 }
 
+namespace {
+// Kept, with room made when the program starts: asked at every press.
+std::vector<RaycastResult> gHits = [] {
+    std::vector<RaycastResult> v;
+    v.reserve(16);
+    return v;
+}();
+}  // namespace
+
 std::vector<RaycastResult> InputUtility::GetAllUnderPointer(int32_t pointerIndex) {
     std::vector<RaycastResult> results;
+    GetAllUnderPointer(pointerIndex, results);
+    return results;
+}
+
+void InputUtility::GetAllUnderPointer(int32_t pointerIndex, std::vector<RaycastResult>& out) {
+    out.clear();
     EventSystem* events = EventSystem::current();
-    if (!events) return results;
+    if (!events) return;
     Vec2 position;
     try {
         position = GetPointerScreenPosition(pointerIndex);
     } catch (const NoPointerException&) {
-        return results;
+        return;
     }
-    events->RaycastAll(position, results);
-    return results;
+    events->RaycastAll(position, out);
 }
 
 bool InputUtility::IsOverUIObject(int32_t pointerIndex) {
@@ -46,7 +60,8 @@ bool InputUtility::IsOverUIObject(int32_t pointerIndex) {
     if (events->IsPointerOverGameObject(pointerIndex)) return true;
     // A selected control swallows every press until something else is pressed.
     if (events->currentSelectedGameObject()) return true;
-    return !GetAllUnderPointer(pointerIndex).empty();
+    GetAllUnderPointer(pointerIndex, gHits);
+    return !gHits.empty();
 }
 
 }  // namespace glint

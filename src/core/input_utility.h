@@ -29,6 +29,8 @@ public:
     // Every UI hit under the pointer, in the event system's order; empty without a pointer or
     // without an event system.
     static std::vector<RaycastResult> GetAllUnderPointer(int32_t pointerIndex);
+    // The same into `out` (emptied first): callers asking every frame keep one list.
+    static void GetAllUnderPointer(int32_t pointerIndex, std::vector<RaycastResult>& out);
     // Over a control, or any control is selected, or anything of the UI lies under the pointer.
     static bool IsOverUIObject(int32_t pointerIndex);
 };

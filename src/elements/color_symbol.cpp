@@ -46,7 +46,7 @@ void ColorSymbol::Resolve() {
     // Layer names are read only when the layer changes: once for a barrier, once per filter
     // passed for the projectile.
     seenLayer_ = layer;
-    const std::string name = Physics2D::LayerToName(layer);
+    const std::string& name = Physics2D::LayerToName(layer);  // not copied: this runs in play
     hasRule_ = false;
     for (std::string_view prefix : {"Barrier ", "Projectile "}) {
         if (name.rfind(prefix, 0) != 0) continue;

@@ -7,7 +7,10 @@
 
 namespace glint {
 
-void MovableMirrorPoints::OnFirstFrame() { mCollider2d = RequireSibling<Collider2D>(this, "a Collider2D"); }
+void MovableMirrorPoints::OnFirstFrame() {
+    mCollider2d = RequireSibling<Collider2D>(this, "a Collider2D");
+    underPointer_.reserve(16);
+}
 
 void MovableMirrorPoints::OnUpdate() {
     static const MessageId pointSelected = InternMessage("PointSelected");
@@ -17,7 +20,8 @@ void MovableMirrorPoints::OnUpdate() {
     if (!InputUtility::IsPointerStateOnCollider2D(0, PS::UP, collider)) return;
     // Only a release with exactly one thing under the finger picks a spot; the hit list is
     // built only in the frame of a release over this spot.
-    if (InputUtility::GetAllUnderPointer(0).size() != 1) return;
+    InputUtility::GetAllUnderPointer(0, underPointer_);
+    if (underPointer_.size() != 1) return;
     gameObject()->SendMessageUpwards(MessageName(pointSelected), MessageArg(transform()), true);
 }
 

@@ -9,6 +9,13 @@
 
 namespace glint {
 
+void EndOfGameText::ReserveForPlay(RecycledNeeds&, int) const {
+    const int last = runtime().scenes().sceneCount() - 1;
+    if (last < 1 || SceneLoader::CurrentLevelIndex() != last) return;
+    CountBonusItems(runtime(), 1, last);
+    if (auto* text = GetComponent<Text>()) text->text.reserve(heading.size() + 48);  // room for the line below
+}
+
 void EndOfGameText::OnEnable() {
     int last = runtime().scenes().sceneCount() - 1;
     if (SceneLoader::CurrentLevelIndex() != last || last < 1) {
@@ -22,7 +29,13 @@ void EndOfGameText::OnEnable() {
     }
     // The summary shows after the progress keys are written, so this level counts too.
     BonusTotals t = BonusTotalsOf(runtime(), 1, last);
-    text->text = heading + "\n\u2605 " + std::to_string(t.earned) + " / " + std::to_string(t.held) + " BONUS ITEMS";
+    std::string& line = text->text;  // written in place, into the room made at the load
+    line.assign(heading);
+    line += "\n\u2605 ";
+    line += std::to_string(t.earned);
+    line += " / ";
+    line += std::to_string(t.held);
+    line += " BONUS ITEMS";
 }
 
 }  // namespace glint

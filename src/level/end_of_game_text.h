@@ -15,6 +15,9 @@ public:
     std::string heading = "ALL LEVELS DONE";
 
     void OnEnable() override;
+    // At the last level's load: every level's bonus items counted from the files then, not when
+    // the summary shows.
+    void ReserveForPlay(RecycledNeeds& needs, int copies) const override;
 };
 
 }  // namespace glint

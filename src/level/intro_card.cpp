@@ -68,10 +68,11 @@ void IntroCardPage::ShowNext() {
     while (!pending.empty() && Preferences::GetInt(pending.front().key, 0) != 0) pending.erase(pending.begin());
     bool show = !pending.empty();
     if (show) {
-        Request r = pending.front();
+        // Moved, not copied: the next page shows in play, on a tap.
+        Request r = std::move(pending.front());
         pending.erase(pending.begin());
-        shownKey_ = r.key;
-        if (Text* t = text.get()) t->text = r.text;
+        shownKey_ = std::move(r.key);
+        if (Text* t = text.get()) t->text = std::move(r.text);
         if (Image* p = picture.get()) {
             p->sprite = r.picture;
             p->color = r.color;

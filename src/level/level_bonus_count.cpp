@@ -110,13 +110,40 @@ std::map<std::string, int>& Counted() {
     return counted;
 }
 
+// The same counts by scene index, with the level's bonus keys, for reads in play (no path or
+// key is made then). Filled by CountBonusItems; forgotten with the files' counts.
+struct Known {
+    int held = -1;
+    std::string keys[3];  // LEVEL_nnn_BONUS_1..3
+};
+std::vector<Known>& ByIndex() {
+    static std::vector<Known> known;
+    return known;
+}
+
 }  // namespace
 
-void ForgetCountedLevels() { Counted().clear(); }
+void ForgetCountedLevels() {
+    Counted().clear();
+    ByIndex().clear();
+}
+
+void CountBonusItems(Runtime& rt, int firstLevel, int lastLevel) {
+    auto& known = ByIndex();
+    for (int n = std::max(firstLevel, 0); n <= lastLevel && n < rt.scenes().sceneCount(); ++n) {
+        if (known.size() <= static_cast<size_t>(n)) known.resize(static_cast<size_t>(n) + 1);
+        Known& k = known[static_cast<size_t>(n)];
+        if (k.held >= 0) continue;
+        for (int b = 0; b < 3; ++b) k.keys[b] = ProgressKeys::LevelBonus(n, b + 1);
+        k.held = BonusItemsInLevel(rt, n);
+    }
+}
 
 int BonusItemsInLevel(Runtime& rt, int sceneIndex) {
     const auto& scenes = rt.project().scenes;
     if (sceneIndex < 0 || sceneIndex >= static_cast<int>(scenes.size())) return 0;
+    if (static_cast<size_t>(sceneIndex) < ByIndex().size() && ByIndex()[static_cast<size_t>(sceneIndex)].held >= 0)
+        return ByIndex()[static_cast<size_t>(sceneIndex)].held;
     LevelData* data = rt.GetSystem<LevelData>();
     if (!data) return 0;
     std::string file = (std::filesystem::path(data->root()) / scenes[static_cast<size_t>(sceneIndex)].path).string();
@@ -136,8 +163,13 @@ int BonusItemsInLevel(Runtime& rt, int sceneIndex) {
 }
 
 int BonusItemsEarned(int sceneIndex, int held) {
-    for (int k = std::min(held, 3); k > 0; --k)
-        if (Preferences::GetInt(ProgressKeys::LevelBonus(sceneIndex, k), 0) == 1) return k;
+    const bool known = sceneIndex >= 0 && static_cast<size_t>(sceneIndex) < ByIndex().size() &&
+                       ByIndex()[static_cast<size_t>(sceneIndex)].held >= 0;
+    for (int k = std::min(held, 3); k > 0; --k) {
+        const bool got = known ? Preferences::GetInt(ByIndex()[static_cast<size_t>(sceneIndex)].keys[k - 1], 0) == 1
+                               : Preferences::GetInt(ProgressKeys::LevelBonus(sceneIndex, k), 0) == 1;
+        if (got) return k;
+    }
     return 0;
 }
 

@@ -22,5 +22,8 @@ struct BonusTotals {
     int held = 0;
 };
 BonusTotals BonusTotalsOf(Runtime& rt, int firstLevel, int lastLevel);
+// Reads the files of those levels now (and makes their progress keys), so BonusTotalsOf later
+// reads none: for a summary shown in play.
+void CountBonusItems(Runtime& rt, int firstLevel, int lastLevel);
 
 }  // namespace glint

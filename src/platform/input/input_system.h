@@ -16,6 +16,7 @@
 #include "platform/input/input.h"
 #include "platform/input/input_source.h"
 #include "platform/scene/runtime.h"
+#include "platform/scene/scratch_stack.h"
 
 namespace glint {
 
@@ -48,10 +49,10 @@ private:
     Touch* FindTouch(int id);
 
     std::shared_ptr<InputSource> source_;
-    std::vector<Touch> touches_;
-    std::vector<Vec2> previous_;          // position of each touch at the end of last frame
-    std::vector<InputEvent> pending_, waiting_;
-    std::vector<int> blockedFingers_;     // fingers with an event waiting: later ones wait too
+    std::vector<Touch> touches_ = WithRoom<Touch>(16);
+    std::vector<Vec2> previous_ = WithRoom<Vec2>(16);  // position of each touch at the end of last frame
+    std::vector<InputEvent> pending_ = WithRoom<InputEvent>(32), waiting_ = WithRoom<InputEvent>(32);
+    std::vector<int> blockedFingers_ = WithRoom<int>(8);  // fingers with an event waiting: later ones wait too
     bool emulatedDown_ = false;
     std::array<bool, 3> mouseDown_{}, mouseHeld_{}, mouseUp_{}, mouseBlocked_{};
     Vec2 mousePosition_;

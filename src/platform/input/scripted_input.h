@@ -31,6 +31,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/input/input_source.h"
+#include "platform/scene/scratch_stack.h"
 
 namespace glint {
 
@@ -92,7 +93,7 @@ private:
     };
     std::vector<ScriptedEvent> events_;
     size_t next_ = 0;
-    std::vector<FollowUp> followUps_;
+    std::vector<FollowUp> followUps_ = WithRoom<FollowUp>(8);
     int frame_ = 0;
 };
 

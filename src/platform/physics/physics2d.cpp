@@ -53,7 +53,7 @@ int Physics2D::OverlapPointAll(Vec2 point, Collider2D** results, int capacity, L
 
 int Physics2D::NameToLayer(const std::string& name) { return Runtime::Current().project().LayerIndex(name); }
 
-std::string Physics2D::LayerToName(int layer) { return Runtime::Current().project().LayerName(layer); }
+const std::string& Physics2D::LayerToName(int layer) { return Runtime::Current().project().LayerName(layer); }
 
 Vec2 Physics2D::gravity() { return Runtime::Current().project().gravity; }
 

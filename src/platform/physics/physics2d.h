@@ -39,7 +39,7 @@ public:
     static int OverlapPointAll(Vec2 point, Collider2D** results, int capacity, LayerMask mask = LayerMask());
 
     static int NameToLayer(const std::string& name);  // -1 for an unknown name
-    static std::string LayerToName(int layer);        // "" for an unnamed or out-of-range layer
+    static const std::string& LayerToName(int layer);        // "" for an unnamed or out-of-range layer
     static Vec2 gravity();
 };
 

@@ -14,8 +14,9 @@ int ProjectSettings::LayerIndex(const std::string& name) const {
     return -1;
 }
 
-std::string ProjectSettings::LayerName(int index) const {
-    return index >= 0 && index < 32 ? layers[index] : std::string();
+const std::string& ProjectSettings::LayerName(int index) const {
+    static const std::string none;
+    return index >= 0 && index < 32 ? layers[index] : none;
 }
 
 void ProjectSettings::SetLayersCollide(int a, int b, bool collide) {

@@ -38,7 +38,7 @@ struct ProjectSettings {
 
     ProjectSettings();  // layer 0 "Default"; every layer collides with every layer
     int LayerIndex(const std::string& name) const;  // -1 when unknown
-    std::string LayerName(int index) const;  // "" outside 0..31
+    const std::string& LayerName(int index) const;  // "" outside 0..31
     bool LayersCollide(int a, int b) const {  // false for an index outside 0..31
         return a >= 0 && a < 32 && b >= 0 && b < 32 && ((collisions[a] >> b) & 1u);
     }

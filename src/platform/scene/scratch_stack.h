@@ -9,6 +9,15 @@
 
 namespace glint {
 
+// An empty list with room for n: for members filled in play (touches, pointers), whose first
+// entries would otherwise be the heap's.
+template <class T>
+std::vector<T> WithRoom(std::size_t n) {
+    std::vector<T> v;
+    v.reserve(n);
+    return v;
+}
+
 template <class T>
 class ScratchStack {
 public:

@@ -90,9 +90,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     go->RefreshActive(parent_ ? parent_->gameObject()->activeInHierarchy() : true);
 }
 
-Transform* Transform::Find(const std::string& path) const {
+Transform* Transform::Find(std::string_view path) const {
     auto slash = path.find('/');
-    std::string head = path.substr(0, slash);
+    const std::string_view head = path.substr(0, slash);  // views: found in play (taps by path)
     for (Transform* c : children_)
         if (c->gameObject()->name() == head)
             return slash == std::string::npos ? c : c->Find(path.substr(slash + 1));

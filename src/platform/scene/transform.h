@@ -1,6 +1,7 @@
 #pragma once
 // Placement of a scene object: local position, rotation and scale under an optional parent.
 // World values are computed through the parent chain on request.
+#include <string_view>
 #include <vector>
 
 #include "platform/scene/component.h"
@@ -53,7 +54,7 @@ public:
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int i) const { return children_[static_cast<size_t>(i)]; }  // 0 <= i < childCount(), unchecked
     const std::vector<Transform*>& children() const { return children_; }  // in order, not owned
-    Transform* Find(const std::string& childName) const;  // direct child by name; '/' descends
+    Transform* Find(std::string_view childName) const;  // direct child by name; '/' descends
     bool IsChildOf(const Transform* ancestor) const;       // true for itself too
     Transform* root();  // the topmost ancestor (itself at the top)
 

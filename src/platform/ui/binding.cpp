@@ -70,20 +70,24 @@ void Binding::Invoke(const MessageArg& eventValue, Component* owner) const {
     }
 }
 
-void InvokeBindings(const std::vector<Binding>& list, const MessageArg& eventValue, Component* owner) {
-    // By index, each binding copied first: an operation may edit the list it was called from.
-    // The copies go to slots made with room for the names (one per depth: a binding may press
-    // another control), so a press makes no strings.
-    constexpr size_t kSlots = 4;
-    static Binding slots[kSlots] = {};
-    static bool roomMade = [] {
+namespace {
+constexpr size_t kSlots = 4;
+struct Slots {
+    Binding slots[kSlots];
+    Slots() {
         for (Binding& s : slots) {
             s.component.reserve(64);
             s.method.reserve(64);
         }
-        return true;
-    }();
-    (void)roomMade;
+    }
+} gSlots;
+}  // namespace
+
+void InvokeBindings(const std::vector<Binding>& list, const MessageArg& eventValue, Component* owner) {
+    // By index, each binding copied first: an operation may edit the list it was called from.
+    // The copies go to slots made with room for the names when the program starts (one per
+    // depth: a binding may press another control), so a press makes no strings.
+    Binding* slots = gSlots.slots;
     static size_t depth = 0;
     struct Depth {
         size_t& d;

@@ -10,6 +10,7 @@
 #include "platform/scene/math.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/object.h"
+#include "platform/scene/scratch_stack.h"
 
 namespace glint {
 
@@ -51,7 +52,7 @@ private:
         Ref<GameObject> pressed;
     };
     PointerRecord* Record(int id);
-    std::vector<PointerRecord> pointers_;
+    std::vector<PointerRecord> pointers_ = WithRoom<PointerRecord>(8);
     Ref<GameObject> selected_;
 };
 

@@ -379,11 +379,11 @@ void UiSystem::Render() {
 
 bool UiSystem::ResolvePath(const std::string& path, Vec2& point, std::string& error) const {
     size_t slash = path.find('/');
-    std::string rootName = path.substr(0, slash);
+    const std::string_view rootName = std::string_view(path).substr(0, slash);  // no copy: replays tap by path
     for (GameObject* go : rt_.objects()) {
         if (go->transform()->parent() || go->name() != rootName || !go->activeInHierarchy()) continue;
         Transform* t = go->transform();
-        if (slash != std::string::npos) t = t->Find(path.substr(slash + 1));
+        if (slash != std::string::npos) t = t->Find(std::string_view(path).substr(slash + 1));
         if (!t) continue;
         if (!t->gameObject()->activeInHierarchy()) {
             error = "the object is inactive";

@@ -74,10 +74,10 @@ private:
     Runtime& rt_;
     std::vector<Canvas*> canvases_;
     std::vector<Physics2DRaycaster*> raycasters_;
-    std::vector<Pointer> pointers_;
+    std::vector<Pointer> pointers_ = WithRoom<Pointer>(8);
     std::vector<RaycastResult> hits_, canvasHits_;
     std::vector<Ref<Component>> handlers_;
-    std::vector<ColliderPress> colliderPresses_;
+    std::vector<ColliderPress> colliderPresses_ = WithRoom<ColliderPress>(8);
     std::vector<Collider2D*> overlap_;
     std::string textScratch_;  // a label's text on its way to the overlay, capacity kept across frames
 };

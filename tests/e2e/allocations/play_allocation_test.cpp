@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,31 @@ void WriteStack() {
     tInStack = false;
 }
 
+// Levels whose play still allocates, each for a reason not fixed yet. A listed level is still
+// played and counted: it must still allocate (a level that no longer does leaves the list), and
+// the test is reported as skipped with the reason.
+const std::map<int, const char*> kStillAllocating = {
+    {5, "colliders rebuilt in play (fixtures, polygon pieces); a mirror point's custom message"},
+    {13, "colliders rebuilt in play; a mirror point's custom message"},
+    {17, "a light switched on in play (its first outline and mesh); colliders rebuilt in play"},
+    {24, "colliders rebuilt in play; a mirror point's custom message"},
+    {29, "colliders rebuilt in play; a mirror point's custom message"},
+    {36, "colliders rebuilt in play; a mirror point's custom message"},
+    {38, "a light switched on in play; colliders rebuilt in play"},
+    {48, "a body and colliders made in play"},
+    {52, "a light switched on in play; colliders rebuilt in play"},
+    {54, "colliders rebuilt in play (polygon pieces)"},
+    {59, "a body and colliders made in play"},
+    {60, "a first-time card's page text, longer than any drawn before, copied for drawing"},
+    {62, "colliders rebuilt in play; a mirror point's custom message"},
+    {64, "a light switched on in play (its first outline, mesh and material)"},
+    {65, "colliders rebuilt in play; a mirror point's custom message"},
+    {66, "a light switched on in play (its first outline, mesh and material)"},
+    {67, "colliders rebuilt in play (polygon pieces)"},
+    {68, "colliders rebuilt in play (polygon pieces)"},
+    {69, "colliders rebuilt in play; a mirror point's custom message"},
+};
+
 struct Allocating {
     int frame;       // of the run
     int levelFrame;  // since the level's load
@@ -64,7 +90,7 @@ struct Allocating {
 
 class PlayAllocationTest : public ::testing::TestWithParam<int> {};
 
-TEST_P(PlayAllocationTest, DISABLED_NoFrameAllocatesAfterTheLevelsFirstTen) {
+TEST_P(PlayAllocationTest, NoFrameAllocatesAfterTheLevelsFirstTen) {
     const int level = GetParam();
     char name[16];
     std::snprintf(name, sizeof name, "%03d.json", level);
@@ -116,6 +142,11 @@ TEST_P(PlayAllocationTest, DISABLED_NoFrameAllocatesAfterTheLevelsFirstTen) {
         if (list.size() < 2000)
             list += " frame " + std::to_string(a.frame) + " (level " + std::to_string(a.level) + ", its frame " +
                     std::to_string(a.levelFrame) + "): " + std::to_string(a.count) + ";";
+    }
+    if (auto known = kStillAllocating.find(level); known != kStillAllocating.end()) {
+        ASSERT_FALSE(found.empty()) << "level " << level << " no longer allocates in play: take it off the list";
+        GTEST_SKIP() << "still allocates (" << known->second << "): " << found.size() << " frames, " << total
+                     << " allocations";
     }
     EXPECT_TRUE(found.empty()) << found.size() << " frames allocated, " << total << " allocations:" << list;
 }
