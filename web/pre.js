@@ -38,12 +38,21 @@ Module.preRun.push(function () {
   // the game keeps running on it; it is tried again with every later write, every few seconds
   // and when the page is hidden or left, and the player is told once.
   var syncing = false, again = false, failing = false, told = false, retry = null;
+  var started = 0, waiters = [];
   var sync = Module[GlintNames.events.syncStorage] = function () {
     if (!Module[GlintNames.page.storageFolder]) return;
     if (syncing) { again = true; return; }
     syncing = true;
+    var index = ++started;
     FS.syncfs(false, function (err) {
       syncing = false;
+      if (!err) {
+        waiters = waiters.filter(function (w) {
+          if (w.after >= index) return true;
+          w.resolve();
+          return false;
+        });
+      }
       if (err) {
         console.warn('glint: saving progress failed: ' + err);
         failing = true;
@@ -59,6 +68,15 @@ Module.preRun.push(function () {
       }
       Module.glintSaveFailing = failing;
       if (again) { again = false; sync(); }
+    });
+  };
+  // Resolves once everything written so far is in the browser's store: a write started after
+  // this call has succeeded (it waits through refused writes and their retries).
+  Module.glintSaved = function () {
+    if (!Module[GlintNames.page.storageFolder]) return Promise.resolve();
+    return new Promise(function (resolve) {
+      waiters.push({ after: started, resolve: resolve });
+      if (syncing) again = true; else sync();
     });
   };
   addEventListener('pagehide', sync);

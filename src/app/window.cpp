@@ -10,8 +10,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 
 #include "app/loop.h"
@@ -24,6 +22,7 @@
 #include "platform/audio/audio_system.h"
 #include "settings/audio_mixer_parameter_toggle_behavior.h"
 #include "platform/render/camera.h"
+#include "platform/render/render_stats.h"
 #include "platform/scene/time.h"
 #include "platform/input/input_system.h"
 #include "platform/input/sdl_input_source.h"
@@ -136,14 +135,7 @@ WindowGame* shown = nullptr;  // the running game, for the page's tests
 
 int RunWindow(const std::string& assets, const std::string& dataDir, bool analytics) {
     const bool browser = page::InBrowser();
-    // Without a display server there is nothing to open (and probing would only print noise).
-    if (!browser && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return -1;
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return -1;
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || !std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy")) {
-        SDL_Quit();
-        return -1;
-    }
+    if (!StartDisplay()) return -1;
     auto game = std::make_unique<WindowGame>();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     int w = Screen::kDefaultWidth, h = Screen::kDefaultHeight;
@@ -197,6 +189,7 @@ int RunWindow(const std::string& assets, const std::string& dataDir, bool analyt
     so.analyticsToFile = analytics;
     so.analytics = analytics;
     so.headless = false;
+    so.levelFadeOut = 0.2f;  // the level fades out in this, then the next fades in from the field's colour
     if (browser && dataDir.empty()) {
         so.dataDir = page::StorageFolder();
         if (so.dataDir.empty()) {
@@ -258,6 +251,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE int GLINT_EXPORT_WORLD_TO_SCREEN(float x, float 
     return 1;
 }
 
+// For the page's benchmark: the calls the renderer has handed SDL so far (clears, fills, copies
+// and geometry batches), to draw as many on a ceiling page of the same size.
+extern "C" EMSCRIPTEN_KEEPALIVE double glint_draw_calls() { return static_cast<double>(glint::RenderStats::Now().drawCalls); }
+
 // For the page's tests: the loudest sample of the master, the music and the effects since the
 // last call, written to out[0..2], and the frames the device pulled meanwhile (0: no sound yet).
 extern "C" EMSCRIPTEN_KEEPALIVE int GLINT_EXPORT_AUDIO_METER(float* out) {
@@ -281,7 +278,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int GLINT_EXPORT_AUDIO_METER(float* out) {
 extern "C" EMSCRIPTEN_KEEPALIVE int GLINT_EXPORT_SOUND_SWITCH(int effects, int on) {
     glint::Runtime* rt = glint::Runtime::CurrentOrNull();
     if (!rt) return 0;
-    const char* key = effects ? glint::ProgressKeys::kSettingsSfx : glint::ProgressKeys::kSettingsBgm;
+    const std::string& key = effects ? glint::ProgressKeys::kSettingsSfx : glint::ProgressKeys::kSettingsBgm;
     std::vector<glint::AudioMixerParameterToggleBehavior*> toggles;
     rt->FindAll(toggles, true);
     for (auto* t : toggles)

@@ -187,6 +187,42 @@ bool SceneModel::SetSetting(const Node& n, const std::string& type, int occurren
 }
 
 namespace {
+// The override of the template object `n` inside its instance's entry, or null.
+const Doc* OverrideIn(const Doc& entry, const Node& n) {
+    if (n.templateName.empty() || n.templateId.empty() || n.nested) return nullptr;
+    if (!entry.is_object() || !entry.contains("overrides") || !entry["overrides"].is_object()) return nullptr;
+    const Doc& all = entry["overrides"];
+    return all.contains(n.templateId) && all[n.templateId].is_object() ? &all[n.templateId] : nullptr;
+}
+}  // namespace
+
+bool SceneModel::Overridden(const Node& n, const std::string& type, const std::string& key) const {
+    Pointer p(n.entry);
+    const Doc* ov = doc_.contains(p) ? OverrideIn(doc_.at(p), n) : nullptr;
+    if (!ov) return false;
+    if (type.empty()) return IsPlacementKey(key) && ov->contains(key);
+    return ov->contains(type) && (*ov)[type].is_object() && (*ov)[type].contains(key);
+}
+
+bool SceneModel::RevertOverride(const Node& n, const std::string& type, const std::string& key, std::string& error) {
+    if (!Overridden(n, type, key))
+        return error = "'" + n.name + "' has no override of " + (type.empty() ? key : type + "." + key), false;
+    Snapshot();
+    Doc& entry = doc_[Pointer(n.entry)];
+    Doc& all = entry["overrides"];
+    Doc& ov = all[n.templateId];
+    if (type.empty()) {
+        ov.erase(key);
+    } else {
+        ov[type].erase(key);
+        if (ov[type].empty()) ov.erase(type);
+    }
+    if (ov.empty()) all.erase(n.templateId);
+    if (all.empty()) entry.erase("overrides");
+    return true;
+}
+
+namespace {
 std::string FreshIn(std::set<std::string>& ids, const std::string& base) {
     std::string id = base;
     if (ids.count(base)) {

@@ -15,6 +15,7 @@
 #include "platform/physics/rigidbody2d.h"
 
 class b2World;
+class b2Fixture;
 struct b2Transform;
 
 namespace glint {
@@ -114,6 +115,7 @@ private:
     std::vector<Pair> pairs_;
     std::vector<Event> events_;
     std::vector<RaycastHit2D> hitScratch_;
+    std::vector<b2Fixture*> sweepFound_;  // a circle cast's candidates (the aim preview casts every frame)
     bool delivering_ = false;
     // The last changes, each with the box it touched; slot = version % size.
     struct Change {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/render/draw_list.h"
+#include "platform/render/edge_quads.h"
 #include "platform/render/overlay.h"
 #include "platform/render/screen.h"
 #include "platform/scene/object.h"
@@ -119,8 +120,13 @@ private:
     void Flush(const Sprite* texture, BlendMode blend);
     void FlushOneSurface(const Sprite* texture, BlendMode blend);
     void ClipBatchTo(float x0, float y0, float x1, float y1);
+    Vec2 Snapped(Vec2 pixel) const;  // a vertex's target position, as the rasteriser keeps it
     void ClipToDrawable(int base, const int* indices, int count);
     void DrawOverlay();
+    void DrawCover();
+    void ClearScreen();
+    bool FillsOutput() const;
+    bool FirstItemCovers(const Camera& camera) const;
     void DrawOverlayQuad(const OverlayQuad& q, float screenHeight);
     void DrawEditorMarkers();
     bool SetTarget(RenderTexture* t);
@@ -139,11 +145,13 @@ private:
     std::vector<Camera*> sortedCameras_;
     std::vector<CameraScratch> scratch_;
     DrawList list_;
+    int roomForLoad_ = -1;  // the load whose first frame last made the list room
     std::vector<int> picked_;
     std::vector<Ref<GameObject>> lost_;  // objects whose renderer left every view this frame
     RenderTexture* target_ = nullptr;  // what the current camera draws into (none: the screen)
     int targetWidth_ = 0, targetHeight_ = 0;
     struct PixelRect { int x = 0, y = 0, w = 0, h = 0; } clip_;  // the camera's, in target pixels
+    EdgeQuads edges_;  // flat quads' outlines, painted per size
     std::unique_ptr<RenderTexture> surfaceScratch_;  // one-surface items are drawn here first
     bool softwareRaster_ = true;  // SDL's software renderer: one-surface items need the scratch pass
     std::vector<SDL_Vertex> batchVertices_;
@@ -159,6 +167,9 @@ private:
     };
     std::vector<CameraView> views_;
     std::vector<class EditorMarker*> markers_;
+    bool pendingClear_ = false;  // the screen is cleared by the first camera, if at all
+    Color clearColor_;  // the first camera's background
+    float cover_ = 0;  // a level's fade-out, drawn over the frame in clearColor_
     bool pendingPresent_ = false;
     bool rendered_ = false;
 };

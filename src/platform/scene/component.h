@@ -8,6 +8,7 @@
 
 #include "platform/scene/message.h"
 #include "platform/scene/object.h"
+#include "platform/scene/recycled_memory.h"
 #include "platform/scene/routine.h"
 
 namespace glint {
@@ -50,6 +51,8 @@ class Component : public Object {
 public:
     Component() = default;
     ~Component() override;
+    // Components come and go in play (bursts, added behaviours): their memory is recycled.
+    GLINT_RECYCLED_ALLOCATION
 
     GameObject* gameObject() const { return gameObject_; }  // its object; never null once added
     Transform* transform() const;                           // its object's transform
@@ -90,6 +93,11 @@ public:
     // Level data's last look, once every setting is read and the object placed: appends
     // {setting, problem} for values the component cannot run with (the loader reports them).
     virtual void CheckLoadedValues(std::vector<std::pair<std::string, std::string>>& problems) const {}
+    // Called after each load on the components that may start in play (a prototype's, copied
+    // `copies` times at once; an inactive or disabled one's, once): a type whose hooks take
+    // memory when it starts (a particle buffer) adds it to `needs`, so that start does not touch
+    // the heap.
+    virtual void ReserveForPlay(RecycledNeeds& needs, int copies) const {}
 
 private:
     friend class Runtime;

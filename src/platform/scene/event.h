@@ -43,11 +43,26 @@ public:
     }
 
     // Subscribers may change the list while it is raised; the raise sees the list as it was.
+    // The copy it raises from is kept for the next raise (a raise within a raise makes its own).
     void Raise(Args... args) {
         std::erase_if(entries_, [](const Entry& e) { return !Live(e); });
         if (entries_.empty()) return;
-        auto snapshot = entries_;
-        for (auto& e : snapshot)
+        if (raising_) {
+            auto snapshot = entries_;
+            for (auto& e : snapshot)
+                if (Live(e)) e.callback(args...);
+            return;
+        }
+        raising_ = true;
+        struct Done {
+            Event& event;
+            ~Done() {
+                event.snapshot_.clear();
+                event.raising_ = false;
+            }
+        } done{*this};
+        snapshot_.assign(entries_.begin(), entries_.end());
+        for (auto& e : snapshot_)
             if (Live(e)) e.callback(args...);
     }
 
@@ -62,10 +77,13 @@ private:
     Id Add(Handle owner, bool weak, Callback cb) {
         Id id = nextId_++;
         entries_.push_back({id, owner, weak, std::move(cb)});
+        snapshot_.reserve(entries_.capacity());  // subscribing is set-up work; raising is play
         return id;
     }
 
     std::vector<Entry> entries_;
+    std::vector<Entry> snapshot_;
+    bool raising_ = false;
     Id nextId_ = 1;
 };
 

@@ -18,6 +18,8 @@ using MessageId = int;
 class GameObject final : public Object {
 public:
     ~GameObject() override;
+    // Objects are copied and destroyed in play (bursts): their memory is recycled.
+    GLINT_RECYCLED_ALLOCATION
 
     const std::string& name() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }

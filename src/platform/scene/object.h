@@ -29,6 +29,9 @@ public:
     uint64_t instanceId() const { return instanceId_; }
 
     static Object* Lookup(Handle h);  // the live object of that handle, or null once freed
+    // Makes room in the identity table for `more` objects beyond those alive, so objects made
+    // and freed in play do not grow it.
+    static void ReserveSlots(std::size_t more);
     // Bumped whenever any object is freed: while it is unchanged, every reference that read an
     // object still reads the same one.
     static uint64_t freedEpoch() { return freedCounter_; }

@@ -11,15 +11,9 @@
 #include <utility>
 
 #include "platform/scene/coroutine.h"
+#include "platform/scene/recycled_memory.h"
 
 namespace glint {
-
-namespace detail {
-// Routine frames, from per-size free lists (routine.cpp): steady play starts routines without
-// touching the heap.
-void* RoutineFrameAlloc(std::size_t n);
-void RoutineFrameFree(void* p, std::size_t n) noexcept;
-}  // namespace detail
 
 // What a suspended routine waits for (None: it has not started or has just resumed).
 enum class WaitKind { None, NextFrame, Seconds, EndOfFrame };
@@ -37,8 +31,9 @@ public:
         co::coroutine_handle<promise_type> parent;  // the routine waiting for this one
         co::coroutine_handle<promise_type> child;   // the routine this one waits for
 
-        static void* operator new(std::size_t n) { return detail::RoutineFrameAlloc(n); }
-        static void operator delete(void* p, std::size_t n) noexcept { detail::RoutineFrameFree(p, n); }
+        // Routine frames from the scene's free lists: steady play starts routines without
+        // touching the heap.
+        GLINT_RECYCLED_ALLOCATION
 
         Routine get_return_object() {
             return Routine(co::coroutine_handle<promise_type>::from_promise(*this));

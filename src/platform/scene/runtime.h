@@ -19,6 +19,7 @@
 #include "platform/scene/project.h"
 #include "platform/scene/routine.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/scene/scratch_stack.h"
 
 namespace glint {
 
@@ -153,6 +154,10 @@ private:
     void DestroyComponentNow(Component* c);
     void MergeNewComponents();
     void Compact();
+    // After a load: room in the runtime's lists for what play adds (copies, their components
+    // and routines), so a level's play does not grow them.
+    void ReserveHeadroom();
+    void CloseBatch(std::vector<GameObject*>* built);  // EndBatch, listing what it built when asked
 
     ProjectSettings project_;
     ClockHolds clock_;
@@ -178,6 +183,17 @@ private:
     bool needsCompact_ = false;
     bool sweepLater_ = false;  // DestroyNow leaves dead objects in objects_ for one sweep
     bool MakingFits(GameObject* original);
+    // Kept between frames so that play reuses their room: a copy's map and component pairs,
+    // the object walks' lists, and dead objects' component lists for the objects made next.
+    class TreeRemap;
+    std::unique_ptr<TreeRemap> copyRemap_;
+    std::vector<std::pair<Component*, Component*>> copyPairs_;
+    bool copying_ = false;
+    ScratchStack<GameObject*> objectScratch_;
+    static constexpr size_t kSpareComponentLists = 256;
+    static constexpr size_t kSpareListRoom = 8;  // components per object, most objects
+    static constexpr int kCopiesReady = 8;       // copies of one prototype alive at once
+    std::vector<std::vector<std::unique_ptr<Component>>> spareComponentLists_;
     size_t madeThisFrame_ = 0, madeThisLevel_ = 0;
     bool toldFrameBudget_ = false, toldLevelBudget_ = false;
 };

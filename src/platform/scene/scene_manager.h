@@ -1,7 +1,8 @@
 #pragma once
 // Scene management: the scene list, the active scene, and loads that replace every loaded
-// scene. A load requested during a frame happens at the end of that frame; its handle reads
-// finished from then on. Survivors (objects kept across loads) stay.
+// scene. A load requested during a frame happens at the end of that frame (or of the frame its
+// fade-out ends in); its handle reads finished from then on. Survivors (objects kept across
+// loads) stay.
 #include <memory>
 #include <string>
 
@@ -42,7 +43,16 @@ public:
     static inline Event<> beforeLoad;
 
     bool loadPending() const { return pending_ != nullptr; }  // a load waits for the frame's end
-    void PerformPendingLoad();  // called by the frame loop
+    // Called by the frame loop at the end of each frame; `now`: whatever the fade-out.
+    void PerformPendingLoad(bool now = false);
+
+    // Seconds of unscaled time a load waits, from the frame it was asked for, while the outgoing
+    // scene fades out to the field's colour (a player's window or page). None by default:
+    // tests, replays and headless runs load at the end of that frame. The first scene of a
+    // runtime never waits.
+    float fadeOutSeconds = 0;
+    // How far the outgoing scene has faded out: 0 to 1 while a load waits, else 0.
+    float fadeOut() const;
     int loadCount() const { return loadCount_; }  // loads that built their scene, since the runtime began
 
 private:
@@ -50,6 +60,7 @@ private:
     int activeIndex_ = -1;
     std::string activeName_;
     std::shared_ptr<LoadOperation> pending_;
+    float pendingSince_ = 0;  // unscaled time of the request
     int loadCount_ = 0;
 };
 

@@ -18,6 +18,11 @@ using AnalyticsParams = std::vector<std::pair<std::string, AnalyticsValue>>;  //
 struct AnalyticsEvent {
     std::string name;
     AnalyticsParams params;
+
+    // The value of the parameter at `index`, set in place (its room kept when it was already a
+    // string of that size); for events built once and sent many times.
+    void SetString(size_t index, const std::string& value);
+    void SetNumber(size_t index, double value) { params[index].second = value; }
 };
 
 // Where events go (not owned by the service); called on the game's thread.
@@ -60,6 +65,9 @@ public:
     // Hands the event to every observer, then to the sink; the first failure of a sink (false or
     // a throw) is logged once, and the game goes on.
     static void CustomEvent(const std::string& name, const AnalyticsParams& params = {});
+    // An event the caller keeps and refills (names and parameters made ahead, values changed in
+    // place), so sending it in play makes no copy.
+    static void CustomEvent(const AnalyticsEvent& event);
     static void UseSink(AnalyticsSink* sink);  // not owned; nullptr: events reach observers only
     static void SetEnabled(bool enabled);  // off: CustomEvent does nothing
     static bool Enabled();  // on unless SetEnabled(false)

@@ -28,7 +28,10 @@ public:
     using Vibrator = std::function<void(int milliseconds)>;
     static void Vibrate(int milliseconds);  // recorded, then handed to the vibrator; 0 or less does nothing
     static void SetVibrator(Vibrator vibrator);  // the platform's (none: vibrations are only recorded)
-    static const std::vector<int>& Vibrations();  // every vibration asked for, in order
+    // The vibrations asked for since the reset, in order: the first kVibrationsKept of them (a
+    // long session's record neither grows without end nor allocates in play).
+    static constexpr size_t kVibrationsKept = 256;
+    static const std::vector<int>& Vibrations();
 
     static void RequestQuit();  // the app ends its loop before the next frame
     static bool QuitRequested();  // RequestQuit was called since the last reset

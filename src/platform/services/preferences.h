@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -19,6 +20,10 @@ public:
     virtual void SetInt(const std::string& key, int value) = 0;  // stored (and saved, where the store saves) before it returns
     virtual void DeleteAll() = 0;  // every key, at once
     virtual std::map<std::string, int> All() const = 0;  // a copy of every key and value
+    // Makes room ahead for `count` keys not stored yet (of up to kReservedKeyLength characters),
+    // so writing them in play does not touch the heap. The stores keep it in memory.
+    static constexpr size_t kReservedKeyLength = 48;
+    virtual void ReserveKeys(int count) {}
 };
 
 // Keeps the values for its own life only: tests and runs that must not save.
@@ -29,9 +34,11 @@ public:
     void SetInt(const std::string& key, int value) override;
     void DeleteAll() override;
     std::map<std::string, int> All() const override { return values_; }
+    void ReserveKeys(int count) override;
 
 private:
     std::map<std::string, int> values_;
+    std::vector<std::map<std::string, int>::node_type> spare_;  // entries made ahead, key room reserved
 };
 
 // One SQLite file; every write is its own committed transaction. Reads come from a copy kept in
@@ -53,6 +60,7 @@ public:
     void SetInt(const std::string& key, int value) override;
     void DeleteAll() override;
     std::map<std::string, int> All() const override { return cache_.All(); }
+    void ReserveKeys(int count) override { cache_.ReserveKeys(count); }
 
     const std::string& path() const { return path_; }  // the file it was given
     bool persistent() const { return db_ != nullptr && !readOnly_; }  // false: changes are not saved
@@ -102,6 +110,7 @@ public:
     static bool HasKey(const std::string& key);
     static void SetInt(const std::string& key, int value);
     static void DeleteAll();
+    static void ReserveKeys(int count) { Store().ReserveKeys(count); }  // see PreferencesStore
 
     static void Use(PreferencesStore* store);  // not owned; nullptr restores the memory store
     static PreferencesStore& Store();  // the installed store, or the process-wide memory one
