@@ -11,6 +11,7 @@ namespace glint {
 
 struct SynthParams;
 
+// One decoded sound, shared (shared_ptr) by the sources that play it; never changed once made.
 class AudioClip {
 public:
     static constexpr int kSampleRate = 44100;  // of everything we synthesize
@@ -21,25 +22,25 @@ public:
     // `where` names the source in errors (a path, or the clip name).
     static std::shared_ptr<AudioClip> FromWav(std::string name, std::vector<uint8_t> bytes,
                                               const std::string& where, std::string& error);
-    static std::shared_ptr<AudioClip> LoadWav(const std::string& path, std::string& error);
+    static std::shared_ptr<AudioClip> LoadWav(const std::string& path, std::string& error);  // FromWav of a file, named by its stem; null with `error` when unreadable
     // 16-bit PCM, mono unless `channels` says otherwise (interleaved).
     static std::shared_ptr<AudioClip> FromSamples(std::string name, const std::vector<int16_t>& samples,
                                                   int sampleRate = kSampleRate, int channels = 1);
     static std::shared_ptr<AudioClip> Synthesize(std::string name, const SynthParams& sound);  // synth.cpp
 
-    const std::string& name() const { return name_; }
+    const std::string& name() const { return name_; }  // as made or the file's stem
     float length() const { return length_; }  // seconds
     int sampleRate() const { return sampleRate_; }
-    int channels() const { return channels_; }
+    int channels() const { return channels_; }  // 1 mono, 2 stereo
     int64_t frames() const { return frames_; }  // samples per channel
     const std::vector<uint8_t>& wav() const { return wav_; }
     // The decoded sound, -1..1, interleaved by channel; what the mixer plays.
     const std::vector<float>& samples() const { return samples_; }
     // Other takes of the same sound (a little different each), picked among at random on play.
     const std::vector<std::shared_ptr<AudioClip>>& variants() const { return variants_; }
-    void AddVariant(std::shared_ptr<AudioClip> take) { variants_.push_back(std::move(take)); }
+    void AddVariant(std::shared_ptr<AudioClip> take) { variants_.push_back(std::move(take)); }  // shared, not copied
 
-    bool WriteWav(const std::string& path, std::string& error) const;
+    bool WriteWav(const std::string& path, std::string& error) const;  // its WAV bytes to `path`; false with `error`
 
 private:
     AudioClip() = default;

@@ -15,6 +15,7 @@ namespace glint {
 class AudioClip;
 class AudioSystem;
 
+// Plays its clip into a group of the main mixer; keeps play-time bookkeeping without a device too.
 class AudioSource : public Component {
 public:
     GLINT_COMPONENT(AudioSource);
@@ -33,20 +34,20 @@ public:
     void Play();  // from the start
     void Stop();  // also ends one-shots (each fades out over a few milliseconds)
     void Pause();
-    void UnPause();
+    void UnPause();  // goes on from where Pause left it
     // Plays over whatever else this source plays, on a voice of its own; `pitchScale` on top of `pitch`.
     void PlayOneShot(std::shared_ptr<AudioClip> shot, float volumeScale = 1, float pitchScale = 1);
 
-    bool isPlaying() const;
+    bool isPlaying() const;  // the clip (or a one-shot) is within its length and not paused or stopped
     float time() const;  // seconds into the clip
     // volume × the group's gain; 0 when muted.
     float effectiveVolume() const;
     float sourceGain() const;  // volume alone, 0 when muted
     bool playsMusic() const;  // routed to the Music group (its own reserved channels)
 
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
+    void OnEnable() override;  // plays when playOnAwake and there is a clip
+    void OnDisable() override;  // ends its bookkeeping; what the mixer plays fades out
+    void OnDestroy() override;  // the same
 
 private:
     void Release();  // ends the bookkeeping; the mixer finishes what it plays

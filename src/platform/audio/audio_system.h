@@ -18,16 +18,17 @@ namespace glint {
 class AudioClip;
 class AudioSource;
 
+// One per runtime (InstallAudio): the mix engine and, when asked and available, the sound device.
 class AudioSystem : public RuntimeSystem {
 public:
     // Each effect plays at a pitch up to this fraction off its own, so repeats never sound alike.
     static constexpr float kPitchVariation = 0.03f;
     static constexpr float kPanWidth = 0.6f;  // how far to the sides a sound at the view's edge sits
 
-    explicit AudioSystem(bool openDevice);
+    explicit AudioSystem(bool openDevice);  // a device that cannot be opened is logged; the bookkeeping goes on silent
     ~AudioSystem() override;
 
-    bool deviceOpen() const { return open_; }
+    bool deviceOpen() const { return open_; }  // a sound device plays the mix
     bool sounding() const { return open_ || capture_; }  // whether voices play at all
     MixEngine& engine() { return engine_; }
 
@@ -39,7 +40,7 @@ public:
 
     // Offline: from now on the mix is rendered in step with the frames and kept.
     void StartCapture();
-    MixCapture TakeCapture();
+    MixCapture TakeCapture();  // what was rendered since StartCapture; the capture ends
 
     // Where on the stereo field a sound at a world position sits (-1 left .. 1 right); set by
     // whoever knows the view. Without it everything plays centred.
@@ -85,6 +86,6 @@ private:
     double owed_ = 0;  // frames of audio the capture is behind the game clock
 };
 
-AudioSystem* InstallAudio(Runtime& rt, bool openDevice = true);
+AudioSystem* InstallAudio(Runtime& rt, bool openDevice = true);  // adds the system (once) and returns it
 
 }  // namespace glint

@@ -5,9 +5,10 @@
 
 namespace glint {
 
+// Process-wide, on the game's thread only.
 class Random {
 public:
-    static void Seed(uint32_t seed);
+    static void Seed(uint32_t seed);  // the same seed, the same sequence; unseeded runs differ launch to launch
     static float Value();                                  // [0, 1], both ends included
     static float Range(float min, float max);              // [min, max]
     static int Range(int minInclusive, int maxExclusive);  // minInclusive when the range is empty

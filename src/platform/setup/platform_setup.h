@@ -14,12 +14,14 @@ class PhysicsWorld;
 class AudioSystem;
 class LevelData;
 
+// What InstallPlatform sets up.
 struct PlatformOptions {
     std::string project;        // project folder; empty: no level data
     RenderOptions render;       // headless by default (visibility still works)
     bool audioDevice = false;   // open a real audio device
 };
 
+// The installed systems, owned by the runtime (valid while it lives).
 struct Platform {
     InputSystem* input = nullptr;
     UiSystem* ui = nullptr;
@@ -29,7 +31,7 @@ struct Platform {
     LevelData* data = nullptr;  // null when there is no project or it failed to load
 };
 
-void RegisterPlatformModules();
-Platform InstallPlatform(Runtime& rt, const PlatformOptions& options);
+void RegisterPlatformModules();  // every platform component type in the global registry; again does nothing new
+Platform InstallPlatform(Runtime& rt, const PlatformOptions& options);  // installs each system once (one already there is kept); level-data problems are logged
 
 }  // namespace glint

@@ -18,19 +18,20 @@ namespace glint {
 class GameObject;
 class Component;
 
+// One binding; copied with its control (its target remapped into a copied tree).
 struct Binding {
-    enum class Arg : uint8_t { None, Fixed, Dynamic };
-    Ref<GameObject> target;
-    std::string component;
-    std::string method;
+    enum class Arg : uint8_t { None, Fixed, Dynamic };  // no argument, `value`, or the event's own value
+    Ref<GameObject> target;  // weak: a destroyed target is logged and skipped when the event fires
+    std::string component;  // the registered type name on the target
+    std::string method;  // a bindable operation of that type
     Arg arg = Arg::None;
     MessageArg value;  // the fixed argument
     mutable MessageId methodId = -1;  // interned when read (or at the first call)
 
-    static Binding To(GameObject* target, std::string component, std::string method);
-    Binding& With(MessageArg fixed);
-    Binding& Dynamic();
-    void Invoke(const MessageArg& eventValue, Component* owner) const;
+    static Binding To(GameObject* target, std::string component, std::string method);  // a binding without argument (for code and tests)
+    Binding& With(MessageArg fixed);  // passes `fixed` on every call
+    Binding& Dynamic();  // passes the event's value
+    void Invoke(const MessageArg& eventValue, Component* owner) const;  // calls the operation now; problems logged naming `owner`
 };
 
 // Calls each binding in order; one failing does not stop the others.

@@ -12,20 +12,21 @@
 
 namespace glint {
 
+// See above; registered with the UI system while enabled.
 class Canvas : public Component {
 public:
     GLINT_COMPONENT(Canvas);
     GLINT_SETTINGS(referenceResolution, matchWidthOrHeight, sortingOrder)
 
-    Vec2 referenceResolution{Screen::kDefaultWidth, Screen::kDefaultHeight};
-    float matchWidthOrHeight = 0;
-    int sortingOrder = 0;
+    Vec2 referenceResolution{Screen::kDefaultWidth, Screen::kDefaultHeight};  // the layout's size in reference pixels
+    float matchWidthOrHeight = 0;  // 0 match the width, 1 the height, between: a blend
+    int sortingOrder = 0;  // higher draws later (on top)
 
     float scaleFactor() const;  // screen pixels per reference pixel
-    static Rect screenRect();
+    static Rect screenRect();  // the whole screen in pixels, origin bottom-left
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnEnable() override;  // joins the UI system
+    void OnDisable() override;  // leaves it
 };
 
 }  // namespace glint

@@ -12,20 +12,21 @@
 
 namespace glint {
 
+// See above; drawn in the Graphic's colour, through the render system's text cache.
 class Text : public Graphic {
 public:
     GLINT_COMPONENT(Text);
     GLINT_SETTINGS(text, fontSize, alignment, wrap, color, raycastTarget)
 
-    std::string text;
-    int fontSize = 32;
-    TextAlign alignment = TextAlign::MiddleCenter;
+    std::string text;  // UTF-8
+    int fontSize = 32;  // reference pixels
+    TextAlign alignment = TextAlign::MiddleCenter;  // where the lines sit in the rect
     bool wrap = false;
 
     // How much of `text` is laid out: at most limits::kMaxTextLength bytes and kMaxTextLines
     // lines, cut at a character boundary. A longer text is cut (told once) and the game goes on.
     size_t drawnLength() const;
-    void CheckLoadedValues(std::vector<std::pair<std::string, std::string>>& problems) const override;
+    void CheckLoadedValues(std::vector<std::pair<std::string, std::string>>& problems) const override;  // a text within limits.h's length and lines
 
 private:
     mutable bool toldLength_ = false;

@@ -11,18 +11,19 @@
 
 namespace glint {
 
+// See above; the clicks come through Selectable.
 class Toggle : public Selectable {
 public:
     GLINT_COMPONENT(Toggle);
     GLINT_SETTINGS(interactable, targetGraphic, normalColor, pressedColor, disabledColor, isOn, graphic, onValueChanged)
 
-    bool isOn = true;
-    Ref<Graphic> graphic;
-    std::vector<Binding> onValueChanged;
+    bool isOn = true;  // the state; written directly it notifies nobody
+    Ref<Graphic> graphic;  // faded in while on, out while off; none: nothing shown
+    std::vector<Binding> onValueChanged;  // called in order with the new state
 
-    void setIsOn(bool on);
-    void SetIsOnWithoutNotify(bool on);
-    void OnEnable() override;
+    void setIsOn(bool on);  // sets and, when it changed, notifies onValueChanged
+    void SetIsOnWithoutNotify(bool on);  // sets and shows it, telling nobody
+    void OnEnable() override;  // shows the graphic for the present state
 
 private:
     void ShowGraphic();

@@ -34,19 +34,21 @@ class Canvas;
 class Collider2D;
 class Physics2DRaycaster;
 
+// One per runtime (InstallUI): the canvases and raycasters (not owned) and the pointers over them.
 class UiSystem : public RuntimeSystem {
 public:
-    explicit UiSystem(Runtime& rt);
+    explicit UiSystem(Runtime& rt);  // takes in the enabled canvases and raycasters already made
     ~UiSystem() override;
 
-    void ProcessEvents() override;
-    void Render() override;
+    void ProcessEvents() override;  // this frame's presses, releases and clicks reach the controls
+    void Render() override;  // every active root canvas into the render system's overlay
 
-    void RaycastAll(Vec2 screenPoint, std::vector<RaycastResult>& out);
+    void RaycastAll(Vec2 screenPoint, std::vector<RaycastResult>& out);  // replaces `out` with the UI graphics under the point, topmost first
     // Screen centre of the active UI object at `path` ("Canvas/Menu/Play": a root object's name,
     // then child names); used by scripted taps.
     bool ResolvePath(const std::string& path, Vec2& screenPoint, std::string& error) const;
 
+    // Registration while enabled.
     void Add(Canvas* c);
     void Remove(Canvas* c);
     void Add(Physics2DRaycaster* r);
@@ -82,6 +84,6 @@ private:
     std::string textScratch_;  // a label's text on its way to the overlay, capacity kept across frames
 };
 
-UiSystem* InstallUI(Runtime& rt);
+UiSystem* InstallUI(Runtime& rt);  // adds the system (once) and returns it
 
 }  // namespace glint
