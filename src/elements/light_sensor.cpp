@@ -153,7 +153,8 @@ void LightSensor::DrawSelectedGizmos() {
 
 void LightSensor::OnFirstFrame() {
     if (runtime().editMode) return;
-    if (Light2D::_manager().lights().empty() && !warnedNoLight_) {
+    // A lamp that starts switched off is a light of the level all the same.
+    if (!warnedNoLight_ && !runtime().FindFirst<Light2D>(/*includeInactive=*/true)) {
         warnedNoLight_ = true;
         Log::Warning("no light in the level: the sensor stays dark", DescribeComponent(this));
     }

@@ -85,7 +85,15 @@ void LightColliderIndex::Append(Collider2D* collider, std::optional<std::vector<
         for (Vec2 p : *set) b.radius = std::fmax(b.radius, (p - b.center).magnitude());
         b.world.reserve(std::min(set->size(), pointBuffer_.size()));
     }
-    if (shared_) b.shared = shared_->Acquire(collider);
+    if (shared_) {
+        b.shared = shared_->Acquire(collider);
+        if (const auto& set = pointSets_.back()) {
+            // Room for the shared placement too, so its first use in play allocates nothing.
+            LightPlacements::Points& memo = shared_->points(b.shared);
+            memo.local.reserve(set->size());
+            memo.world.reserve(std::min(set->size(), pointBuffer_.size()));
+        }
+    }
     bounds_.push_back(std::move(b));  // keeps the reserved world points
 }
 

@@ -24,6 +24,8 @@ int LightPlacements::Acquire(const Collider2D* collider) {
         if (free_.empty()) {
             it->second = static_cast<int>(entries_.size());
             entries_.emplace_back();
+            // Room to free every entry, so a collider removed in play frees without allocating.
+            if (free_.capacity() < entries_.capacity()) free_.reserve(entries_.capacity());
         } else {
             it->second = free_.back();
             free_.pop_back();

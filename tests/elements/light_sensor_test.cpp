@@ -182,6 +182,19 @@ TEST_F(LightSensorTest, NoLightWarnsOnceAndStaysDark) {
     EXPECT_FALSE(Object("Gate")->activeSelf());
 }
 
+// A level whose only lamp starts switched off has a light: no warning, and the lamp lights the
+// sensor once it is switched on.
+TEST_F(LightSensorTest, ALampThatStartsOffIsNoMissingLight) {
+    Open(R"({"id": "lamp", "name": "Lamp", "active": false, "components": [{"type": "Light2D", "Range": 5}]},
+            {"id": "sensor", "name": "Sensor", "position": [0, 3], "components": [{"type": "LightSensor"}]})");
+    Step(10);
+    EXPECT_EQ(Warnings("no light in the level: the sensor stays dark"), 0);
+    EXPECT_EQ(Sensor()->state(), LightSensor::State::Dark);
+    Object("Lamp")->SetActive(true);
+    Step(5);
+    EXPECT_EQ(Sensor()->state(), LightSensor::State::Lit);
+}
+
 // A target destroyed in play: the action is skipped with one warning, nothing else changes.
 TEST_F(LightSensorTest, GoneTargetWarnsOnce) {
     Open(Stage("", std::string(R"([0, 3], "components": [{"type": "LightSensor")") + kEvents));
