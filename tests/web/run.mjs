@@ -68,7 +68,9 @@ async function open(browser, url, viewport = PHONE) {
 const frame = (page) => page.evaluate(() => window.glintFrame);
 async function waitFrames(page, n) {
   const target = (await frame(page)) + n;
-  await page.waitForFunction((t) => window.glintFrame >= t, { timeout: 20000, polling: 'raf' }, target);
+  // A loaded machine draws slowly in software: allow at least a fifth of a second a frame.
+  const timeout = Math.max(20000, n * 200);
+  await page.waitForFunction((t) => window.glintFrame >= t, { timeout, polling: 'raf' }, target);
 }
 async function waitForScene(page, index) {
   await page.waitForFunction((i) => window.glintEvents.some((e) => e.type === 'sceneLoaded' && e.index === i),
@@ -147,8 +149,7 @@ test('the shipped solution, sent as touches, completes level 1', async () => {
   const cdp = await page.createCDPSession();
   await playSolution(page, cdp, loaded);
   await page.waitForFunction(() => window.glintPrefs.LEVEL_001_COMPLETE === 1, { timeout: 30000 });
-  // Give the write-through a moment to reach IndexedDB.
-  await new Promise((r) => setTimeout(r, 500));
+  await page.evaluate(() => window.Module.glintSaved());  // the win is in IndexedDB
   if (problems.length) throw new Error(problems.join('\n'));
   await page.close();
 });
@@ -306,7 +307,7 @@ test('Escape opens the menu and goes back one page each time, down to play', asy
   const { page } = await open(browserA, url);
   await waitForScene(page, 1);
   await waitFrames(page, 10);
-  const shown = () => page.evaluate(() => window.Module._glint_menu_page());
+  const shown = () => page.evaluate(() => window.Module['_' + window.GlintNames.exports.menuPage]());
   const seen = [await shown()];
   for (let i = 0; i < 3; i++) {
     await page.keyboard.press('Escape');
@@ -350,13 +351,14 @@ test('wrong-shaped stored entries are set aside, the player is told and saving r
     const first = { page: await b.newPage() };
     await first.page.goto(url + 'index.html?nostorage&nosw', { waitUntil: 'load' });
     await first.page.evaluate(() => new Promise((resolve, reject) => {
-      const req = indexedDB.open('/glint');
+      const folder = window.GlintNames.storage.folder;
+      const req = indexedDB.open(folder);
       req.onerror = () => reject(new Error('cannot open the store'));
       req.onsuccess = () => {
         const db = req.result;
         const tx = db.transaction(['FILE_DATA'], 'readwrite');
-        tx.objectStore('FILE_DATA').put({ timestamp: new Date(), mode: 'not a mode' }, '/glint/odd');
-        tx.objectStore('FILE_DATA').put({ timestamp: new Date(), mode: 33188, contents: 42 }, '/glint/prefs.sqlite-odd');
+        tx.objectStore('FILE_DATA').put({ timestamp: new Date(), mode: 'not a mode' }, folder + '/odd');
+        tx.objectStore('FILE_DATA').put({ timestamp: new Date(), mode: 33188, contents: 42 }, folder + '/prefs.sqlite-odd');
         tx.oncomplete = () => { db.close(); resolve(); };
         tx.onerror = () => reject(new Error('cannot write the store'));
       };
@@ -366,7 +368,7 @@ test('wrong-shaped stored entries are set aside, the player is told and saving r
     const notice = await page.evaluate(() => document.getElementById('notice').textContent);
     if (!/set aside \(2 entries\) and saving goes on/.test(notice)) throw new Error('no notice of the damaged entries: "' + notice + '"');
     const kept = await page.evaluate(() => new Promise((resolve) => {
-      const req = indexedDB.open('glint-damaged');
+      const req = indexedDB.open(window.GlintNames.storage.damaged);
       req.onsuccess = () => {
         const db = req.result;
         const all = db.transaction(['entries']).objectStore('entries').getAllKeys();
@@ -379,7 +381,7 @@ test('wrong-shaped stored entries are set aside, the player is told and saving r
     const cdp = await page.createCDPSession();
     await playSolution(page, cdp, loaded);
     await page.waitForFunction(() => window.glintPrefs.LEVEL_001_COMPLETE === 1, { timeout: 30000 });
-    await new Promise((r) => setTimeout(r, 500));
+    await page.evaluate(() => window.Module.glintSaved());
     await page.close();
     const again = await open(b, url);
     await waitFrames(again.page, 2);

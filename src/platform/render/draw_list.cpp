@@ -20,6 +20,12 @@ void DrawList::Clear() {
     open_ = false;
 }
 
+void DrawList::Reserve(size_t moreItems, size_t moreVertices, size_t moreIndices) {
+    items_.reserve(items_.size() + moreItems);
+    vertices_.reserve(vertices_.size() + moreVertices);
+    indices_.reserve(indices_.size() + moreIndices);
+}
+
 void DrawList::Begin(const Renderer* r, const Sprite* texture, BlendMode blend, int layerOrder, int order,
                      uint64_t sequence, int objectLayer) {
     if (open_) End();

@@ -49,6 +49,8 @@ struct DrawItem {
 class DrawList {
 public:
     void Clear();
+    // Room for this many more than the list holds now (kept through Clear).
+    void Reserve(size_t moreItems, size_t moreVertices, size_t moreIndices);
     void Begin(const Renderer* r, const Sprite* texture, BlendMode blend, int layerOrder, int order,
                uint64_t sequence, int objectLayer);
     int AddVertex(Vec2 worldPosition, Vec2 uv, Color color);  // index within the current item

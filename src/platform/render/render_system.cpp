@@ -72,6 +72,7 @@ Vec2 RenderSystem::Snapped(Vec2 px) const {
 }
 
 RenderSystem::RenderSystem(Runtime& rt, RenderOptions options) : rt_(rt), options_(std::move(options)) {
+    lost_.reserve(32);  // filled in play (a shot leaving the view)
     SDL_Renderer* r = nullptr;
     if (options_.target == RenderOptions::Target::Offscreen) {
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, options_.width, options_.height, 32, SDL_PIXELFORMAT_RGBA32);
@@ -114,6 +115,9 @@ RenderSystem::~RenderSystem() {
 void RenderSystem::Add(Renderer* r) {
     if (r->listed_) return;
     r->listed_ = true;
+    // Room ahead while a level builds its renderers, so those that appear in play (bursts)
+    // find it.
+    if (renderers_.size() == renderers_.capacity()) renderers_.reserve(2 * renderers_.size() + 64);
     renderers_.push_back(r);
 }
 
@@ -174,6 +178,12 @@ void RenderSystem::Render() {
     for (Renderer* r : renderers_) {
         if (!r->isActiveAndEnabled()) continue;
         rt_.Guard(r, "render", [&] { r->Build(list_); });
+    }
+    // A level's first frame makes the list room to grow into: twice what it draws plus a
+    // thousand quads (particles of bursts to come), so play does not grow it.
+    if (rt_.scenes().loadCount() != roomForLoad_) {
+        roomForLoad_ = rt_.scenes().loadCount();
+        list_.Reserve(list_.items().size() + 256, list_.vertices().size() + 4096, list_.indices().size() + 6144);
     }
     UpdateVisibility();
     if (rt_.editMode) DrawEditorMarkers();  // after visibility: markers are never "seen"

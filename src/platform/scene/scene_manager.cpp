@@ -102,6 +102,7 @@ void SceneManager::PerformPendingLoad(bool now) {
     ++loadCount_;
     runtime_.DispatchHook(Hook::SceneLoaded, [](Component& c) { c.OnSceneLoaded(); });
     sceneLoaded.Raise();
+    runtime_.ReserveHeadroom();
     op->isDone = true;
 }
 
