@@ -253,7 +253,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int GLINT_EXPORT_WORLD_TO_SCREEN(float x, float 
 
 // For the page's benchmark: the calls the renderer has handed SDL so far (clears, fills, copies
 // and geometry batches), to draw as many on a ceiling page of the same size.
-extern "C" EMSCRIPTEN_KEEPALIVE double glint_draw_calls() { return static_cast<double>(glint::RenderStats::Now().drawCalls); }
+extern "C" EMSCRIPTEN_KEEPALIVE double GLINT_EXPORT_DRAW_CALLS() { return static_cast<double>(glint::RenderStats::Now().drawCalls); }
 
 // For the page's tests: the loudest sample of the master, the music and the effects since the
 // last call, written to out[0..2], and the frames the device pulled meanwhile (0: no sound yet).

@@ -121,11 +121,11 @@ for (const level of levels) {
     await new Promise((r) => setTimeout(r, 500));  // past the level's first frames
     const r = await page.evaluate(async (ms) => {
       window.glintWork.length = 0;
-      const f0 = window.glintFrame, t0 = performance.now(), d0 = window.Module._glint_draw_calls();
+      const f0 = window.glintFrame, t0 = performance.now(), d0 = window.Module['_' + window.GlintNames.exports.drawCalls]();
       await new Promise((res) => setTimeout(res, ms));
       const frames = window.glintFrame - f0;
       const c = window.Module.canvas, gl = c.getContext('webgl2') || c.getContext('webgl');
-      return { frames, ms: performance.now() - t0, work: window.glintWork.slice(), draws: (window.Module._glint_draw_calls() - d0) / Math.max(1, frames),
+      return { frames, ms: performance.now() - t0, work: window.glintWork.slice(), draws: (window.Module['_' + window.GlintNames.exports.drawCalls]() - d0) / Math.max(1, frames),
         width: c.width, height: c.height, attrs: gl ? gl.getContextAttributes() : {} };
     }, seconds * 1000);
     await page.close();

@@ -60,14 +60,15 @@ bool DrawsBefore(const Camera* a, const Camera* b) {
 
 }  // namespace
 
-// SDL's software rasteriser keeps half pixels but sizes each triangle's box from them rounded
-// down, so a pixel on the far side of a long thin triangle (a light's sliver) can fall out of
-// both triangles that share its edge: dotted lines of unlit pixels along the seams. On whole
-// pixels its boxes are exact and its edge tests see no ties, so neighbours share each pixel
-// cleanly. A GPU's fill rule needs no such help: there the half pixel keeps motion smooth.
+// SDL's software rasteriser cuts every vertex down to a whole pixel. Handed whole pixels already,
+// triangles that share an edge share each of its pixels; on the half pixels this renderer used
+// to snap to, a light's long slivers lost pixels along their seams (dotted dark lines running out
+// from the light). A GPU keeps the exact position: snapping there turned the zero-width slivers
+// of a light's fan (a ray to a corner and the one just past it) into thin triangles that fold
+// back over their neighbours, lit twice by the additive light (dotted bright lines).
 Vec2 RenderSystem::Snapped(Vec2 px) const {
     if (softwareRaster_) return {std::round(px.x), std::round(px.y)};
-    return {std::round(px.x * 2.0f) * 0.5f, std::round(px.y * 2.0f) * 0.5f};
+    return px;
 }
 
 RenderSystem::RenderSystem(Runtime& rt, RenderOptions options) : rt_(rt), options_(std::move(options)) {
@@ -454,7 +455,9 @@ void RenderSystem::DrawItems(const std::vector<int>& picked, const Affine2D& m) 
             // at the edge of a light's circle does (-0.0000001): clamp, the texture is clamped anyway.
             batchVertices_.push_back({{px.x, px.y}, ToSDL(v.color), {mathf::Clamp01(uv.x), mathf::Clamp01(uv.y)}});
         }
-        if (inside) {
+        if (inside && it.oneSurface && !softwareRaster_) {
+            AppendOneSurface(base, &idx[static_cast<size_t>(it.firstIndex)], it.indexCount);
+        } else if (inside) {
             for (int i = 0; i < it.indexCount; ++i) batchIndices_.push_back(base + idx[static_cast<size_t>(it.firstIndex + i)]);
         } else {
             // Far larger than any view (a sprite of kilometres): clipped before SDL, whose
@@ -464,6 +467,25 @@ void RenderSystem::DrawItems(const std::vector<int>& picked, const Affine2D& m) 
         if (oneSurface) FlushOneSurface(tex, blend);
     }
     if (!batchIndices_.empty()) Flush(tex, blend);
+}
+
+// A surface's triangles, but for the slivers that fold back against the way the rest of it
+// winds: a light's fan winds one way, and a sliver of no width turned over by rounding only
+// covers pixels its neighbours cover already, which an additive light would light twice.
+void RenderSystem::AppendOneSurface(int base, const int* indices, int count) {
+    auto area = [&](int k) {
+        const SDL_FPoint& a = batchVertices_[static_cast<size_t>(base + indices[k])].position;
+        const SDL_FPoint& b = batchVertices_[static_cast<size_t>(base + indices[k + 1])].position;
+        const SDL_FPoint& c = batchVertices_[static_cast<size_t>(base + indices[k + 2])].position;
+        return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    };
+    double winding = 0;
+    for (int k = 0; k + 2 < count; k += 3) winding += area(k);
+    for (int k = 0; k + 2 < count; k += 3) {
+        const float twice = area(k);
+        if (std::fabs(twice) < 1.0f && twice * winding < 0) continue;  // under half a pixel, folded back
+        for (int j = 0; j < 3; ++j) batchIndices_.push_back(base + indices[k + j]);
+    }
 }
 
 namespace {

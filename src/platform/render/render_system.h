@@ -122,6 +122,7 @@ private:
     void ClipBatchTo(float x0, float y0, float x1, float y1);
     Vec2 Snapped(Vec2 pixel) const;  // a vertex's target position, as the rasteriser keeps it
     void ClipToDrawable(int base, const int* indices, int count);
+    void AppendOneSurface(int base, const int* indices, int count);
     void DrawOverlay();
     void DrawCover();
     void ClearScreen();
