@@ -28,8 +28,8 @@ constexpr int kLights = 8, kSensors = 32, kBoxes = 40;
 
 // Writes the project (one scene) into a fresh temporary folder and returns it.
 std::string WriteProject() {
-    char pattern[] = "/tmp/glint-sensor-bench-XXXXXX";
-    const char* dir = mkdtemp(pattern);
+    std::string pattern = (std::filesystem::temp_directory_path() / "glint-sensor-bench-XXXXXX").string();
+    const char* dir = mkdtemp(pattern.data());
     if (!dir) return {};
     std::filesystem::path root(dir);
     std::filesystem::create_directories(root / "scenes");

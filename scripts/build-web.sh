@@ -31,12 +31,12 @@ site="$BUILD/site"
 # the data's own hash.
 data_id=$(sha256sum "$site/index.data" | cut -c1-32 | sed -E 's/(.{8})(.{4})(.{4})(.{4})(.{12})/\1-\2-\3-\4-\5/')
 sed -i -E "s/(\"package_uuid\": *\")[0-9a-f-]{36}\"/\1$data_id\"/" "$site/index.js"
-cp web/glint-page.js web/manifest.webmanifest "$site/"
+cp web/glint-page.js web/manifest.webmanifest "$BUILD/generated/glint-names.js" "$site/"
 # The full font, for text the subset in index.data lacks: fetched by the page only when needed,
 # so it is not in the offline cache's list.
 mkdir -p "$site/fonts" && cp /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf "$site/fonts/fallback.ttf"
 mkdir -p "$site/icons" && cp web/icons/*.png "$site/icons/"
-files=(index.html index.js index.wasm index.data glint-page.js manifest.webmanifest icons/icon-192.png icons/icon-512.png)
+files=(index.html index.js index.wasm index.data glint-names.js glint-page.js manifest.webmanifest icons/icon-192.png icons/icon-512.png)
 version=$(cd "$site" && cat "${files[@]}" | sha256sum | cut -c1-12)
 list=$(printf "'./', "; printf "'%s', " "${files[@]}")
 sed -e "s|@VERSION@|$version|" -e "s|/\*@FILES@\*/|${list%, }|" web/sw.js >"$site/sw.js"

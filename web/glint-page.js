@@ -1,9 +1,11 @@
 // The page around the game: no scrolling, zooming, selecting or context menu on a touch;
-// the loading line, the notice line, sound on the first touch, the offline cache.
+// the loading line, the notice line, sound on the first touch, the offline cache. The names
+// the game and the page share are GlintNames (glint-names.js, loaded before this script).
 (function () {
   'use strict';
-  var status = document.getElementById('status');
-  var notice = document.getElementById('notice');
+  var N = window.GlintNames;
+  var status = document.getElementById(N.elements.status);
+  var notice = document.getElementById(N.elements.notice);
   var stop = function (e) { e.preventDefault(); };
   // Non-passive, so a touch never becomes a scroll, a zoom or the browser's emulated mouse.
   ['touchstart', 'touchmove', 'touchend', 'touchcancel'].forEach(function (t) {
@@ -14,25 +16,25 @@
   });
   document.addEventListener('wheel', function (e) { if (e.ctrlKey) e.preventDefault(); }, { passive: false });
 
-  window.Module = {
-    canvas: document.getElementById('canvas'),
+  var M = window.Module = {
+    canvas: document.getElementById(N.elements.canvas),
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     setStatus: function (text) { if (!window.glintFirstFrameAt) status.textContent = text ? 'Loading…' : ''; },
-    glintNotice: function (text) { notice.textContent = text; },
-    glintFirstFrame: function () {
-      window.glintFirstFrameAt = performance.now();
-      status.textContent = '';
-    },
     onAbort: function (what) { status.textContent = 'The game stopped: ' + what; },
-    // The launch's and the win's buzz (the game leaves it out when effects are off).
-    glintVibrate: function (ms) {
-      try { if (navigator.vibrate) navigator.vibrate(ms); } catch (e) { /* not allowed here */ }
-    },
   };
-  if (/[?&]nostorage\b/.test(location.search)) window.Module.glintRefuseStorage = true;
+  M[N.events.notice] = function (text) { notice.textContent = text; };
+  M[N.events.firstFrame] = function () {
+    window.glintFirstFrameAt = performance.now();
+    status.textContent = '';
+  };
+  // The launch's and the win's buzz (the game leaves it out when effects are off).
+  M[N.events.vibrate] = function (ms) {
+    try { if (navigator.vibrate) navigator.vibrate(ms); } catch (e) { /* not allowed here */ }
+  };
+  if (/[?&]nostorage\b/.test(location.search)) M[N.page.refuseStorage] = true;
   var scene = /[?&]scene=(\d+)/.exec(location.search);
-  if (scene) window.Module.glintStartScene = Number(scene[1]);
+  if (scene) M[N.page.startScene] = Number(scene[1]);
   // ?trace: the game's trace events (scene loads, preference writes, ...) as they happen, and
   // where world points are on the page; the browser tests read them.
   if (/[?&]trace\b/.test(location.search)) {
@@ -40,7 +42,7 @@
     window.glintFrame = 0;
     window.glintPrefs = {};
     window.glintWork = [];
-    window.Module.glintOnTrace = function (json, prefs, frame, workMs) {
+    M[N.events.trace] = function (json, prefs, frame, workMs) {
       window.glintWork.push(workMs);
       var fresh = JSON.parse(json);
       window.glintPrefs = JSON.parse(prefs);
@@ -48,8 +50,8 @@
       window.glintFrame = frame;
     };
     window.glintWorldToPage = function (x, y) {
-      var M = window.Module, out = M._malloc(16);
-      var ok = M._glint_world_to_screen(x, y, out);
+      var out = M._malloc(16);
+      var ok = M['_' + N.exports.worldToScreen](x, y, out);
       var fx = M.HEAPF32[out >> 2], fy = M.HEAPF32[(out >> 2) + 1];
       M._free(out);
       if (!ok) return null;
@@ -90,7 +92,7 @@
       window.glintStorageKept = kept;
       if (installed || (kept && !apple)) return;
       if (notice.textContent) return;  // a notice about storage itself says more
-      var key = 'glint-home-screen-suggested';
+      var key = N.storage.homeScreenSuggested;
       try { if (localStorage.getItem(key)) return; localStorage.setItem(key, '1'); } catch (e) { return; }
       notice.textContent = 'To keep your progress, add Glint to your home screen.';
       window.glintSuggestedHomeScreen = true;

@@ -1,18 +1,19 @@
 // Runs inside the game's module before it starts: the preferences folder in the browser's
-// persistent storage, loaded before main and written back after each change.
+// persistent storage, loaded before main and written back after each change. The names the
+// game and the page share are GlintNames (web/browser-names.json, put before this script).
 var Module = typeof Module !== 'undefined' ? Module : {};
-Module.canvas = Module.canvas || document.getElementById('canvas');
-Module.glintStorageFolder = '';
+Module.canvas = Module.canvas || document.getElementById(GlintNames.elements.canvas);
+Module[GlintNames.page.storageFolder] = '';
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
-  var folder = '/glint';
+  var folder = GlintNames.storage.folder;
   function refuse(why) {
     console.warn('glint: no persistent storage (' + why + '); progress is kept until the page closes');
-    Module.glintStorageFolder = '';
+    Module[GlintNames.page.storageFolder] = '';
   }
   var idb = null;
   try { idb = typeof indexedDB !== 'undefined' ? indexedDB : null; } catch (e) { idb = null; }
-  if (!idb || Module.glintRefuseStorage) { refuse('IndexedDB unavailable'); return; }
+  if (!idb || Module[GlintNames.page.refuseStorage]) { refuse('IndexedDB unavailable'); return; }
   FS.mkdir(folder);
   FS.mount(IDBFS, {}, folder);
   addRunDependency('glint-storage');
@@ -20,7 +21,7 @@ Module.preRun.push(function () {
   function ready(err) {
     if (done) return;
     done = true;
-    if (err) refuse(String(err)); else Module.glintStorageFolder = folder;
+    if (err) refuse(String(err)); else Module[GlintNames.page.storageFolder] = folder;
     removeRunDependency('glint-storage');
   }
   // A browser that refuses IndexedDB may never answer: do not wait for ever.
@@ -37,12 +38,21 @@ Module.preRun.push(function () {
   // the game keeps running on it; it is tried again with every later write, every few seconds
   // and when the page is hidden or left, and the player is told once.
   var syncing = false, again = false, failing = false, told = false, retry = null;
-  Module.glintSyncStorage = function () {
-    if (!Module.glintStorageFolder) return;
+  var started = 0, waiters = [];
+  var sync = Module[GlintNames.events.syncStorage] = function () {
+    if (!Module[GlintNames.page.storageFolder]) return;
     if (syncing) { again = true; return; }
     syncing = true;
+    var index = ++started;
     FS.syncfs(false, function (err) {
       syncing = false;
+      if (!err) {
+        waiters = waiters.filter(function (w) {
+          if (w.after >= index) return true;
+          w.resolve();
+          return false;
+        });
+      }
       if (err) {
         console.warn('glint: saving progress failed: ' + err);
         failing = true;
@@ -51,25 +61,34 @@ Module.preRun.push(function () {
           tell('Progress could not be saved in this browser just now (its storage may be full); ' +
                'it is kept while this page is open and saved as soon as the browser allows.');
         }
-        if (!retry) retry = setTimeout(function () { retry = null; Module.glintSyncStorage(); }, 3000);
+        if (!retry) retry = setTimeout(function () { retry = null; sync(); }, 3000);
       } else if (failing) {
         failing = false;
         tell('Progress is saved again.');
       }
       Module.glintSaveFailing = failing;
-      if (again) { again = false; Module.glintSyncStorage(); }
+      if (again) { again = false; sync(); }
     });
   };
-  addEventListener('pagehide', Module.glintSyncStorage);
+  // Resolves once everything written so far is in the browser's store: a write started after
+  // this call has succeeded (it waits through refused writes and their retries).
+  Module.glintSaved = function () {
+    if (!Module[GlintNames.page.storageFolder]) return Promise.resolve();
+    return new Promise(function (resolve) {
+      waiters.push({ after: started, resolve: resolve });
+      if (syncing) again = true; else sync();
+    });
+  };
+  addEventListener('pagehide', sync);
   document.addEventListener('visibilitychange', function () {
-    if (document.hidden) Module.glintSyncStorage();
+    if (document.hidden) sync();
   });
 });
 
 // The full font, for a string with a character the text font in the data file lacks: fetched
 // from the site when such a string is first drawn (the game asks once and draws it in the text
 // font until the file is there).
-Module.glintFetchFallbackFont = function () {
+Module[GlintNames.events.fetchFallbackFont] = function () {
   fetch('fonts/fallback.ttf').then(function (r) {
     if (!r.ok) throw new Error('HTTP ' + r.status);
     return r.arrayBuffer();
@@ -81,13 +100,13 @@ Module.glintFetchFallbackFont = function () {
 
 function tell(text) {
   console.warn('glint: ' + text);
-  if (Module.glintNotice) Module.glintNotice(text);
+  if (Module[GlintNames.events.notice]) Module[GlintNames.events.notice](text);
 }
 
 // The entries IDBFS keeps for a folder, one per file or folder: {timestamp: Date, mode: number,
 // contents: Uint8Array for a file}. An entry of any other shape (a damaged profile, another
 // program's data under our name) made every load fail, so the game never saved again. Such
-// entries are copied to the 'glint-damaged' database and removed; `done(count)` follows.
+// entries are copied to the database GlintNames.storage.damaged names and removed; `done(count)` follows.
 function setAsideDamaged(idb, folder, done) {
   var STORE = 'FILE_DATA';
   var finished = false;
@@ -133,7 +152,7 @@ function setAsideDamaged(idb, folder, done) {
 function keepCopies(idb, entries, done) {
   var stamp = new Date().toISOString();
   var req;
-  try { req = idb.open('glint-damaged', 1); } catch (e) { done(); return; }
+  try { req = idb.open(GlintNames.storage.damaged, 1); } catch (e) { done(); return; }
   req.onupgradeneeded = function () { req.result.createObjectStore('entries'); };
   req.onerror = function (e) { e.preventDefault(); console.warn('glint: the damaged entries could not be kept'); done(); };
   req.onsuccess = function () {

@@ -36,6 +36,13 @@ void LauncherAnalytics::OnFirstFrame() {
     // this is the component's one subscription; weak, so a later scene never calls it.
     if (highest < currentLevelIndex) {
         numAttemptsKey = ProgressKeys::LevelAttempt(currentLevelIndex);
+        // The event is built here and refilled at each shot.
+        launch_ = {"LaunchDetails",
+                   {{"Level_string", "lvl_" + std::to_string(currentLevelIndex)},
+                    {"Angle_string", std::string()},
+                    {"Attempt_string", std::string()},
+                    {"TimeToAct", 0.0}}};
+        for (size_t i = 1; i <= 2; ++i) std::get<std::string>(launch_.params[i].second).reserve(24);
         LauncherBehavior::launchedListeners.Subscribe(this, [this] { OnLaunch(); });
     }
     timeLevelLoaded = Time::time;
@@ -50,10 +57,10 @@ void LauncherAnalytics::OnLaunch() {
     int attempts = Preferences::GetInt(numAttemptsKey, 0);
     double timeToAct = static_cast<double>(Time::time - timeLevelLoaded);
 
-    Analytics::CustomEvent("LaunchDetails", {{"Level_string", "lvl_" + std::to_string(currentLevelIndex)},
-                                             {"Angle_string", "degrees_" + std::to_string(angle)},
-                                             {"Attempt_string", "attempt_" + std::to_string(mathf::SaturatingAdd(attempts, 1))},
-                                             {"TimeToAct", timeToAct}});
+    launch_.SetString(1, "degrees_" + std::to_string(angle));
+    launch_.SetString(2, "attempt_" + std::to_string(mathf::SaturatingAdd(attempts, 1)));
+    launch_.SetNumber(3, timeToAct);
+    Analytics::CustomEvent(launch_);
     Preferences::SetInt(numAttemptsKey, mathf::SaturatingAdd(attempts, 1));
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/scene/describe.h"
 #include "platform/scene/game_object.h"
+#include "platform/services/analytics_service.h"
 
 namespace glint {
 
@@ -25,6 +26,7 @@ private:
     void OnLaunch();
 
     std::string numAttemptsKey;  // set only when the level is reported
+    AnalyticsEvent launch_;      // likewise
     int currentLevelIndex = 0;
     float timeLevelLoaded = 0;  // game time at the first frame
     SnapTransform2D* snapTransform = nullptr;  // a sibling: lives as long as this component

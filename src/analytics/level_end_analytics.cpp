@@ -13,16 +13,21 @@ namespace glint {
 
 void LevelEndAnalytics::OnFirstFrame() {
     // Runs after the goal's first frame (see the registration), which empties this list.
-    if (Preferences::GetInt(ProgressKeys::kHighestLevelCompleted, 0) < SceneLoader::CurrentLevelIndex())
-        EndBehavior::levelCompleteListeners.Subscribe(this, [this] { OnLevelComplete(); });
+    const int level = SceneLoader::CurrentLevelIndex();
+    if (Preferences::GetInt(ProgressKeys::kHighestLevelCompleted, 0) >= level) return;
+    EndBehavior::levelCompleteListeners.Subscribe(this, [this] { OnLevelComplete(); });
+    // The key and the event are made here and refilled at the win.
+    attemptsKey_ = ProgressKeys::LevelAttempt(level);
+    end_ = {"EndDetails",
+            {{"Level_string", "lvl_" + std::to_string(level)}, {"Attempt_string", std::string()}, {"Bonus_string", std::string()}}};
+    for (size_t i = 1; i <= 2; ++i) std::get<std::string>(end_.params[i].second).reserve(24);
 }
 
 void LevelEndAnalytics::OnLevelComplete() {
-    int level = SceneLoader::CurrentLevelIndex();
-    int attempts = Preferences::GetInt(ProgressKeys::LevelAttempt(level), 0);
-    Analytics::CustomEvent("EndDetails", {{"Level_string", "lvl_" + std::to_string(level)},
-                                          {"Attempt_string", "attempt_" + std::to_string(attempts)},
-                                          {"Bonus_string", "collected_" + std::to_string(CollectibleBehavior::collected())}});
+    int attempts = Preferences::GetInt(attemptsKey_, 0);
+    end_.SetString(1, "attempt_" + std::to_string(attempts));
+    end_.SetString(2, "collected_" + std::to_string(CollectibleBehavior::collected()));
+    Analytics::CustomEvent(end_);
 }
 
 }  // namespace glint

@@ -150,6 +150,7 @@ int RunCommandLine(int argc, const char* const* argv) {
     solve->add_flag("--write", so.write,
                     "save the fewest-moves win collecting the most bonus items as the solution, and the hint");
     solve->add_flag("--write-hint", so.writeHint, "save only the hint: a simplest win and the legs of its flight");
+    solve->add_flag("--paths", so.paths, "report each fewest-moves win's set-up and the legs of its flight (winPaths)");
 
     auto* edit = app.add_subcommand("edit", "open a level in the level editor (headless with --screenshot: one PNG of it)");
     AddAssets(edit, common);

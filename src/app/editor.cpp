@@ -17,11 +17,15 @@
 #include <sstream>
 #include <thread>
 
+#include "app/loop.h"
 #include "app/session.h"
 #include "core/launcher_behavior.h"
+#include "level/collectible_behavior.h"
 #include "level/end_behavior.h"
 #include "editor/editor_scene.h"
 #include "editor/editor_view.h"
+#include "platform/data/atomic_file.h"
+#include "platform/data/canonical_json.h"
 #include "platform/data/level_data.h"
 #include "platform/input/input_system.h"
 #include "platform/input/sdl_input_source.h"
@@ -35,6 +39,10 @@ extern char** environ;
 
 namespace glint {
 namespace fs = std::filesystem;
+
+namespace {
+const char* const kSolveReport = ".solve-report.json";  // in the solver's scratch copy of the project
+}
 
 // The solver runs as `glint solve` in a child process over a scratch copy of the project in
 // which the edited level replaces its file, so the window stays live and nothing is saved.
@@ -67,13 +75,14 @@ EditorApp::EditorApp(const EditOptions& o, SDL_Renderer* window) : options_(o), 
         error_ = "the project in '" + o.assets + "' cannot be loaded";
         return;
     }
-    auto& scenes = session_->runtime().project().scenes;
-    if (o.scene < 0 || o.scene >= static_cast<int>(scenes.size())) {
-        error_ = "no scene " + std::to_string(o.scene) + " (the project has " + std::to_string(scenes.size()) + ")";
+    if (!levels_.Load(o.assets, error_)) return;
+    if (o.scene < 0 || o.scene >= levels_.count()) {
+        error_ = "no scene " + std::to_string(o.scene) + " (the project has " + std::to_string(levels_.count()) + ")";
         return;
     }
+    level_ = o.scene;
     scene_ = std::make_unique<editor::EditorScene>(session_->runtime(), *session_->platform().data);
-    if (!scene_->Open(scenes[static_cast<size_t>(o.scene)].path, error_)) return;
+    if (!scene_->Open(levels_.levels()[static_cast<size_t>(o.scene)].path, error_)) return;
     if (!o.select.empty()) {
         scene_->selected = scene_->FindNode(o.select);
         if (scene_->selected < 0) {
@@ -82,6 +91,7 @@ EditorApp::EditorApp(const EditOptions& o, SDL_Renderer* window) : options_(o), 
         }
     }
     view_ = std::make_unique<editor::EditorView>(*scene_);
+    view_->host = this;
     view_->autosavePrompt = scene_->HasAutosave();  // an earlier session ended with edits unsaved
     // The game's own rules for a level, beside the loader's problems.
     view_->gameRules = [this] {
@@ -176,7 +186,7 @@ void EditorApp::Play() {
     nlohmann::json edited = nlohmann::json::parse(scene_->model().doc().dump());
     LevelData* data = session_->platform().data;
     auto fileBuilder = rt.sceneBuilder;
-    int index = options_.scene;
+    int index = level_;
     std::string file = scene_->file();
     rt.sceneBuilder = [fileBuilder, data, edited, index, file](int i, std::string& error) {
         if (i != index) return fileBuilder(i, error);
@@ -240,7 +250,8 @@ void EditorApp::Solve() {
         view_->status = "cannot copy the project for the solver: " + ec.message();
         return;
     }
-    fs::path edited = job->project / fs::relative(scene_->file(), root);
+    // The edited level replaces the file the list names for its place.
+    fs::path edited = job->project / levels_.levels()[static_cast<size_t>(level_)].path;
     fs::remove(edited, ec);
     std::ofstream(edited) << scene_->model().doc().dump(1);
 
@@ -254,10 +265,12 @@ void EditorApp::Solve() {
     posix_spawn_file_actions_adddup2(&actions, pipeFd[1], 1);
     posix_spawn_file_actions_adddup2(&actions, pipeFd[1], 2);
     posix_spawn_file_actions_addclose(&actions, pipeFd[0]);
-    std::string self = fs::read_symlink("/proc/self/exe", ec).string();
-    std::string scene = std::to_string(options_.scene), assets = job->project.string();
+    std::string self = options_.program.empty() ? fs::read_symlink("/proc/self/exe", ec).string() : options_.program;
+    std::string scene = std::to_string(level_), assets = job->project.string();
+    std::string report = (job->project / kSolveReport).string();
     std::vector<char*> argv = {self.data(), const_cast<char*>("--assets"), assets.data(), const_cast<char*>("solve"),
-                               const_cast<char*>("--scene"), scene.data(), nullptr};
+                               const_cast<char*>("--scene"), scene.data(), const_cast<char*>("--paths"),
+                               const_cast<char*>("--report"), report.data(), nullptr};
     int rc = posix_spawn(&job->pid, self.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFd[1]);
@@ -279,49 +292,182 @@ void EditorApp::Solve() {
     });
     solve_ = std::move(job);
     view_->solving = true;
-    view_->solveDirections.clear();
+    view_->ClearSolve();
     view_->solvedDoc = scene_->model().doc();
     view_->status = "solving the edited level...";
+}
+
+std::vector<editor::EditorScene::Problem> EditorApp::SolveProblems(const nlohmann::json& report) const {
+    std::vector<editor::EditorScene::Problem> out;
+    const editor::EditorScene& s = *scene_;
+    if (report.value("defaultShotWins", false)) {
+        int launcher = -1;
+        if (auto* l = session_->runtime().FindFirst<LauncherBehavior>()) launcher = s.PlacedNodeOf(s.NodeOf(l->gameObject()));
+        const int frames = report.value("defaultShotWinFrames", 0), cycle = report.value("cycleFrames", 0);
+        std::string when = cycle > 0 ? " (released at " + std::to_string(frames) + " of the " + std::to_string(cycle) + " frames of its cycle)" : "";
+        out.push_back({"the default shot wins: straight up with no set-up completes the level" + when, launcher});
+    }
+    if (report.contains("unreachableItems") && report["unreachableItems"].is_array())
+        for (const auto& item : report["unreachableItems"]) {
+            // The item the solver names: the bonus of that name nearest to where it stood.
+            std::string name = item.value("name", std::string("bonus item"));
+            Vec2 at{0, 0};
+            if (item.contains("position") && item["position"].is_array() && item["position"].size() == 2)
+                at = {item["position"][0].get<float>(), item["position"][1].get<float>()};
+            int best = -1;
+            float bestDistance = 1e30f;
+            for (size_t i = 0; i < s.nodes().size(); ++i) {
+                GameObject* go = s.object(static_cast<int>(i));
+                if (!go || go->name() != name || !go->GetComponent<CollectibleBehavior>()) continue;
+                float d = (go->transform()->position().xy() - at).magnitude();
+                if (d < bestDistance) bestDistance = d, best = static_cast<int>(i);
+            }
+            out.push_back({"unreachable bonus item: no winning shot collects '" + name + "'", s.PlacedNodeOf(best)});
+        }
+    if (report.value("winning", 0) == 0 && report.value("error", std::string()).empty())
+        out.push_back({"no winning shot: the solver found no way to complete the level", -1});
+    return out;
 }
 
 bool EditorApp::PollSolve() {
     if (!solve_ || !solve_->done) return false;
     solve_->reader.join();
-    // The solver's report: a JSON line per level with its winning directions.
-    std::vector<float> dirs;
-    std::istringstream lines(solve_->text);
-    std::string problem;
-    for (std::string l; std::getline(lines, l);) {
-        if (!l.empty() && l[0] == '{') {
-            auto j = nlohmann::json::parse(l, nullptr, false);
-            if (j.is_object() && j.contains("winDirections") && j["winDirections"].is_array())
-                for (auto& d : j["winDirections"])
-                    if (d.is_number()) dirs.push_back(d.get<float>());
-        } else if (l.find("error") != std::string::npos && problem.empty()) {
-            problem = l;
-        }
-    }
-    view_->solveDirections = dirs;
-    if (auto* launcher = session_->runtime().FindFirst<LauncherBehavior>()) view_->solveOrigin = launcher->transform()->position().xy();
+    // The solver's report file: the figures, the design rules' findings and the winning paths.
+    std::vector<LoadError> errors;
+    nlohmann::json report;
+    bool read = ReadJsonFile((solve_->project / kSolveReport).string(), report, errors) && report.is_object();
     view_->solving = false;
-    view_->status = dirs.empty() ? (problem.empty() ? "the solver found no launch direction that completes the level" : problem)
-                                 : std::to_string(dirs.size()) + " launch directions complete the level (green)";
+    view_->ClearSolve();
+    if (!read) {
+        // No report: the solver stopped before writing one; its last words say why.
+        std::string last;
+        std::istringstream lines(solve_->text);
+        for (std::string l; std::getline(lines, l);)
+            if (!l.empty()) last = l;
+        view_->status = "the solver stopped without a report" + (last.empty() ? std::string() : ": " + last);
+        solve_.reset();
+        return true;
+    }
+    if (report.contains("winDirections") && report["winDirections"].is_array())
+        for (auto& d : report["winDirections"])
+            if (d.is_number()) view_->solveDirections.push_back(d.get<float>());
+    view_->solvePaths = editor::SolvePathsFrom(report.value("winPaths", nlohmann::json::array()));
+    view_->SetSolveProblems(SolveProblems(report));
+    if (auto* launcher = session_->runtime().FindFirst<LauncherBehavior>()) view_->solveOrigin = launcher->transform()->position().xy();
+    std::string problem = report.value("error", std::string());
+    view_->status = !problem.empty() ? "the solver: " + problem
+                    : view_->solvePaths.empty()
+                        ? "the solver found no launch direction that completes the level"
+                        : std::to_string(view_->solvePaths.size()) + " winning shot" + (view_->solvePaths.size() == 1 ? "" : "s") +
+                              " with the fewest set-up moves (green: the flight, yellow: the set-up)";
     solve_.reset();
     return true;
 }
 
-namespace {
-
-bool HaveDisplay() {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return false;
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || !std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy")) {
-        SDL_Quit();
-        return false;
-    }
+bool EditorApp::Opened() {
+    view_->LevelChanged();
+    view_->autosavePrompt = scene_->HasAutosave();
+    autosaveClock_ = 0;
     return true;
 }
+
+bool EditorApp::Switched(std::string& error) {
+    auto& scenes = session_->runtime().project().scenes;
+    scenes.clear();
+    for (const auto& l : levels_.levels()) scenes.push_back({l.name, l.path});
+    int at = levels_.IndexOf(scene_->relativeFile());
+    if (at < 0) return error = scene_->relativeFile() + " is no longer in the level list", false;
+    level_ = at;
+    return true;
+}
+
+bool EditorApp::OpenLevel(int index, std::string& error) {
+    if (view_->playing) return error = "stop playing first", false;
+    if (index < 0 || index >= levels_.count())
+        return error = "no level " + std::to_string(index) + " (the list has 0 to " + std::to_string(levels_.count() - 1) + ")", false;
+    const std::string previous = scene_->relativeFile();
+    if (!scene_->Open(levels_.levels()[static_cast<size_t>(index)].path, error)) {
+        std::string again;
+        scene_->Open(previous, again);  // the level that was open stays open
+        return false;
+    }
+    level_ = index;
+    return Opened();
+}
+
+bool EditorApp::NewLevel(int from, std::string& error) {
+    if (view_->playing) return error = "stop playing first", false;
+    const int index = levels_.count();
+    editor::Doc doc;
+    if (from >= 0) {
+        if (from < 1 || from >= levels_.count()) return error = "no level " + std::to_string(from) + " to start from", false;
+        std::vector<LoadError> errors;
+        const std::string source = (fs::path(options_.assets) / levels_.levels()[static_cast<size_t>(from)].path).string();
+        if (!ReadJsonFile(source, doc, errors)) return error = errors.empty() ? source + ": cannot be read" : errors.front().ToString(), false;
+    } else {
+        // What every level needs, and two walls to start shaping the shot's way.
+        doc = editor::Doc::parse(R"({"objects": [
+            {"id": "camera", "template": "camera"},
+            {"id": "game_area", "template": "game_area"},
+            {"id": "rig", "template": "launcher", "position": [0, -6]},
+            {"id": "goal", "template": "goal", "position": [0, 4]},
+            {"id": "menu", "template": "menu"},
+            {"id": "wall_left", "template": "wall", "position": [-2.5, 0], "overrides": {"wall": {"BoxCollider2D": {"size": [0.5, 4]}, "SpriteRenderer": {"size": [0.5, 4]}}, "edge": {"SpriteRenderer": {"size": [0.58, 4.08]}}}},
+            {"id": "wall_right", "template": "wall", "position": [2.5, 0], "overrides": {"wall": {"BoxCollider2D": {"size": [0.5, 4]}, "SpriteRenderer": {"size": [0.5, 4]}}, "edge": {"SpriteRenderer": {"size": [0.58, 4.08]}}}},
+            {"id": "light_top", "template": "light", "position": [0, 6]}
+        ]})");
+    }
+    const std::string name = "Level " + std::to_string(index);
+    doc.erase("name");
+    editor::Doc named = editor::Doc::object();
+    named["name"] = name;
+    for (auto& [k, v] : doc.items()) named[k] = v;
+    const std::string path = levels_.FreshScenePath(index);
+    const std::string file = (fs::path(options_.assets) / path).string();
+    std::string why;
+    if (!data::ReplaceFile(file, data::CanonicalText(named), why)) return error = "the new level cannot be written: " + why, false;
+    if (!levels_.Add(name, path, index, error)) {
+        std::error_code ec;
+        fs::remove(file, ec);  // nothing half-done: no file that no list names
+        return false;
+    }
+    if (!Switched(error) || !OpenLevel(index, error)) return false;
+    return true;
+}
+
+bool EditorApp::SaveAs(const std::string& path, std::string& error) {
+    if (view_->playing) return error = "stop playing first", false;
+    if (!scene_->WriteCopy(path, error)) return false;
+    const editor::Doc& doc = scene_->model().doc();
+    const int index = levels_.count();
+    std::string name = doc.contains("name") && doc["name"].is_string() ? doc["name"].get<std::string>() : "";
+    if (name.empty() || levels_.IndexOf(scene_->relativeFile()) >= 0) name = "Level " + std::to_string(index);
+    if (!levels_.Add(name, path, index, error)) {
+        std::error_code ec;
+        fs::remove(fs::path(options_.assets) / path, ec);
+        return false;
+    }
+    scene_->Adopt(path);
+    view_->LevelChanged();
+    return Switched(error);
+}
+
+bool EditorApp::AddLevel(const std::string& path, std::string& error) {
+    return levels_.Add(fs::path(path).stem().string(), path, levels_.count(), error) && Switched(error);
+}
+
+bool EditorApp::MoveLevel(int from, int to, std::string& error) {
+    if (view_->playing) return error = "stop playing first", false;
+    return levels_.Move(from, to, error) && Switched(error);
+}
+
+bool EditorApp::RemoveLevel(int index, std::string& error) {
+    if (view_->playing) return error = "stop playing first", false;
+    if (index == level_) return error = "level " + std::to_string(index) + " is open: open another level to remove it", false;
+    return levels_.Remove(index, error) && Switched(error);
+}
+
+namespace {
 
 int RunHeadlessEdit(const EditOptions& o) {
     EditorApp app(o, nullptr);
@@ -339,7 +485,7 @@ int RunHeadlessEdit(const EditOptions& o) {
 }  // namespace
 
 int RunEdit(const EditOptions& o) {
-    if (!o.screenshot.empty() || !HaveDisplay()) return RunHeadlessEdit(o);
+    if (!o.screenshot.empty() || !StartDisplay()) return RunHeadlessEdit(o);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_Window* window = SDL_CreateWindow("Glint level editor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1400, 900,
                                           SDL_WINDOW_RESIZABLE);
@@ -363,7 +509,8 @@ int RunEdit(const EditOptions& o) {
             ImGui_ImplSDL2_InitForSDLRenderer(window);
             Uint64 last = SDL_GetPerformanceCounter();
             bool running = true;
-            while (running) {
+            // The frames on the loop every window of the program runs on.
+            DriveFrames(LoopMode::Blocking, [&] {
                 editor::PointerState p;
                 SDL_Event e;
                 while (SDL_PollEvent(&e)) {
@@ -394,7 +541,8 @@ int RunEdit(const EditOptions& o) {
                 app.Frame(static_cast<float>(dt > 0.1 ? 0.1 : dt), static_cast<float>(ww), static_cast<float>(wh), &p);
                 app.session().platform().render->Present();
                 if (app.view().closeAllowed) running = false;
-            }
+                return running;
+            });
             if (app.view().playing) app.Stop();
             ImGui_ImplSDL2_Shutdown();
         }

@@ -6,6 +6,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "editor/editor_view.h"
+#include "editor/level_list.h"
 
 struct SDL_Renderer;
 union SDL_Event;
@@ -19,24 +25,20 @@ struct EditOptions {
     std::string screenshot;  // headless: the PNG to write
     std::string select;      // id of the object to select at the start
     std::string dataDir;     // preferences folder for play-tests; empty: a store in memory
+    std::string program;     // the glint program Solve runs `solve` with; empty: this one
 };
 
 int RunEdit(const EditOptions& options);
 
 class Session;
 class SdlInputSource;
-namespace editor {
-class EditorScene;
-class EditorView;
-struct PointerState;
-}  // namespace editor
-
-// The editor over one session: what the window and the headless screenshot both run.
-class EditorApp {
+// The editor over one session: what the window and the headless screenshot both run. It owns
+// the project's level list and switches the edited level (Open, New, Save As).
+class EditorApp : public editor::LevelHost {
 public:
     // `window`: the app's renderer for a window; null renders offscreen.
     EditorApp(const EditOptions& options, SDL_Renderer* window);
-    ~EditorApp();
+    ~EditorApp() override;
     bool ok() const { return ok_; }
     const std::string& error() const { return error_; }
 
@@ -49,13 +51,29 @@ public:
     bool PollSolve();   // true when a running solve has finished
     void Feed(const SDL_Event& e);  // window input while playing
 
+    // The level list (editor::LevelHost): each false with `error`, nothing changed.
+    const editor::LevelList& levels() const override { return levels_; }
+    int level() const override { return level_; }
+    bool OpenLevel(int index, std::string& error) override;
+    bool NewLevel(int from, std::string& error) override;
+    bool SaveAs(const std::string& relativePath, std::string& error) override;
+    bool AddLevel(const std::string& relativePath, std::string& error) override;
+    bool MoveLevel(int from, int to, std::string& error) override;
+    bool RemoveLevel(int index, std::string& error) override;
+
     Session& session() { return *session_; }
     editor::EditorScene& scene() { return *scene_; }
     editor::EditorView& view() { return *view_; }
 
 private:
     struct SolveJob;
+    // The design rules a solve report finds broken, each with the object it is about.
+    std::vector<editor::EditorScene::Problem> SolveProblems(const nlohmann::json& report) const;
+    bool Switched(std::string& error);  // the level list changed: the runtime's scenes and our place follow
+    bool Opened();                      // a level opened: the view starts over on it
     EditOptions options_;
+    editor::LevelList levels_;
+    int level_ = 1;
     SDL_Renderer* renderer_ = nullptr;
     bool window_ = false;
     bool ok_ = false;

@@ -1,5 +1,9 @@
 #include "app/loop.h"
 
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #ifdef __EMSCRIPTEN__
@@ -31,6 +35,18 @@ bool HostOwnsLoop() {
 #else
     return false;
 #endif
+}
+
+bool StartDisplay() {
+    // Without a display server there is nothing to open (and probing would only print noise).
+    if (!HostOwnsLoop() && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return false;
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || !std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy")) {
+        SDL_Quit();
+        return false;
+    }
+    return true;
 }
 
 void DriveFrames(LoopMode mode, std::function<bool()> frame, std::function<void()> done) {

@@ -12,6 +12,11 @@ enum class LoopMode { Blocking, Host };
 
 void DriveFrames(LoopMode mode, std::function<bool()> frame, std::function<void()> done = {});
 
+// Starts SDL's video where there is a display to open a window on; false (SDL left as it was)
+// without a display server, or where only the offscreen or dummy drivers would run. In a
+// browser the page's canvas is the display.
+bool StartDisplay();
+
 // True where Host returns before the frames run (so what they use must outlive the caller).
 bool HostOwnsLoop();
 

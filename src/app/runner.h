@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/render/screen.h"
+
 namespace glint {
 
 class Runtime;
@@ -33,7 +35,7 @@ struct HeadlessOptions {
     int screenshotFrame = -1;
     // The screenshots' width in pixels; the height keeps the game's 9:16 portrait shape. A phone
     // at 3x draws the game 1170 wide.
-    int screenshotWidth = 720;
+    int screenshotWidth = Screen::kDefaultWidth;
     // More screenshots: (frame, file); frame -1 is the last frame of the run.
     std::vector<std::pair<int, std::string>> screenshots;
     bool verbose = false;     // print log lines as they come

@@ -81,6 +81,7 @@ Session::Session(const SessionOptions& o) {
     po.render = o.render;
     po.audioDevice = o.audioDevice;
     platform_ = InstallPlatform(*rt_, po);
+    rt_->scenes().fadeOutSeconds = o.levelFadeOut;
     if (platform_.audio) platform_.audio->SeedVariation(o.seed);
 }
 

@@ -29,6 +29,9 @@ struct SessionOptions {
     bool headless = true;                // outside links are recorded, not opened
     bool editMode = false;               // only the types that run while a level is built
     bool introCards = true;              // false: no first-time card stands before a level (tools)
+    // Seconds a level takes to fade out before the next one loads (and fades in): a player's
+    // window or page. Headless runs, tests and replays load at once.
+    float levelFadeOut = 0;
 };
 
 // Registers every game component (and the platform's); safe to call again.

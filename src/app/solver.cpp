@@ -37,6 +37,7 @@
 #include "platform/input/scripted_input.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/physics2d.h"
+#include "platform/render/camera.h"
 #include "platform/scene/transform.h"
 #include "platform/services/preferences.h"
 #include "platform/ui/ui_rect.h"
@@ -51,6 +52,7 @@ constexpr int kSettleFrames = 30;      // a slide or turn of a control ends well
 constexpr int kDefaultShotFrame = 30;  // the shipped timelines' "no waiting" shot
 constexpr int kProbeFrames = 1200;     // frames watched to find what moves and its period
 constexpr float kPi = 3.14159265f;
+constexpr size_t kMaxWinPaths = 12;    // win paths reported (each is played once more)
 
 // One thing the player can do before the shot, as timeline events from frame 0 of the move.
 struct Move {
@@ -219,7 +221,7 @@ std::string StateKey(Runtime& rt, const std::set<std::string>& moving) {
         if (moving.count(key)) continue;
         Pose p = PoseOf(go);
         char buf[160];
-        float r = std::fmod(std::round(p.r) + 360.0f, 360.0f);
+        float r = mathf::Wrap360(std::round(p.r));
         const auto* sensor = go->GetComponent<LightSensor>();
         std::snprintf(buf, sizeof buf, "%s %.1f %.1f %.0f %d %d", key.c_str(), std::round(p.x * 20) / 20,
                       std::round(p.y * 20) / 20, r, p.active ? 1 : 0, sensor ? static_cast<int>(sensor->state()) : -1);
@@ -443,6 +445,7 @@ struct LevelProbe {
     int period = 0;
     int controls = 0;
     int bonusItems = 0;
+    nlohmann::json items = nlohmann::json::array();  // every bonus item the shots track, in load order
 };
 
 bool Probe(const SolveOptions& o, int scene, LevelProbe& probe, std::string& error) {
@@ -469,6 +472,12 @@ bool Probe(const SolveOptions& o, int scene, LevelProbe& probe, std::string& err
     probe.bonusItems = 0;
     for (GameObject* go : rt.objects())
         probe.bonusItems += !go->isPrototype() && go->activeInHierarchy() && go->GetComponent<CollectibleBehavior>();
+    // The same items, in the same order, as each shot tracks them.
+    for (GameObject* go : rt.objects())
+        if (go->GetComponent<CollectibleBehavior>() && !go->isPrototype()) {
+            Vec3 p = go->transform()->position();
+            probe.items.push_back({{"name", go->name()}, {"active", go->activeInHierarchy()}, {"position", {p.x, p.y}}});
+        }
     auto keyed = Keyed(rt);
     std::vector<std::vector<Pose>> track;
     for (int f = 0; f < kProbeFrames; ++f) {
@@ -557,11 +566,37 @@ json ShotTimeline(const Shot& shot, Vec3 origin) {
 
 // The legs of a winning shot's flight: straight runs between bounces, and a new leg where a
 // portal moves the shot on. Played once from the level's start under its timeline.
-json FlightLegs(const SolveOptions& o, int scene, const json& timeline) {
+// The set-up of a shot as the player's gestures, in world units: taps, drags (the finger's
+// points from press to release) and holds. A tap by path (a card) is not a set-up move.
+json SetupGestures(const json& events) {
+    json out = json::array();
+    Camera* cam = Camera::main();
+    auto world = [&](const json& e) {
+        Vec2 p{e.value("x", 0.0f), e.value("y", 0.0f)};
+        if (e.value("space", std::string("screen")) == "screen" && cam) p = cam->ScreenToWorldPoint({p.x, p.y, 0}).xy();
+        return json::array({Round2(p.x), Round2(p.y)});
+    };
+    json gesture;
+    for (const json& e : events) {
+        std::string type = e.value("type", "");
+        if (type == "tap" && e.contains("x")) out.push_back({{"kind", "tap"}, {"points", json::array({world(e)})}});
+        else if (type == "down" && e.contains("x")) gesture = {{"kind", "hold"}, {"points", json::array({world(e)})}};
+        else if (type == "move" && gesture.is_object() && e.contains("x")) gesture["points"].push_back(world(e)), gesture["kind"] = "drag";
+        else if (type == "up" && gesture.is_object()) out.push_back(gesture), gesture = nullptr;
+    }
+    return out;
+}
+
+json FlightLegs(const SolveOptions& o, int scene, const json& timeline, json* gestures = nullptr) {
     json legs = json::array();
     Play play;
     if (!play.Start(o.assets, scene, timeline["events"])) return legs;
     Runtime& rt = play.session->runtime();
+    if (gestures) {
+        json setup = timeline["events"];
+        if (setup.size() >= 2) setup.erase(setup.end() - 2, setup.end());  // the shot's own press and release
+        *gestures = SetupGestures(setup);
+    }
     auto* launcher = rt.FindFirst<LauncherBehavior>();
     if (!launcher) return legs;
     const Vec3 origin = launcher->transform()->position();
@@ -624,7 +659,9 @@ json LevelFigures::ToJson() const {
               {"controls", controls},
               {"cycleFrames", cycleFrames},
               {"winDirections", winDirections},
+              {"unreachableItems", unreachableItems},
               {"seconds", Round2(seconds)}};
+    if (!winPaths.is_null()) j["winPaths"] = winPaths;
     if (!error.empty()) j["error"] = error;
     return j;
 }
@@ -654,6 +691,8 @@ LevelFigures LevelFigures::FromJson(const json& j) {
     f.controls = num("controls");
     f.cycleFrames = num("cycleFrames");
     if (j.contains("winDirections")) f.winDirections = j["winDirections"].get<std::vector<double>>();
+    if (j.contains("unreachableItems") && j["unreachableItems"].is_array()) f.unreachableItems = j["unreachableItems"];
+    if (j.contains("winPaths")) f.winPaths = j["winPaths"];
     f.seconds = j.value("seconds", 0.0);
     f.error = j.value("error", "");
     return f;
@@ -773,12 +812,13 @@ LevelFigures SolveLevel(const SolveOptions& o, int scene) {
     int bestCollected = -1, bestMoves = 0, bestFrame = 0;
     const Shot* simplest = nullptr;
     std::set<std::pair<int, int>> winningChoices;
-    uint64_t onEveryWin = ~uint64_t{0};
+    uint64_t onEveryWin = ~uint64_t{0}, onSomeWin = 0;
     auto results = pool.Finish();
     for (auto& [shot, out] : results) {
         bool defaultShot = shot.state == 0 && shot.dir == probe.straightUp;
         if (defaultShot) fig.defaultShotWinFrames += out.won;
         if (!out.won) continue;
+        onSomeWin |= out.items;
         winningChoices.insert({shot.state, shot.dir});
         if (shot.sweep) continue;
         ++fig.winning;
@@ -817,6 +857,31 @@ LevelFigures SolveLevel(const SolveOptions& o, int scene) {
             fig.simplestWinsAllBonus += out.collected >= fig.bonusItems;
         }
     fig.winDirections.assign(dirs.begin(), dirs.end());
+    // Items no win collects: a reward the level can never give (only once some shot wins).
+    if (!winningChoices.empty())
+        for (size_t i = 0; i < probe.items.size() && i < 64; ++i)
+            if (probe.items[i]["active"].get<bool>() && !(onSomeWin & (uint64_t{1} << i))) {
+                json item = probe.items[i];
+                item.erase("active");
+                item["index"] = i;
+                fig.unreachableItems.push_back(item);
+            }
+    if (o.paths) {
+        // One path per fewest-moves choice (set-up and direction), its earliest release.
+        std::map<std::pair<int, int>, const Shot*> firsts;
+        for (auto& [shot, out] : results)
+            if (out.won && !shot.sweep && shot.moves == fig.minMovesToWin) {
+                const Shot*& f = firsts[{shot.state, shot.dir}];
+                if (!f || shot.frame < f->frame) f = &shot;
+            }
+        fig.winPaths = json::array();
+        for (auto& [choice, shot] : firsts) {
+            if (fig.winPaths.size() >= kMaxWinPaths) break;
+            json gestures;
+            json legs = FlightLegs(o, scene, ShotTimeline(*shot, probe.origin), &gestures);
+            fig.winPaths.push_back({{"deg", shot->deg}, {"moves", shot->moves}, {"setup", gestures}, {"legs", legs}});
+        }
+    }
     fig.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     return fig;
 }

@@ -28,6 +28,7 @@ struct SolveOptions {
     bool write = false;        // save the fewest-moves timeline collecting most bonus items, and the hint
     bool writeHint = false;    // save only the hint: a simplest win and its flight
     bool quiet = false;
+    bool paths = false;        // report each fewest-moves win: its set-up gestures and its flight's legs
 };
 
 struct LevelFigures {
@@ -53,6 +54,12 @@ struct LevelFigures {
     int controls = 0;          // pre-shot controls at the start
     int cycleFrames = 0;       // period of the moving parts (0: nothing moves)
     std::vector<double> winDirections;  // degrees of the winning shots with the fewest moves
+    // Bonus items that no winning shot collects: [{"index": load order, "name", "position": [x, y]}].
+    nlohmann::json unreachableItems = nlohmann::json::array();
+    // With `paths`: per fewest-moves win (one per set-up and direction, the earliest release),
+    // {"deg", "moves", "setup": [{"kind": "tap"|"drag"|"hold", "points": [[x, y], ...]}],
+    // "legs": [[[x, y], [x, y]], ...]} in world units; null without.
+    nlohmann::json winPaths;
     double seconds = 0;
     nlohmann::json bestTimeline;      // fewest moves, most bonus items
     nlohmann::json simplestTimeline;  // fewest moves, earliest release: the hint's win

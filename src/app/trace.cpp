@@ -1,5 +1,6 @@
 #include "app/trace.h"
 
+#include "app/browser_names.h"
 #include "platform/physics/rigidbody2d.h"
 #include "platform/scene/log.h"
 #include "platform/scene/time.h"
@@ -25,11 +26,11 @@ TraceRecorder::TraceRecorder(Runtime& rt) : rt_(rt) {
             const std::string& k = key;  // clang 14 cannot capture a structured binding
             std::visit([&](const auto& x) { params[k] = x; }, value);
         }
-        Add({{"type", "analytics"}, {"name", e.name}, {"params", params}});
+        Add({{"type", browser::trace::kAnalytics}, {"name", e.name}, {"params", params}});
     });
     urlObserver_ = Application::AddUrlObserver([this](const std::string& url) { Add({{"type", "openURL"}, {"url", url}}); });
     sceneSub_ = rt_.scenes().sceneLoaded.Subscribe([this] {
-        Add({{"type", "sceneLoaded"}, {"index", rt_.scenes().activeIndex()}, {"name", rt_.scenes().activeName()}});
+        Add({{"type", browser::trace::kSceneLoaded}, {"index", rt_.scenes().activeIndex()}, {"name", rt_.scenes().activeName()}});
     });
 }
 

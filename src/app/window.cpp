@@ -4,12 +4,12 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+
+#include "app/browser_names.h"
 #endif
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 
 #include "app/loop.h"
@@ -22,6 +22,7 @@
 #include "platform/audio/audio_system.h"
 #include "settings/audio_mixer_parameter_toggle_behavior.h"
 #include "platform/render/camera.h"
+#include "platform/render/render_stats.h"
 #include "platform/scene/time.h"
 #include "platform/input/input_system.h"
 #include "platform/input/sdl_input_source.h"
@@ -134,14 +135,7 @@ WindowGame* shown = nullptr;  // the running game, for the page's tests
 
 int RunWindow(const std::string& assets, const std::string& dataDir, bool analytics) {
     const bool browser = page::InBrowser();
-    // Without a display server there is nothing to open (and probing would only print noise).
-    if (!browser && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return -1;
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return -1;
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || !std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy")) {
-        SDL_Quit();
-        return -1;
-    }
+    if (!StartDisplay()) return -1;
     auto game = std::make_unique<WindowGame>();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     int w = Screen::kDefaultWidth, h = Screen::kDefaultHeight;
@@ -195,6 +189,7 @@ int RunWindow(const std::string& assets, const std::string& dataDir, bool analyt
     so.analyticsToFile = analytics;
     so.analytics = analytics;
     so.headless = false;
+    so.levelFadeOut = 0.2f;  // the level fades out in this, then the next fades in from the field's colour
     if (browser && dataDir.empty()) {
         so.dataDir = page::StorageFolder();
         if (so.dataDir.empty()) {
@@ -232,7 +227,7 @@ int RunWindow(const std::string& assets, const std::string& dataDir, bool analyt
 
 #ifdef __EMSCRIPTEN__
 // For the page's tests: the menu page shown (the scene's MenuBehavior state), or -1.
-extern "C" EMSCRIPTEN_KEEPALIVE int glint_menu_page() {
+extern "C" EMSCRIPTEN_KEEPALIVE int GLINT_EXPORT_MENU_PAGE() {
     if (!shown || !shown->session) return -1;
     auto* menu = shown->session->runtime().FindFirst<MenuBehavior>();
     return menu ? menu->selected() : -1;
@@ -245,7 +240,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int glint_menu_page() {
 // For the page's tests: where a world point is on the game's screen, as fractions of its width
 // and height from the bottom-left, written to out[0..1]; false without a main camera. out[2..3]
 // get the screen's size in pixels.
-extern "C" EMSCRIPTEN_KEEPALIVE int glint_world_to_screen(float x, float y, float* out) {
+extern "C" EMSCRIPTEN_KEEPALIVE int GLINT_EXPORT_WORLD_TO_SCREEN(float x, float y, float* out) {
     glint::Camera* cam = glint::Camera::main();
     if (!cam) return 0;
     glint::Vec3 s = cam->WorldToScreenPoint({x, y, 0});
@@ -256,9 +251,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE int glint_world_to_screen(float x, float y, floa
     return 1;
 }
 
+// For the page's benchmark: the calls the renderer has handed SDL so far (clears, fills, copies
+// and geometry batches), to draw as many on a ceiling page of the same size.
+extern "C" EMSCRIPTEN_KEEPALIVE double glint_draw_calls() { return static_cast<double>(glint::RenderStats::Now().drawCalls); }
+
 // For the page's tests: the loudest sample of the master, the music and the effects since the
 // last call, written to out[0..2], and the frames the device pulled meanwhile (0: no sound yet).
-extern "C" EMSCRIPTEN_KEEPALIVE int glint_audio_meter(float* out) {
+extern "C" EMSCRIPTEN_KEEPALIVE int GLINT_EXPORT_AUDIO_METER(float* out) {
     glint::Runtime* rt = glint::Runtime::CurrentOrNull();
     glint::AudioSystem* audio = rt ? rt->GetSystem<glint::AudioSystem>() : nullptr;
     if (!audio) return 0;
@@ -276,10 +275,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE int glint_audio_meter(float* out) {
 
 // For the page's tests: flips a sound switch (0 the music, 1 the effects) the way its toggle on
 // the settings page does, through that toggle's own component; false when the scene has none.
-extern "C" EMSCRIPTEN_KEEPALIVE int glint_sound_switch(int effects, int on) {
+extern "C" EMSCRIPTEN_KEEPALIVE int GLINT_EXPORT_SOUND_SWITCH(int effects, int on) {
     glint::Runtime* rt = glint::Runtime::CurrentOrNull();
     if (!rt) return 0;
-    const char* key = effects ? glint::ProgressKeys::kSettingsSfx : glint::ProgressKeys::kSettingsBgm;
+    const std::string& key = effects ? glint::ProgressKeys::kSettingsSfx : glint::ProgressKeys::kSettingsBgm;
     std::vector<glint::AudioMixerParameterToggleBehavior*> toggles;
     rt->FindAll(toggles, true);
     for (auto* t : toggles)

@@ -17,7 +17,8 @@
 namespace glint {
 
 namespace {
-constexpr const char* kShotLayer = "Projectile White";  // the layer the launcher gives the shot
+// The layer the launcher gives the shot; made once, as the preview looks it up every frame.
+const std::string kShotLayer = "Projectile White";
 
 Vec2 Flat(Vec3 v) { return {v.x, v.y}; }
 }  // namespace
@@ -86,11 +87,14 @@ RaycastHit2D AimPreview::FirstContact(Vec2 direction) const {
 }
 
 float AimPreview::StepLength() const {
-    std::vector<LauncherBehavior*> launchers;
-    runtime().FindAll(launchers);
-    for (LauncherBehavior* l : launchers)
-        if (l->guide.get() == transform() || l->projectile.get() == projectile.get())
-            return l->projectileSpeed * Time::fixedDeltaTime;
+    // The launchers of active objects, in the runtime's order (read every frame: no list made).
+    for (GameObject* go : runtime().objects()) {
+        if (!go->activeInHierarchy()) continue;
+        for (auto& c : go->components())
+            if (auto* l = dynamic_cast<LauncherBehavior*>(c.get()))
+                if (l->guide.get() == transform() || l->projectile.get() == projectile.get())
+                    return l->projectileSpeed * Time::fixedDeltaTime;
+    }
     return 0;
 }
 

@@ -17,7 +17,7 @@ class AimPreview : public Component {
 public:
     GLINT_COMPONENT(AimPreview);
     GLINT_SETTINGS(projectile, line, tip, bounce, lineStart, plainLength, maxDistance, bounceLength)
-    static constexpr const char* kSettingKey = "SETTINGS_AIM_PREVIEW";
+    static inline const std::string kSettingKey = "SETTINGS_AIM_PREVIEW";  // made once: read at each aim
 
     Ref<Rigidbody2D> projectile;
     Ref<Transform> line;    // a box sprite along the guide's +y, sized here

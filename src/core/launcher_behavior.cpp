@@ -15,7 +15,8 @@ namespace glint {
 using PointerState = InputUtility::PointerState;
 
 namespace {
-constexpr const char* kLaunchLayer = "Projectile White";
+// Made once: looked up at each shot, and longer than a string holds without the heap.
+const std::string kLaunchLayer = "Projectile White";
 }
 
 void LauncherBehavior::OnCreate() {

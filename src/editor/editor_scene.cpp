@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "platform/data/atomic_file.h"
+#include "platform/data/canonical_json.h"
 #include "platform/data/level_data.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/physics_world.h"
@@ -127,7 +128,35 @@ bool EditorScene::Open(const std::string& relativePath, std::string& error) {
     std::error_code ec;
     stamp_ = fs::last_write_time(file_, ec);
     selected = -1;
+    locks_.clear();
+    autosaved_.clear();
+    lastClick_ = {1e30f, 1e30f};
     return Rebuild(error);
+}
+
+bool EditorScene::WriteCopy(const std::string& relativePath, std::string& error) const {
+    std::string path;
+    // Inside the project: no absolute path, no "..", no link that leads out of the folder.
+    if (!ResolveProjectPath(data_.root(), relativePath, path, error)) return false;
+    if (fs::path(relativePath).extension() != ".json") return error = "'" + relativePath + "': a level file ends in .json", false;
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(path, ec))) return error = relativePath + " already exists: pick another name", false;
+    if (auto problems = Validate(); !problems.empty()) return error = "not saved: " + problems.front(), false;
+    fs::create_directories(fs::path(path).parent_path(), ec);
+    std::string why;
+    if (!data::ReplaceFile(path, data::CanonicalText(model_.doc()), why)) return error = "not saved: " + why, false;
+    return true;
+}
+
+void EditorScene::Adopt(const std::string& relativePath) {
+    DiscardAutosave();  // the edits live in the new file now; the old file keeps what it had
+    relative_ = relativePath;
+    file_ = (fs::path(data_.root()) / relativePath).string();
+    std::string text;
+    ReadFile(file_, text);
+    model_.MarkSaved(text);
+    std::error_code ec;
+    stamp_ = fs::last_write_time(file_, ec);
 }
 
 GameObject* EditorScene::object(int node) const {
@@ -139,6 +168,12 @@ int EditorScene::NodeOf(const GameObject* go) const {
     for (size_t i = 0; i < objects_.size(); ++i)
         if (go && objects_[i].get() == go) return static_cast<int>(i);
     return -1;
+}
+
+int EditorScene::PlacedNodeOf(int n) const {
+    while (n >= 0 && n < static_cast<int>(nodes_.size()) && !nodes_[static_cast<size_t>(n)].sceneEntry())
+        n = nodes_[static_cast<size_t>(n)].parent;
+    return n >= 0 && n < static_cast<int>(nodes_.size()) ? n : -1;
 }
 
 int EditorScene::FindNode(const std::string& id) const {
@@ -236,7 +271,7 @@ int EditorScene::SelectAt(Vec2 p) {
         int n = NodeOf(go);
         if (n < 0 || !go->activeInHierarchy()) return;
         // A click takes the whole placed object, not a part of its template.
-        while (n >= 0 && !nodes_[static_cast<size_t>(n)].sceneEntry()) n = nodes_[static_cast<size_t>(n)].parent;
+        n = PlacedNodeOf(n);
         if (n < 0 || Locked(n)) return;
         float area = (hi.x - lo.x) * (hi.y - lo.y);
         auto [it, fresh] = under.emplace(n, area);
@@ -401,6 +436,18 @@ bool EditorScene::SetSetting(int node, const std::string& type, int occurrence, 
     }
     EditMoment(go, c);
     if (auto* physics = rt_.GetSystem<PhysicsWorld>()) physics->SyncTransforms();  // a collider's new shape
+    return true;
+}
+
+bool EditorScene::Overridden(int node, const std::string& type, const std::string& key) const {
+    return node >= 0 && node < static_cast<int>(nodes_.size()) && model_.Overridden(nodes_[static_cast<size_t>(node)], type, key);
+}
+
+bool EditorScene::RevertOverride(int node, const std::string& type, const std::string& key, std::string& error) {
+    if (node < 0 || node >= static_cast<int>(nodes_.size())) return error = "nothing selected", false;
+    if (!model_.RevertOverride(nodes_[static_cast<size_t>(node)], type, key, error)) return false;
+    if (!Commit(error, node)) return false;
+    EditMoment(object(selected));
     return true;
 }
 

@@ -29,11 +29,18 @@ public:
     // Reads and builds a scene file (a path inside the project); false with `error`.
     bool Open(const std::string& relativePath, std::string& error);
     const std::string& file() const { return file_; }  // full path
+    const std::string& relativeFile() const { return relative_; }
+    // Save As: the edited level, checked by the loader, written to a new file of the project
+    // (never over an existing one); Adopt then makes that file the one being edited, the undo
+    // history kept.
+    bool WriteCopy(const std::string& relativePath, std::string& error) const;
+    void Adopt(const std::string& relativePath);
 
     SceneModel& model() { return model_; }
     const std::vector<Node>& nodes() const { return nodes_; }
     GameObject* object(int node) const;
     int NodeOf(const GameObject* go) const;  // -1 when not one of the scene's
+    int PlacedNodeOf(int node) const;         // the placed object (scene entry) a node is part of
     int FindNode(const std::string& id) const;
     Doc Effective(int node) const;
     // A setting as the game will use it: the file's value (`written` true), or where the file
@@ -64,6 +71,10 @@ public:
     // A setting of the `occurrence`-th component of `type` on the object.
     bool SetSetting(int node, const std::string& type, int occurrence, const std::string& setting, const Doc& value,
                     std::string& error);
+    // Takes back what an instance's override sets (placement `key` when `type` is empty): the
+    // template's value shows again.
+    bool Overridden(int node, const std::string& type, const std::string& key) const;
+    bool RevertOverride(int node, const std::string& type, const std::string& key, std::string& error);
     // Runs a component's editor action (a track's Setup) on the live object.
     bool RunAction(int node, Component* component, const std::string& action, std::string& error);
     int AddTemplate(const std::string& templateName, Vec2 world, std::string& error);  // the new node
@@ -121,8 +132,8 @@ private:
     std::vector<Ref<GameObject>> roots_;
     std::string suspendedSelection_;
     std::string autosaved_;  // the text the autosave last wrote
-    std::map<std::string, bool> locks_;
-    mutable std::vector<signed char> furniture_;  // per node: -1 not yet known, 0 or 1  // by selection key: set by the author over the default
+    std::map<std::string, bool> locks_;           // by selection key: set by the author over the default
+    mutable std::vector<signed char> furniture_;  // per node: -1 not yet known, 0 or 1
     Vec2 lastClick_{1e30f, 1e30f};
 };
 

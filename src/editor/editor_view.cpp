@@ -30,25 +30,59 @@ const Color kOutline{1, 0.85f, 0.2f, 1};
 const Color kHandle{0.3f, 0.8f, 1, 1};
 const Color kSolve{0.3f, 1, 0.4f, 1};
 const Color kSolveStale{0.55f, 0.58f, 0.62f, 0.7f};  // solved before the last edits
+const Color kTap{1, 0.8f, 0.25f, 1};    // a set-up gesture of a winning shot
+const ImVec4 kOverride{0.95f, 0.6f, 0.2f, 1};           // a value an instance's override sets
 
 void SetColor(SDL_Renderer* r, Color c) {
     SDL_SetRenderDrawColor(r, static_cast<Uint8>(c.r * 255), static_cast<Uint8>(c.g * 255), static_cast<Uint8>(c.b * 255),
                            static_cast<Uint8>(c.a * 255));
 }
 
-// A reader that resolves nothing: enough to ask an enumeration setting for its names.
-class NullReader : public SettingReader {
-public:
-    GameObject* ResolveObject(const json&, std::string& e) override { return e = "none", nullptr; }
-    std::shared_ptr<void> ResolveAsset(std::type_index, const std::string&, std::string& e) override { return e = "none", nullptr; }
-    int LayerIndex(const std::string&) const override { return -1; }
-};
-
-bool IsReference(const std::string& kind) { return kind.size() > 10 && kind.compare(kind.size() - 9, 9, "reference") == 0; }
-
 }  // namespace
 
+std::vector<SolvePath> SolvePathsFrom(const nlohmann::json& winPaths) {
+    std::vector<SolvePath> out;
+    if (!winPaths.is_array()) return out;
+    auto point = [](const nlohmann::json& p, Vec2& v) {
+        if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) return false;
+        v = {p[0].get<float>(), p[1].get<float>()};
+        return true;
+    };
+    for (const auto& w : winPaths) {
+        if (!w.is_object() || !w.contains("legs") || !w["legs"].is_array()) continue;
+        SolvePath path;
+        if (w.contains("deg") && w["deg"].is_number()) path.deg = w["deg"].get<float>();
+        if (w.contains("moves") && w["moves"].is_number_integer()) path.moves = w["moves"].get<int>();
+        for (const auto& leg : w["legs"]) {
+            std::pair<Vec2, Vec2> l;
+            if (leg.is_array() && leg.size() == 2 && point(leg[0], l.first) && point(leg[1], l.second)) path.legs.push_back(l);
+        }
+        if (w.contains("setup") && w["setup"].is_array())
+            for (const auto& g : w["setup"]) {
+                if (!g.is_object() || !g.contains("points") || !g["points"].is_array()) continue;
+                SolvePath::Gesture gesture{g.value("kind", std::string("tap")), {}};
+                for (const auto& p : g["points"])
+                    if (Vec2 v; point(p, v)) gesture.points.push_back(v);
+                if (!gesture.points.empty()) path.setup.push_back(std::move(gesture));
+            }
+        out.push_back(std::move(path));
+    }
+    return out;
+}
+
 EditorView::EditorView(EditorScene& scene) : scene_(scene) {}
+
+void EditorView::SetSolveProblems(std::vector<EditorScene::Problem> found) {
+    solveProblems_ = std::move(found);
+    problemsFresh_ = false;
+}
+
+void EditorView::ClearSolve() {
+    solveDirections.clear();
+    solvePaths.clear();
+    shownPath = -1;
+    SetSolveProblems({});
+}
 
 Vec2 EditorView::ToWorld(float x, float y) const {
     Camera* cam = Camera::main();
@@ -219,7 +253,41 @@ void EditorView::DrawMarkers(SDL_Renderer* r) {
         SetColor(r, g.color);
         line(g.a, g.b);
     }
-    if (!playing)
+    if (!playing) {
+        // Each winning shot's flight and the set-up it needs: a ring where a tap goes, the
+        // finger's way for a drag, two rings for a hold.
+        const Color legs = SolveStale() ? kSolveStale : kSolve, marks = SolveStale() ? kSolveStale : kTap;
+        // Three pixels wide, to read over the lights.
+        auto thick = [&](Vec2 a, Vec2 b) {
+            Vec2 pa = ToPixels(a), pb = ToPixels(b);
+            for (Vec2 o : {Vec2{0, 0}, Vec2{1, 0}, Vec2{0, 1}, Vec2{-1, 0}, Vec2{0, -1}})
+                SDL_RenderDrawLineF(r, pa.x + o.x, pa.y + o.y, pb.x + o.x, pb.y + o.y);
+        };
+        auto ring = [&](Vec2 c, float pixels) {
+            Vec2 pc = ToPixels(c);
+            for (float rad : {pixels - 2, pixels - 1, pixels, pixels + 1, pixels + 2}) {
+                for (int i = 0; i < 24; ++i) {
+                    float t0 = 6.2831853f * i / 24, t1 = 6.2831853f * (i + 1) / 24;
+                    SDL_RenderDrawLineF(r, pc.x + rad * std::cos(t0), pc.y + rad * std::sin(t0), pc.x + rad * std::cos(t1),
+                                        pc.y + rad * std::sin(t1));
+                }
+            }
+        };
+        for (size_t i = 0; i < solvePaths.size(); ++i) {
+            if (shownPath >= 0 && static_cast<int>(i) != shownPath) continue;
+            const SolvePath& path = solvePaths[i];
+            SetColor(r, legs);
+            for (auto& [a, b] : path.legs) thick(a, b);
+            SetColor(r, marks);
+            for (const auto& g : path.setup) {
+                ring(g.points.front(), 34);
+                if (g.kind == "hold") ring(g.points.front(), 42);
+                for (size_t k = 1; k < g.points.size(); ++k) thick(g.points[k - 1], g.points[k]);
+                if (g.points.size() > 1) ring(g.points.back(), 8);
+            }
+        }
+    }
+    if (!playing && solvePaths.empty())
         for (float deg : solveDirections) {
             float a = deg * 3.14159265f / 180.0f;
             SetColor(r, SolveStale() ? kSolveStale : kSolve);
@@ -258,6 +326,11 @@ const std::vector<EditorScene::Problem>& EditorView::problems() {
         problems_ = scene_.Problems();
         if (gameRules)
             for (auto& p : gameRules()) problems_.push_back(p);
+        // The solver's findings, marked when the level changed since.
+        for (auto p : solveProblems_) {
+            if (scene_.model().doc() != solvedDoc) p.message += " (found before the last edits: Solve again)";
+            problems_.push_back(std::move(p));
+        }
         problemsOf_ = scene_.model().doc();
         problemsFresh_ = true;
     }
@@ -288,7 +361,49 @@ void EditorView::AnswerAutosave(bool restore) {
     else scene_.DiscardAutosave();
 }
 
-void EditorView::DrawPanels(float width, float height) {
+void EditorView::RequestSwitch(const std::string& what, std::function<bool(std::string&)> action) {
+    if (!scene_.model().dirty()) {
+        std::string error;
+        Report(action(error), error, what);
+        return;
+    }
+    pendingSwitch_ = std::move(action);
+    switchWhat_ = what;
+    switchPrompt = true;
+}
+
+void EditorView::AnswerSwitch(CloseChoice choice) {
+    switchPrompt = false;
+    auto action = std::move(pendingSwitch_);
+    pendingSwitch_ = nullptr;
+    if (choice == CloseChoice::Cancel || !action) return;
+    std::string error;
+    if (choice == CloseChoice::Save && !scene_.Save(error)) return Report(false, error, "");  // stays on the level
+    if (choice == CloseChoice::Discard) scene_.DiscardAutosave();  // the author let those edits go
+    Report(action(error), error, switchWhat_);
+}
+
+void EditorView::RequestRemove(int index) { removePrompt = index; }
+
+void EditorView::AnswerRemove(bool remove) {
+    int index = removePrompt;
+    removePrompt = -1;
+    if (!remove || !host) return;
+    std::string error;
+    Report(host->RemoveLevel(index, error), error, "removed level " + std::to_string(index) + " from the list");
+}
+
+void EditorView::LevelChanged() {
+    ClearSolve();
+    solvedDoc = Doc();
+    placing.clear();
+    problemsFresh_ = false;
+    drag_ = Drag::None;
+    shownSelection_ = -2;
+    closePrompt = false;
+}
+
+void EditorView::DrawPrompts() {
     if (autosavePrompt) ImGui::OpenPopup("Unsaved edits from before");
     if (ImGui::BeginPopupModal("Unsaved edits from before", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
         ImGui::Text("An earlier session left edits of %s that were never saved.", scene_.file().c_str());
@@ -309,6 +424,88 @@ void EditorView::DrawPanels(float width, float height) {
         if (!closePrompt) ImGui::CloseCurrentPopup();
         ImGui::EndPopup();
     }
+    if (switchPrompt) ImGui::OpenPopup("Unsaved edits##switch");
+    if (ImGui::BeginPopupModal("Unsaved edits##switch", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
+        ImGui::Text("%s has edits that are not saved.", scene_.file().c_str());
+        if (ImGui::Button("Save, then switch")) AnswerSwitch(CloseChoice::Save);
+        ImGui::SameLine();
+        if (ImGui::Button("Switch without saving")) AnswerSwitch(CloseChoice::Discard);
+        ImGui::SameLine();
+        if (ImGui::Button("Stay")) AnswerSwitch(CloseChoice::Cancel);
+        if (!switchPrompt) ImGui::CloseCurrentPopup();
+        ImGui::EndPopup();
+    }
+    if (removePrompt >= 0) ImGui::OpenPopup("Remove level");
+    if (ImGui::BeginPopupModal("Remove level", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
+        if (host && removePrompt >= 0 && removePrompt < host->levels().count()) {
+            const auto& l = host->levels().levels()[static_cast<size_t>(removePrompt)];
+            ImGui::Text("Remove level %d, %s (%s), from the level list?", removePrompt, l.name.c_str(), l.path.c_str());
+            ImGui::TextUnformatted("Its scene file stays in the project; the levels after it move up one place.");
+            for (const std::string& f : host->levels().RemovalDeletes(removePrompt)) ImGui::Text("Deleted with it: %s", f.c_str());
+        }
+        if (ImGui::Button("Remove")) AnswerRemove(true);
+        ImGui::SameLine();
+        if (ImGui::Button("Keep it")) AnswerRemove(false);
+        if (removePrompt < 0) ImGui::CloseCurrentPopup();
+        ImGui::EndPopup();
+    }
+}
+
+void EditorView::DrawLevels() {
+    if (!host) return;
+    const LevelList& list = host->levels();
+    const int current = host->level();
+    if (ImGui::Button("New empty level"))
+        RequestSwitch("a new level", [this](std::string& e) { return host->NewLevel(-1, e); });
+    ImGui::SameLine();
+    ImGui::BeginDisabled(current < 1);
+    if (ImGui::Button("New from this level"))
+        RequestSwitch("a new level", [this, current](std::string& e) { return host->NewLevel(current, e); });
+    ImGui::EndDisabled();
+    ImGui::InputTextWithHint("##saveas", "scenes/NNN.json", &saveAsPath_);
+    ImGui::SameLine();
+    if (ImGui::Button("Save As")) {
+        std::string error, path = saveAsPath_;
+        bool ok = host->SaveAs(path, error);
+        Report(ok, error, "saved as " + path + " (level " + std::to_string(host->level()) + ")");
+    }
+    ImGui::InputTextWithHint("##add", "scene file to list", &addPath_);
+    ImGui::SameLine();
+    if (ImGui::Button("Add to list")) {
+        std::string error, path = addPath_;
+        Report(host->AddLevel(path, error), error, "added " + path + " to the level list");
+    }
+    ImGui::Separator();
+    ImGui::TextDisabled("click a level to open it; its solution and hint move with it");
+    int move = -1, to = -1;
+    for (int i = 1; i < list.count(); ++i) {
+        const auto& l = list.levels()[static_cast<size_t>(i)];
+        ImGui::PushID(i);
+        ImGui::BeginDisabled(i == 1);
+        if (ImGui::SmallButton("^")) move = i, to = i - 1;
+        ImGui::EndDisabled();
+        ImGui::SameLine();
+        ImGui::BeginDisabled(i + 1 >= list.count());
+        if (ImGui::SmallButton("v")) move = i, to = i + 1;
+        ImGui::EndDisabled();
+        ImGui::SameLine();
+        ImGui::BeginDisabled(i == current);
+        if (ImGui::SmallButton("x")) RequestRemove(i);
+        ImGui::EndDisabled();
+        ImGui::SameLine();
+        std::string row = std::to_string(i) + "  " + l.name + "  (" + l.path + ")";
+        if (ImGui::Selectable(row.c_str(), i == current) && i != current)
+            RequestSwitch("opened level " + std::to_string(i), [this, i](std::string& e) { return host->OpenLevel(i, e); });
+        ImGui::PopID();
+    }
+    if (move >= 0) {
+        std::string error;
+        Report(host->MoveLevel(move, to, error), error, "level " + std::to_string(move) + " is now level " + std::to_string(to));
+    }
+}
+
+void EditorView::DrawPanels(float width, float height) {
+    DrawPrompts();
     const float side = std::min(360.0f, width * 0.28f);
     ImGui::SetNextWindowPos({0, 0}, ImGuiCond_Always);
     ImGui::SetNextWindowSize({width, 0}, ImGuiCond_Always);
@@ -333,6 +530,12 @@ void EditorView::DrawPanels(float width, float height) {
     ImGui::Begin("Inspector", nullptr, ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse);
     DrawInspector();
     ImGui::End();
+    if (levelsOpen_ && host) {
+        ImGui::SetNextWindowPos({side + 10, top + 10}, ImGuiCond_Appearing);
+        ImGui::SetNextWindowSize({std::max(300.0f, width - 2 * side - 20), (height - top) * 0.5f}, ImGuiCond_Appearing);
+        if (ImGui::Begin("Levels", &levelsOpen_)) DrawLevels();
+        ImGui::End();
+    }
 }
 
 void EditorView::DrawTools() {
@@ -353,6 +556,10 @@ void EditorView::DrawTools() {
     ImGui::SameLine();
     if (ImGui::Button("Save")) Report(scene_.Save(error), error, "saved " + scene_.file());
     ImGui::SameLine();
+    if (host) {
+        ImGui::Checkbox("Levels", &levelsOpen_);
+        ImGui::SameLine();
+    }
     ImGui::BeginDisabled(!scene_.model().canUndo());
     if (ImGui::Button("Undo")) scene_.Undo();
     ImGui::EndDisabled();
@@ -387,8 +594,19 @@ void EditorView::DrawTools() {
                 scene_.selected = found[i].node;
         ImGui::TreePop();
     }
-    if (SolveStale() && status.find("launch direction") != std::string::npos)
-        ImGui::TextUnformatted("the solver's lines (grey) are from before the last edits: Solve again");
+    if (!solvePaths.empty()) {  // on the status line's row, so nothing below moves
+        ImGui::SetNextItemWidth(110);
+        ImGui::SliderInt("##shot", &shownPath, -1, static_cast<int>(solvePaths.size()) - 1, shownPath < 0 ? "all shots" : "shot %d");
+        ImGui::SameLine();
+        if (shownPath >= 0 && shownPath < static_cast<int>(solvePaths.size())) {
+            const SolvePath& p = solvePaths[static_cast<size_t>(shownPath)];
+            ImGui::Text("%.1f deg after %d set-up move%s, %zu legs;", p.deg, p.moves, p.moves == 1 ? "" : "s", p.legs.size());
+            ImGui::SameLine();
+        }
+    }
+    if (SolveStale() && (status.empty() || status.find("launch direction") != std::string::npos ||
+                         status.find("winning shot") != std::string::npos))
+        ImGui::TextUnformatted("the solver's paths (grey) are from before the last edits: Solve again");
     else
         ImGui::TextUnformatted(status.empty() ? " " : status.c_str());
 }
@@ -501,11 +719,14 @@ void EditorView::DrawInspector() {
         Report(scene_.SetField(node, key, v, error), error, "");
         rebuilt = true;
     };
+    auto mark = [&](const char* key) { rebuilt = rebuilt || OverrideMark(node, "", key); };
     std::string name = go->name();
     if (ImGui::InputText("name", &name, ImGuiInputTextFlags_EnterReturnsTrue)) field("name", Doc(name));
+    mark("name");
     if (rebuilt) return ImGui::EndDisabled();
     bool active = go->activeSelf();
     if (ImGui::Checkbox("active", &active)) field("active", Doc(active));
+    mark("active");
     if (rebuilt) return ImGui::EndDisabled();
     const auto& project = go->runtime().project();
     auto& tags = project.tags;
@@ -514,6 +735,7 @@ void EditorView::DrawInspector() {
             if (!rebuilt && ImGui::Selectable(t.c_str(), t == go->tag())) field("tag", Doc(t));
         ImGui::EndCombo();
     }
+    mark("tag");
     if (rebuilt) return ImGui::EndDisabled();
     std::string layerName = project.LayerName(go->layer());
     if (ImGui::BeginCombo("layer", layerName.c_str())) {
@@ -523,6 +745,7 @@ void EditorView::DrawInspector() {
         }
         ImGui::EndCombo();
     }
+    mark("layer");
     if (rebuilt) return ImGui::EndDisabled();
     Transform* t = go->transform();
     float pos[2] = {t->localPosition().x, t->localPosition().y};
@@ -532,14 +755,19 @@ void EditorView::DrawInspector() {
     }
     if (ImGui::IsItemActivated()) scene_.model().BeginGesture();
     if (ImGui::IsItemDeactivated()) scene_.model().EndGesture();
+    mark("position");
+    if (rebuilt) return ImGui::EndDisabled();
     float rot = t->localEulerAngles().z;
     if (ImGui::DragFloat("rotation", &rot, 0.5f)) Report(scene_.RotateTo(node, rot, error), error, "");
     if (ImGui::IsItemActivated()) scene_.model().BeginGesture();
     if (ImGui::IsItemDeactivated()) scene_.model().EndGesture();
+    mark("rotation");
+    if (rebuilt) return ImGui::EndDisabled();
     float scale[2] = {t->localScale().x, t->localScale().y};
     if (ImGui::DragFloat2("scale", scale, 0.01f)) Report(scene_.ScaleTo(node, {scale[0], scale[1]}, error), error, "");
     if (ImGui::IsItemActivated()) scene_.model().BeginGesture();
     if (ImGui::IsItemDeactivated()) scene_.model().EndGesture();
+    mark("scale");
     if (rebuilt) return ImGui::EndDisabled();
     ImGui::EndDisabled();
 
@@ -555,18 +783,36 @@ void EditorView::DrawInspector() {
                 if (cj.is_object() && cj.value("type", "") == c->type().name() && k++ == occurrence) mine = cj;
         ImGui::PushID(static_cast<int>(i));
         ImGui::BeginDisabled(!editable);
-        DrawComponent(node, c, occurrence, mine);
+        bool still = DrawComponent(node, c, occurrence, mine);
         ImGui::EndDisabled();
         ImGui::PopID();
+        if (!still) return;
     }
 }
 
-void EditorView::DrawComponent(int node, Component* c, int occurrence, const Doc& data) {
-    if (!ImGui::CollapsingHeader(c->type().name().c_str(), ImGuiTreeNodeFlags_DefaultOpen)) return;
+bool EditorView::OverrideMark(int node, const std::string& type, const std::string& key) {
+    if (!scene_.Overridden(node, type, key)) return false;
+    ImGui::SameLine();
+    ImGui::PushStyleColor(ImGuiCol_Button, kOverride);
+    ImGui::PushID(("revert" + type + "." + key).c_str());
+    bool clicked = ImGui::SmallButton("o");
+    ImGui::PopID();
+    ImGui::PopStyleColor();
+    if (ImGui::IsItemHovered())
+        ImGui::SetTooltip("%s is set by this instance's override: click to take the template's value", key.c_str());
+    if (!clicked) return false;
+    std::string error;
+    Report(scene_.RevertOverride(node, type, key, error), error, key + ": the template's value again");
+    return true;
+}
+
+bool EditorView::DrawComponent(int node, Component* c, int occurrence, const Doc& data) {
+    if (!ImGui::CollapsingHeader(c->type().name().c_str(), ImGuiTreeNodeFlags_DefaultOpen)) return true;
     std::string error;
     bool enabled = c->enabled();
     if (ImGui::Checkbox("enabled", &enabled))
         Report(scene_.SetSetting(node, c->type().name(), occurrence, "enabled", Doc(enabled), error), error, "");
+    if (occurrence == 0 && OverrideMark(node, c->type().name(), "enabled")) return false;
     for (const SettingInfo& s : c->type().settings()) {
         ImGui::PushID(s.name.c_str());
         // What the game will use; a value the file does not set is the default, drawn dimmer.
@@ -578,40 +824,21 @@ void EditorView::DrawComponent(int node, Component* c, int occurrence, const Doc
             ImGui::PopStyleColor();
             if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s is not set in the file: the game uses this default", s.name.c_str());
         }
+        // Overrides reach the first component of a type on a template's object.
+        bool reverted = occurrence == 0 && OverrideMark(node, c->type().name(), s.name);
         ImGui::PopID();
+        if (reverted) return false;
     }
     // Editor actions: an operation that lays something out (a track's Setup).
     static const MessageId setup = InternMessage("Setup");
     if (const MethodInfo* m = c->type().FindMethod(setup); m && m->operation && m->argumentType.empty())
         if (ImGui::Button("Setup")) Report(scene_.RunAction(node, c, "Setup", error), error, "laid out " + c->name());
-}
-
-std::vector<std::string> EditorView::EnumNames(const Component& c, const SettingInfo& s) {
-    static std::map<std::string, std::vector<std::string>> cache;
-    std::string key = c.type().name() + "." + s.name;
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
-    // The codec names every value when it refuses one it does not know.
-    auto scratch = c.type().Create();
-    NullReader reader;
-    std::string err;
-    std::vector<std::string> names;
-    s.read(*scratch, json("\x01"), reader, err);
-    const std::string lead = "expected one of ";
-    if (err.rfind(lead, 0) == 0) {
-        std::string rest = err.substr(lead.size());
-        for (size_t at = 0; at <= rest.size();) {
-            size_t comma = rest.find(", ", at);
-            names.push_back(rest.substr(at, comma == std::string::npos ? std::string::npos : comma - at));
-            if (comma == std::string::npos) break;
-            at = comma + 2;
-        }
-    }
-    return cache[key] = names;
+    return true;
 }
 
 void EditorView::DrawSetting(int node, Component* c, int occurrence, const SettingInfo& s, const Doc& value) {
     std::string error;
-    const std::string& kind = s.typeName;
+    const SettingKind kind = s.kind;  // the codec's own tag, not its display name
     const std::string type = c->type().name();
     auto set = [&](const Doc& v) { Report(scene_.SetSetting(node, type, occurrence, s.name, v, error), error, ""); };
     auto gesture = [&] {
@@ -619,19 +846,19 @@ void EditorView::DrawSetting(int node, Component* c, int occurrence, const Setti
         if (ImGui::IsItemDeactivated()) scene_.model().EndGesture();
     };
     const char* label = s.name.c_str();
-    if (kind == "bool") {
+    if (kind == SettingKind::Bool) {
         bool b = value.is_boolean() && value.get<bool>();
         if (ImGui::Checkbox(label, &b)) set(Doc(b));
-    } else if (kind == "int") {
+    } else if (kind == SettingKind::Int) {
         int i = value.is_number() ? value.get<int>() : 0;
         if (ImGui::InputInt(label, &i)) set(Doc(i));
-    } else if (kind == "float") {
+    } else if (kind == SettingKind::Float) {
         float f = value.is_number() ? value.get<float>() : 0;
         if (ImGui::DragFloat(label, &f, 0.02f)) set(Doc(std::round(f * 1000.0) / 1000.0));
         gesture();
-    } else if (kind == "vector2" || kind == "vector3") {
+    } else if (kind == SettingKind::Vector2 || kind == SettingKind::Vector3) {
         float v[3] = {0, 0, 0};
-        size_t count = kind == "vector2" ? 2 : 3;
+        size_t count = kind == SettingKind::Vector2 ? 2 : 3;
         if (value.is_array())
             for (size_t i = 0; i < std::min(value.size(), count); ++i) v[i] = value[i].is_number() ? value[i].get<float>() : 0;
         bool changed = count == 2 ? ImGui::DragFloat2(label, v, 0.02f) : ImGui::DragFloat3(label, v, 0.02f);
@@ -641,7 +868,7 @@ void EditorView::DrawSetting(int node, Component* c, int occurrence, const Setti
             set(a);
         }
         gesture();
-    } else if (kind == "colour") {
+    } else if (kind == SettingKind::Colour) {
         float col[4] = {1, 1, 1, 1};
         if (value.is_array())
             for (size_t i = 0; i < std::min<size_t>(value.size(), 4); ++i) col[i] = value[i].is_number() ? value[i].get<float>() : 1;
@@ -651,8 +878,8 @@ void EditorView::DrawSetting(int node, Component* c, int occurrence, const Setti
             set(a);
         }
         gesture();
-    } else if (kind == "enumeration") {
-        auto names = EnumNames(*c, s);
+    } else if (kind == SettingKind::Enumeration) {
+        const auto& names = s.valueNames;
         std::string current = value.is_string() ? value.get<std::string>()
                               : value.is_number_integer() && value.get<size_t>() < names.size() ? names[value.get<size_t>()]
                               : "(default)";
@@ -661,7 +888,7 @@ void EditorView::DrawSetting(int node, Component* c, int occurrence, const Setti
                 if (ImGui::Selectable(nm.c_str(), nm == current)) set(Doc(nm));
             ImGui::EndCombo();
         }
-    } else if (kind == "layer mask") {
+    } else if (kind == SettingKind::LayerMask) {
         const auto& project = c->runtime().project();
         uint32_t bits = 0;
         if (value.is_number_integer()) bits = value.get<uint32_t>();
@@ -684,7 +911,8 @@ void EditorView::DrawSetting(int node, Component* c, int occurrence, const Setti
             }
             ImGui::EndCombo();
         }
-    } else if (IsReference(kind)) {
+    } else if (kind == SettingKind::ObjectReference || kind == SettingKind::TransformReference ||
+               kind == SettingKind::ComponentReference) {
         bool isTemplate = value.is_object() && value.contains("template");
         std::string current = value.is_string() ? value.get<std::string>()
                               : isTemplate ? "template " + value["template"].get<std::string>() : "(none)";
@@ -692,14 +920,14 @@ void EditorView::DrawSetting(int node, Component* c, int occurrence, const Setti
             if (ImGui::Selectable("(none)", value.is_null())) set(Doc());
             for (const Node& other : scene_.nodes())
                 if (!other.id.empty() && ImGui::Selectable(other.id.c_str(), current == other.id)) set(Doc(other.id));
-            if (kind == "object reference")
+            if (kind == SettingKind::ObjectReference)
                 for (const std::string& tname : scene_.TemplateNames())
                     if (ImGui::Selectable(("template " + tname).c_str(), current == "template " + tname)) set(Doc{{"template", tname}});
             ImGui::EndCombo();
         }
-    } else if (kind == "asset name" || kind == "string") {
+    } else if (kind == SettingKind::AssetName || kind == SettingKind::String) {
         std::string text = value.is_string() ? value.get<std::string>() : "";
-        if (ImGui::InputText(label, &text, ImGuiInputTextFlags_EnterReturnsTrue)) set(text.empty() && kind == "asset name" ? Doc() : Doc(text));
+        if (ImGui::InputText(label, &text, ImGuiInputTextFlags_EnterReturnsTrue)) set(text.empty() && kind == SettingKind::AssetName ? Doc() : Doc(text));
     } else {
         // Lists, rectangles and the rest: the JSON itself.
         std::string text = value.is_null() ? "" : value.dump();
@@ -709,7 +937,7 @@ void EditorView::DrawSetting(int node, Component* c, int occurrence, const Setti
             else set(parsed);
         }
     }
-    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s (%s)", s.name.c_str(), kind.c_str());
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s (%s)", s.name.c_str(), s.typeName.c_str());
 }
 
 }  // namespace glint::editor

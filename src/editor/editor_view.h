@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editor/editor_scene.h"
+#include "editor/level_list.h"
 #include "platform/render/gizmos.h"
 
 struct SDL_Renderer;
@@ -27,6 +28,39 @@ struct PointerState {
     float wheel = 0;
     bool overPanels = false;           // the panels take it
 };
+
+// What the level list's panel asks of the app that owns the session: the list, the level being
+// edited, and switching between levels (each false with `error`, nothing changed).
+class LevelHost {
+public:
+    virtual ~LevelHost() = default;
+    virtual const LevelList& levels() const = 0;
+    virtual int level() const = 0;  // the edited level's place in the list
+    virtual bool OpenLevel(int index, std::string& error) = 0;
+    // A new level at the end of the list: a copy of level `from`, or (from -1) the empty level
+    // with a camera, the game area, a launcher, a goal, walls, a light and the menu.
+    virtual bool NewLevel(int from, std::string& error) = 0;
+    // The edited level written to a new file, added at the end of the list and edited from then on.
+    virtual bool SaveAs(const std::string& relativePath, std::string& error) = 0;
+    virtual bool AddLevel(const std::string& relativePath, std::string& error) = 0;
+    virtual bool MoveLevel(int from, int to, std::string& error) = 0;
+    virtual bool RemoveLevel(int index, std::string& error) = 0;
+};
+
+// A winning shot as the solver reports it (world units): the set-up gestures it needs first
+// (taps, drags, holds: the finger's points) and the legs of its flight.
+struct SolvePath {
+    float deg = 90;
+    int moves = 0;
+    struct Gesture {
+        std::string kind;  // "tap", "drag" or "hold"
+        std::vector<Vec2> points;
+    };
+    std::vector<Gesture> setup;
+    std::vector<std::pair<Vec2, Vec2>> legs;
+};
+// The solver report's "winPaths"; entries that are not paths are skipped.
+std::vector<SolvePath> SolvePathsFrom(const nlohmann::json& winPaths);
 
 class EditorView {
 public:
@@ -49,10 +83,19 @@ public:
     // Winning launch directions in degrees, from `solveOrigin`; drawn as lines.
     std::vector<float> solveDirections;
     Vec2 solveOrigin{};
+    // Each winning shot's path and set-up; drawn in the scene view (all, or only `shownPath`).
+    std::vector<SolvePath> solvePaths;
+    int shownPath = -1;
+    // The design rules the last Solve found broken (a reward no win collects, a default shot
+    // that wins), listed with the problems; set through SetSolveProblems.
+    const std::vector<EditorScene::Problem>& solveProblems() const { return solveProblems_; }
+    void SetSolveProblems(std::vector<EditorScene::Problem> found);
     Doc solvedDoc;  // the level as it was solved
-    // The solver's lines belong to the level as it was solved: after any edit they are stale
-    // (drawn grey) until it is solved again.
-    bool SolveStale() const { return !solveDirections.empty() && scene_.model().doc() != solvedDoc; }
+    // What Solve found belongs to the level as it was solved: after any edit it is stale
+    // (drawn grey, listed as from before the edits) until it is solved again.
+    bool HasSolve() const { return !solveDirections.empty() || !solvePaths.empty() || !solveProblems_.empty(); }
+    bool SolveStale() const { return HasSolve() && scene_.model().doc() != solvedDoc; }
+    void ClearSolve();
     bool solving = false;
     std::string status;  // last message: an error or what was done
     std::vector<GizmoLine> lastGizmos;  // what the last DrawMarkers drew, for tests
@@ -66,15 +109,28 @@ public:
     // An autosave from a session that ended without saving is offered back when the level opens.
     bool autosavePrompt = false;
     void AnswerAutosave(bool restore);
-    std::string placing;
-    // The problems panel: the loader's problems and the game's own rules for a level (a launcher,
-    // a goal), which the app supplies; refreshed when the level changes.
+    std::string placing;  // a template picked in the palette, placed by the next click in the scene
+    // The problems panel: the loader's problems, the game's own rules for a level (a launcher,
+    // a goal), which the app supplies, and what the last Solve found; refreshed when the level changes.
     std::function<std::vector<EditorScene::Problem>()> gameRules;
-    const std::vector<EditorScene::Problem>& problems();        // a template picked in the palette, placed by the next click in the scene
+    const std::vector<EditorScene::Problem>& problems();
     bool closeAllowed = false;  // answered: the window may close
 
+    // Switching to another level (Open, New, Save As) over unsaved edits asks first, with the
+    // close question's answers: save and switch, switch without saving, or stay.
+    LevelHost* host = nullptr;
+    void RequestSwitch(const std::string& what, std::function<bool(std::string&)> action);
+    void AnswerSwitch(CloseChoice choice);
+    bool switchPrompt = false;
+    // Removing a level from the list asks first (naming the files that go with it).
+    void RequestRemove(int index);
+    void AnswerRemove(bool remove);
+    int removePrompt = -1;  // the level asked about
+    // The editor now shows another level: the selection, the solver's lines and prompts go.
+    void LevelChanged();
+
 private:
-    std::vector<EditorScene::Problem> problems_;
+    std::vector<EditorScene::Problem> problems_, solveProblems_;
     Doc problemsOf_;  // the level they were found in
     bool problemsFresh_ = false;
     Vec2 ToWorld(float x, float y) const;
@@ -84,11 +140,15 @@ private:
     void DrawTree();
     void DrawTreeNode(int node, const std::vector<std::vector<int>>& children);
     void DrawInspector();
-    void DrawComponent(int node, Component* c, int occurrence, const Doc& data);
+    bool DrawComponent(int node, Component* c, int occurrence, const Doc& data);  // false: the scene was rebuilt
+    // After a value an instance's override sets: the mark, whose click takes the override back
+    // (true then: the scene was rebuilt).
+    bool OverrideMark(int node, const std::string& type, const std::string& key);
     void DrawSetting(int node, Component* c, int occurrence, const SettingInfo& s, const Doc& value);
     void DrawPalette();
+    void DrawLevels();
+    void DrawPrompts();
     void DrawTools();
-    std::vector<std::string> EnumNames(const Component& c, const SettingInfo& s);
 
     EditorScene& scene_;
     enum class Drag { None, Move, Rotate, Pan } drag_ = Drag::None;
@@ -105,6 +165,10 @@ private:
     int shownSelection_ = -2;  // the tree opens the way to a new selection once
     bool reveal_ = false;
     bool treeChanged_ = false;  // a reparent rebuilt the scene while the tree was drawn
+    std::function<bool(std::string&)> pendingSwitch_;
+    std::string switchWhat_;
+    std::string saveAsPath_, addPath_;
+    bool levelsOpen_ = false;
 };
 
 }  // namespace glint::editor

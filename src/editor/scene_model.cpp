@@ -6,6 +6,7 @@
 
 #include "platform/data/canonical_json.h"
 #include "platform/data/object_entry.h"
+#include "platform/data/object_walk.h"
 
 namespace glint::editor {
 using nlohmann::json;
@@ -37,13 +38,7 @@ void PutKey(Doc& obj, const std::string& key, Doc value) {
 }
 
 Doc ToDoc(const json& j) { return Doc::parse(j.dump()); }
-
-std::string StringOr(const Doc& o, const char* key, const std::string& fallback) {
-    return o.is_object() && o.contains(key) && o[key].is_string() ? o[key].get<std::string>() : fallback;
-}
-std::string StringOr(const json& o, const char* key, const std::string& fallback) {
-    return o.is_object() && o.contains(key) && o[key].is_string() ? o[key].get<std::string>() : fallback;
-}
+json ToJson(const Doc& d) { return json::parse(d.dump()); }
 
 // "/objects/3" -> ("/objects", 3)
 bool SplitIndex(const std::string& ptr, std::string& array, size_t& index) {
@@ -66,82 +61,10 @@ void CollectIds(const Doc& j, std::set<std::string>& ids) {
     }
 }
 
-struct Walker {
-    const TemplateSource& templates;
-    std::vector<Node>& out;
-    std::vector<std::string> stack;  // templates being expanded (a cycle stops the walk, as it stops the loader)
-
-    void Entry(const Doc& e, const std::string& ptr, const std::string& scope, int parent) {
-        if (!e.is_object()) return;
-        if (e.contains("template")) {
-            std::string name = StringOr(e, "template", "");
-            const json* tpl = templates(name);
-            if (!tpl || std::count(stack.begin(), stack.end(), name)) return;
-            std::string id = StringOr(e, "id", name);
-            stack.push_back(name);
-            const Doc* overrides = e.contains("overrides") && e["overrides"].is_object() ? &e["overrides"] : nullptr;
-            int root = Template(*tpl, name, "", ptr, scope + id + "/", parent, false, overrides);
-            stack.pop_back();
-            if (root >= 0) {
-                out[static_cast<size_t>(root)].id = scope + id;
-                if (e.contains("name") && e["name"].is_string()) out[static_cast<size_t>(root)].name = e["name"];
-            }
-            return;
-        }
-        Node n;
-        n.entry = ptr;
-        n.scope = scope;
-        std::string local = StringOr(e, "id", "");
-        n.id = local.empty() ? "" : scope + local;
-        n.name = StringOr(e, "name", local.empty() ? "Object" : local);
-        n.parent = parent;
-        out.push_back(n);
-        int me = static_cast<int>(out.size()) - 1;
-        if (e.contains("children") && e["children"].is_array())
-            for (size_t i = 0; i < e["children"].size(); ++i)
-                Entry(e["children"][i], ptr + "/children/" + std::to_string(i), scope, me);
-    }
-
-    // `overrides` are the placing instance's (null inside a template placed by a template, whose
-    // objects the scene cannot override): an override may rename an object.
-    int Template(const json& obj, const std::string& name, const std::string& tptr, const std::string& entry,
-                 const std::string& scope, int parent, bool nested, const Doc* overrides) {
-        if (!obj.is_object()) return -1;
-        if (obj.contains("template")) {  // a template placed by a template
-            std::string inner = StringOr(obj, "template", "");
-            const json* tpl = templates(inner);
-            if (!tpl || std::count(stack.begin(), stack.end(), inner)) return -1;
-            std::string id = StringOr(obj, "id", inner);
-            stack.push_back(inner);
-            int root = Template(*tpl, inner, "", entry, scope + id + "/", parent, true, nullptr);
-            stack.pop_back();
-            if (root >= 0) {
-                out[static_cast<size_t>(root)].id = scope + id;
-                if (obj.contains("name") && obj["name"].is_string()) out[static_cast<size_t>(root)].name = obj["name"];
-            }
-            return root;
-        }
-        Node n;
-        n.entry = entry;
-        n.templateName = name;
-        n.templatePath = tptr;
-        n.nested = nested;
-        n.scope = scope;
-        n.templateId = StringOr(obj, "id", "");
-        n.id = n.templateId.empty() ? "" : scope + n.templateId;
-        n.name = StringOr(obj, "name", n.templateId.empty() ? "Object" : n.templateId);
-        if (overrides && !n.templateId.empty() && overrides->contains(n.templateId))
-            n.name = StringOr((*overrides)[n.templateId], "name", n.name);
-        n.parent = parent;
-        out.push_back(n);
-        int me = static_cast<int>(out.size()) - 1;
-        if (obj.contains("children") && obj["children"].is_array())
-            for (size_t i = 0; i < obj["children"].size(); ++i)
-                Template(obj["children"][i], name, tptr + "/children/" + std::to_string(i), entry, scope, me, nested,
-                         overrides);
-        return me;
-    }
-};
+// The walked object that made node `n`.
+bool SameObject(const Node& n, const data::WalkedObject& w) {
+    return w.sceneEntry == n.entry && w.templateName == n.templateName && w.pointer == n.templatePath && w.scope == n.scope;
+}
 
 }  // namespace
 
@@ -170,31 +93,34 @@ bool SceneModel::LoadText(const std::string& text, std::string& error) {
 
 std::vector<Node> SceneModel::Nodes(const TemplateSource& templates) const {
     std::vector<Node> out;
-    Walker w{templates, out, {}};
-    const Doc& list = doc_["objects"];
-    for (size_t i = 0; i < list.size(); ++i) w.Entry(list[i], "/objects/" + std::to_string(i), "", -1);
+    data::WalkObjects(ToJson(doc_["objects"]), templates, [&](const data::WalkedObject& w) {
+        Node& n = out.emplace_back();
+        n.entry = w.sceneEntry;
+        n.templateName = w.templateName;
+        n.templatePath = w.pointer;
+        if (!w.templateName.empty()) n.templateId = w.localId;
+        n.id = w.id;
+        n.scope = w.scope;
+        n.name = w.Name();
+        n.parent = w.parent;
+        n.nested = w.templateDepth > 1;
+        return true;
+    });
     return out;
 }
 
 Doc SceneModel::Effective(const Node& n, const TemplateSource& templates) const {
-    const Doc& entry = doc_.at(Pointer(n.entry));
     if (n.templateName.empty()) {
-        Doc d = entry;
+        Doc d = doc_.at(Pointer(n.entry));  // the file's own key order
         d.erase("children");
         return d;
     }
-    const json* tpl = templates(n.templateName);
-    if (!tpl) return Doc::object();
-    Doc d = ToDoc(n.templatePath.empty() ? *tpl : tpl->at(json::json_pointer(n.templatePath)));
-    d.erase("children");
-    if (n.nested) return d;
-    if (entry.contains("overrides") && entry["overrides"].contains(n.templateId) && !n.templateId.empty()) {
-        std::vector<data::OverrideProblem> ignored;  // Validate reports them as the loader does
-        data::MergeOverride(d, entry["overrides"][n.templateId], ignored);
-    }
-    if (n.instanceRoot())
-        for (std::string_view key : data::kPlacementKeys)
-            if (std::string k(key); entry.contains(k)) d[k] = entry[k];
+    Doc d = Doc::object();
+    data::WalkObjects(ToJson(doc_["objects"]), templates, [&](const data::WalkedObject& w) {
+        if (!SameObject(n, w)) return true;
+        d = ToDoc(w.Effective());
+        return false;
+    });
     return d;
 }
 
@@ -257,6 +183,42 @@ bool SceneModel::SetSetting(const Node& n, const std::string& type, int occurren
     if (!ov.contains(n.templateId)) ov[n.templateId] = Doc::object();
     if (!ov[n.templateId].contains(type)) ov[n.templateId][type] = Doc::object();
     ov[n.templateId][type][setting] = value;
+    return true;
+}
+
+namespace {
+// The override of the template object `n` inside its instance's entry, or null.
+const Doc* OverrideIn(const Doc& entry, const Node& n) {
+    if (n.templateName.empty() || n.templateId.empty() || n.nested) return nullptr;
+    if (!entry.is_object() || !entry.contains("overrides") || !entry["overrides"].is_object()) return nullptr;
+    const Doc& all = entry["overrides"];
+    return all.contains(n.templateId) && all[n.templateId].is_object() ? &all[n.templateId] : nullptr;
+}
+}  // namespace
+
+bool SceneModel::Overridden(const Node& n, const std::string& type, const std::string& key) const {
+    Pointer p(n.entry);
+    const Doc* ov = doc_.contains(p) ? OverrideIn(doc_.at(p), n) : nullptr;
+    if (!ov) return false;
+    if (type.empty()) return IsPlacementKey(key) && ov->contains(key);
+    return ov->contains(type) && (*ov)[type].is_object() && (*ov)[type].contains(key);
+}
+
+bool SceneModel::RevertOverride(const Node& n, const std::string& type, const std::string& key, std::string& error) {
+    if (!Overridden(n, type, key))
+        return error = "'" + n.name + "' has no override of " + (type.empty() ? key : type + "." + key), false;
+    Snapshot();
+    Doc& entry = doc_[Pointer(n.entry)];
+    Doc& all = entry["overrides"];
+    Doc& ov = all[n.templateId];
+    if (type.empty()) {
+        ov.erase(key);
+    } else {
+        ov[type].erase(key);
+        if (ov[type].empty()) ov.erase(type);
+    }
+    if (ov.empty()) all.erase(n.templateId);
+    if (all.empty()) entry.erase("overrides");
     return true;
 }
 

@@ -52,6 +52,11 @@ public:
     // A component setting; `component` is the index among the object's components of that type.
     bool SetSetting(const Node& n, const std::string& type, int occurrence, const std::string& setting,
                     const Doc& value, std::string& error);
+    // Template overrides: whether the instance's override of this object sets `key` (a
+    // placement key when `type` is empty, else a setting of the object's first `type`), and
+    // taking it back so the template's value shows again (an emptied override goes as well).
+    bool Overridden(const Node& n, const std::string& type, const std::string& key) const;
+    bool RevertOverride(const Node& n, const std::string& type, const std::string& key, std::string& error);
     // A new instance of a template as a scene entry; returns its entry pointer.
     std::string AddInstance(const std::string& templateName, float x, float y);
     // A copy of a scene entry beside it, with fresh ids; returns its entry pointer.

@@ -40,10 +40,6 @@ bool InFanTriangle(Vec2 a, Vec2 b, Vec2 q) {
     return side(Vec2{0, 0}, a) && side(a, b) && side(b, Vec2{0, 0});
 }
 
-float Wrap360(float deg) {
-    deg = std::fmod(deg, 360.0f);
-    return deg < 0 ? deg + 360.0f : deg;
-}
 }  // namespace
 
 bool LightSensor::RuleOf(Color c, Allowed& rule) {
@@ -93,7 +89,7 @@ bool LightSensor::InOutline(const Light2D& light, Vec2 world) {
     if (ref == m) return false;
     auto localDeg = [](Vec2 p) { return std::atan2(p.x, p.y) * 57.29578f; };
     const float offset = hits[static_cast<size_t>(ref)].angle * kDegPerKey - turn * localDeg(hits[static_cast<size_t>(ref)].point);
-    const float key = Wrap360(turn * localDeg(q) + offset) / kDegPerKey;
+    const float key = mathf::Wrap360(turn * localDeg(q) + offset) / kDegPerKey;
 
     // Search the sorted entries (the closing copy left out) for the keys around the point's.
     const int n = m - 1;  // triangles 0 .. n - 1

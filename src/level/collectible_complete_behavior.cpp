@@ -8,7 +8,7 @@
 namespace glint {
 
 namespace {
-constexpr const char* kCompleteState = "collectible-complete";
+const std::string kCompleteState = "collectible-complete";  // made once: played in play
 }  // namespace
 
 void CollectibleCompleteBehavior::OnEnable() { StartRoutine(Show()); }

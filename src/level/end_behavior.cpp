@@ -23,6 +23,12 @@ constexpr int kSummaryState = 1;
 void EndBehavior::OnFirstFrame() {
     menu_ = runtime().FindFirst<MenuBehavior>();
     levelCompleteListeners.Clear();
+    keysLevel_ = SceneLoader::CurrentLevelIndex();
+    completeKey_ = ProgressKeys::LevelComplete(keysLevel_);
+    for (int k = 0; k <= kBonusKeysMade; ++k) bonusKeys_[k] = ProgressKeys::LevelBonus(keysLevel_, k);
+    // Room for the keys play writes first: the win's, the shots' attempt counter, the seen
+    // marks of the level's first-time cards.
+    Preferences::ReserveKeys(24);
     if (!GetComponent<Collider2D>())
         Log::Error("EndBehavior: its object has no Collider2D, so the goal can never be reached",
                    DescribeComponent(this));
@@ -59,10 +65,16 @@ void EndBehavior::LevelComplete() {
     levelCompleteListeners.Raise();
 }
 
-void EndBehavior::UpdateCompletion(int level) { Preferences::SetInt(ProgressKeys::LevelComplete(level), 1); }
+void EndBehavior::UpdateCompletion(int level) {
+    if (level == keysLevel_) Preferences::SetInt(completeKey_, 1);  // (a ?: would copy the kept key)
+    else Preferences::SetInt(ProgressKeys::LevelComplete(level), 1);
+}
 
 void EndBehavior::UpdateCollectibles(int level) {
-    Preferences::SetInt(ProgressKeys::LevelBonus(level, CollectibleBehavior::collected()), 1);
+    const int n = CollectibleBehavior::collected();
+    const bool made = level == keysLevel_ && n >= 0 && n <= kBonusKeysMade;
+    if (made) Preferences::SetInt(bonusKeys_[n], 1);
+    else Preferences::SetInt(ProgressKeys::LevelBonus(level, n), 1);
 }
 
 void EndBehavior::UpdateHighestLevelCompleted(int level) {

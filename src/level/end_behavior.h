@@ -3,6 +3,8 @@
 // set circling the goal; the completion is stored, `levelCompleteListeners` is raised at once and
 // the menu shows the summary page (state 1) `showSummaryDelay` seconds later. A goal that found
 // no menu at its first frame never completes the level.
+#include <string>
+
 #include "platform/scene/describe.h"
 #include "platform/scene/event.h"
 #include "platform/scene/game_object.h"
@@ -41,6 +43,11 @@ private:
 
     Ref<MenuBehavior> menu_;
     bool wasTriggered_ = false;
+    // The keys the win writes, made at the first frame (the win itself makes no strings).
+    static constexpr int kBonusKeysMade = 8;
+    int keysLevel_ = -1;
+    std::string completeKey_;
+    std::string bonusKeys_[kBonusKeysMade + 1];
 };
 
 }  // namespace glint

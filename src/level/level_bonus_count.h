@@ -1,6 +1,8 @@
 #pragma once
-// How many bonus items a level holds, read from its scene file without building it: the objects
-// carrying a CollectibleBehavior, placed directly or through templates. Read once per file.
+// How many bonus items a level holds, read from its scene file without building it: the enabled
+// CollectibleBehaviors on objects that are active once the level is built (placed directly or
+// through templates, overrides and "parent" ids followed), the items that reach their first
+// frame and count themselves. Read once per file.
 namespace glint {
 
 class Runtime;

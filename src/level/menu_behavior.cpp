@@ -10,6 +10,7 @@
 namespace glint {
 
 void MenuBehavior::OnFirstFrame() {
+    history_.reserve(items.size());  // a page is in it at most once: room for the deepest path
     for (int i = 0; i < static_cast<int>(items.size()); ++i) SetItemActive(i, false);
     SwitchStateTo(initial);
 }

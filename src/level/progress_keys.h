@@ -4,10 +4,12 @@
 
 namespace glint::ProgressKeys {
 
-inline constexpr const char* kHighestLevelCompleted = "HIGHEST_LEVEL_COMPLETED";
-inline constexpr const char* kLastLevelPlayed = "LAST_LEVEL_PLAYED";
-inline constexpr const char* kSettingsBgm = "SETTINGS_BGM";
-inline constexpr const char* kSettingsSfx = "SETTINGS_SFX";
+// Strings made once: the keys are read and written in play, where a key made from characters
+// on each call would be a heap allocation (they are longer than a string holds in place).
+inline const std::string kHighestLevelCompleted = "HIGHEST_LEVEL_COMPLETED";
+inline const std::string kLastLevelPlayed = "LAST_LEVEL_PLAYED";
+inline const std::string kSettingsBgm = "SETTINGS_BGM";
+inline const std::string kSettingsSfx = "SETTINGS_SFX";
 
 // "LEVEL_" and the index with at least three digits: LEVEL_001, LEVEL_042, LEVEL_1234.
 std::string LevelPrefix(int sceneIndex);

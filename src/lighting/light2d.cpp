@@ -109,6 +109,7 @@ void Light2D::Refresh() {
     _planner.Forget();
     std::vector<Collider2D*> found;
     runtime().FindAll<Collider2D>(found);
+    _index.Share(LightPlacements::For(runtime()));
     _index.Reset(found.size());
     for (Collider2D* c : found) _index.Append(c, GetPoints(c));
 
@@ -123,6 +124,7 @@ void Light2D::Refresh() {
     _uvBuffer = std::vector<Vec2>(n);
     _colorBuffer = std::vector<Color>(n, Color{0, 0, 0, 0});
     _triBuffer = std::vector<int>(3 * n, 0);
+    _vertsWritten = _trisWritten = 0;
     _pass.Reserve(found.size());
     _planner.Reserve();
     _verifyHits.reserve(256);

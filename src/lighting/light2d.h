@@ -124,6 +124,7 @@ private:
     void WarnOverflow();  // the mesh cannot hold the outline
     void AttachMeshComponents();  // in light2d_mesh.cpp
     void ReleaseMesh();
+    void ZeroWritten();
 
     LightColliderIndex _index;
     LightRayPass _pass;
@@ -134,7 +135,9 @@ private:
     std::vector<Vec2> _uvBuffer;
     std::vector<Color> _colorBuffer;
     std::vector<int> _triBuffer;
+    size_t _vertsWritten = 0, _trisWritten = 0;  // the prefixes of the buffers the last mesh wrote
     bool _overflowing = false;  // the last mesh was abandoned: the outline did not fit
+    int _warnedFrame = -1;      // the frame the overflow was last logged (once a frame)
     int _segments = 10;
     int _prevSortLayer = 0;
     int _prevSortOrder = 0;

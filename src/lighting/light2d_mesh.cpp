@@ -3,11 +3,13 @@
 #include <string>
 
 #include "lighting/light2d.h"
+
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/assets.h"
+#include "platform/scene/time.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/log.h"
 #include "platform/scene/transform.h"
@@ -52,6 +54,13 @@ void Light2D::ZeroOutArrays() {
     std::fill(_triBuffer.begin(), _triBuffer.end(), 0);
 }
 
+// As ZeroOutArrays, zeroing only what the last mesh wrote: everything past it is zero already.
+void Light2D::ZeroWritten() {
+    std::fill_n(_vertBuffer.begin(), std::min(_vertsWritten, _vertBuffer.size()), Vec3{});
+    std::fill_n(_triBuffer.begin(), std::min(_trisWritten, _triBuffer.size()), 0);
+    _vertsWritten = _trisWritten = 0;
+}
+
 void Light2D::DrawMesh() {
     MeshFilter* filter = _meshFilter.get();
     if (!filter) return;  // the sibling was removed; nothing to draw into
@@ -61,7 +70,7 @@ void Light2D::DrawMesh() {
     }
     Mesh& mesh = *filter->mesh;
     mesh.Clear();
-    ZeroOutArrays();
+    ZeroWritten();
     _overflowing = false;
     if (Angle == 0) return;
 
@@ -93,6 +102,8 @@ void Light2D::DrawMesh() {
         _uvBuffer[v] = Vec2{p.x / spanX + 0.5f, p.y / spanY + 0.5f};
         _colorBuffer[v] = color;
     }
+    _vertsWritten = verts;
+    _trisWritten = indices;
     const bool spot = Angle != 360.0f;
     for (int k = 0; k + 1 < m; ++k) {
         // The entry on the cone's clockwise edge would reach across the dark side.
@@ -102,14 +113,17 @@ void Light2D::DrawMesh() {
         _triBuffer[i + 1] = k + 1;
         _triBuffer[i + 2] = k + 2;
     }
-    mesh.SetVertices(_vertBuffer);
+    mesh.SetVertices(_vertBuffer, verts);  // vertex 0 and everything past the outline are at the origin
     mesh.SetUVs(_uvBuffer);
     mesh.SetColors(_colorBuffer);
     mesh.SetTriangles(_triBuffer);
 }
 
-// Logged on every frame the outline does not fit, kept frames included.
+// Logged once on every frame the outline does not fit, kept frames included (a verified frame
+// that redraws its mesh does not log it twice).
 void Light2D::WarnOverflow() {
+    if (_warnedFrame == Time::frameCount) return;
+    _warnedFrame = Time::frameCount;
     Log::Warning("Light2D \"" + gameObject()->name() + "\" is attempting to create more than " +
                      std::to_string(MaxVertCount) +
                      " verticies. Either reduce shadow collider complexity or increase MaxVertCount",

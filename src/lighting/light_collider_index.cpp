@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
@@ -14,12 +15,39 @@ namespace {
 float GridMargin(Vec2 c, float r) { return 1e-3f * (1.0f + r + std::fabs(c.x) + std::fabs(c.y)); }
 constexpr int kGridSide = 64;    // cells per side at most
 constexpr int kGridSpread = 16;  // a collider over more cells than this is looked at by every pass
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+bool SameBits(const std::vector<Vec2>& a, const std::vector<Vec2>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Vec2)) == 0);
+}
 }  // namespace
 
 // --- the set -------------------------------------------------------------------------------
 
+LightColliderIndex::~LightColliderIndex() { ReleaseShared(); }
+
+void LightColliderIndex::ReleaseShared() {
+    if (!shared_) return;
+    for (Bounds& b : bounds_) {
+        shared_->Release(b.shared);
+        b.shared = -1;
+    }
+}
+
+void LightColliderIndex::Share(std::shared_ptr<LightPlacements> placements) {
+    if (placements == shared_) return;
+    ReleaseShared();
+    shared_ = std::move(placements);
+    if (shared_)
+        for (size_t h = 0; h < bounds_.size(); ++h) bounds_[h].shared = shared_->Acquire(colliders_[h].get());
+}
+
 void LightColliderIndex::Reset(size_t colliders) {
     ++version_;
+    ReleaseShared();
     movedList_.clear();
     colliders_.clear();
     pointSets_.clear();
@@ -57,6 +85,7 @@ void LightColliderIndex::Append(Collider2D* collider, std::optional<std::vector<
         for (Vec2 p : *set) b.radius = std::fmax(b.radius, (p - b.center).magnitude());
         b.world.reserve(std::min(set->size(), pointBuffer_.size()));
     }
+    if (shared_) b.shared = shared_->Acquire(collider);
     bounds_.push_back(std::move(b));  // keeps the reserved world points
 }
 
@@ -66,6 +95,7 @@ void LightColliderIndex::RemoveAt(size_t index) {
     for (int h : movedList_) bounds_[static_cast<size_t>(h)].moved = false;
     movedList_.clear();
     gridValid_ = false;
+    if (shared_) shared_->Release(bounds_[index].shared);
     colliders_.erase(colliders_.begin() + static_cast<std::ptrdiff_t>(index));
     pointSets_.erase(pointSets_.begin() + static_cast<std::ptrdiff_t>(index));
     bounds_.erase(bounds_.begin() + static_cast<std::ptrdiff_t>(index));
@@ -126,13 +156,22 @@ bool LightColliderIndex::Place(size_t index) {
     if (b.radius < 0 || !t) return false;
     const uint64_t v = t->version();
     if (b.placed && b.version == v) return false;
-    float stretch = 1;
-    for (const Transform* a = t; a; a = a->parent()) {
-        Vec3 s = a->localScale();
-        stretch *= std::fmax(std::fabs(s.x), std::fmax(std::fabs(s.y), std::fabs(s.z)));
+    // Another light of the runtime may have placed the same circle at this version already.
+    LightPlacements::Circle* memo = b.shared >= 0 ? &shared_->circle(b.shared) : nullptr;
+    if (memo && memo->transform == t && memo->version == v && SameBits(memo->center, b.center) &&
+        SameBits(memo->radius, b.radius)) {
+        b.worldCenter = memo->worldCenter;
+        b.worldRadius = memo->worldRadius;
+    } else {
+        float stretch = 1;
+        for (const Transform* a = t; a; a = a->parent()) {
+            Vec3 s = a->localScale();
+            stretch *= std::fmax(std::fabs(s.x), std::fmax(std::fabs(s.y), std::fabs(s.z)));
+        }
+        b.worldCenter = t->TransformPoint(Vec3{b.center.x, b.center.y, 0}).xy();
+        b.worldRadius = b.radius * stretch;
+        if (memo) *memo = {t, v, b.center, b.radius, b.worldCenter, b.worldRadius};
     }
-    b.worldCenter = t->TransformPoint(Vec3{b.center.x, b.center.y, 0}).xy();
-    b.worldRadius = b.radius * stretch;
     b.version = v;
     b.placed = true;
     if (!b.moved) {  // its cells may have changed: the grid takes it in at the next refresh
@@ -151,8 +190,22 @@ const LightColliderIndex::Bounds& LightColliderIndex::Placed(size_t index) {
 const std::vector<Vec2>& LightColliderIndex::PlacedPoints(size_t index) {
     Bounds& b = bounds_[index];
     if (!b.pointsPlaced || b.pointsVersion != b.version) {
-        const int m = WorldPoints(index, pointBuffer_);
-        b.world.assign(pointBuffer_.begin(), pointBuffer_.begin() + m);  // within the capacity set at Append
+        // Placed by another light of the runtime from the same points at the same version, or here.
+        LightPlacements::Points* memo = b.shared >= 0 ? &shared_->points(b.shared) : nullptr;
+        const auto& set = pointSets_[index];
+        const bool current = memo && set && b.transform && b.transform->version() == b.version;
+        if (current && memo->transform == b.transform && memo->version == b.version && SameBits(memo->local, *set)) {
+            b.world.assign(memo->world.begin(), memo->world.end());  // as many as WorldPoints writes
+        } else {
+            const int m = WorldPoints(index, pointBuffer_);
+            b.world.assign(pointBuffer_.begin(), pointBuffer_.begin() + m);  // within the capacity set at Append
+            if (current) {
+                memo->transform = b.transform;
+                memo->version = b.version;
+                memo->local.assign(set->begin(), set->end());
+                memo->world.assign(b.world.begin(), b.world.end());
+            }
+        }
         b.pointsVersion = b.version;
         b.pointsPlaced = true;
     }

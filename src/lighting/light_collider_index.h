@@ -7,10 +7,12 @@
 // collider that changed matters to the light.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
 
+#include "lighting/light_placements.h"
 #include "platform/physics/collider2d.h"
 #include "platform/scene/math.h"
 #include "platform/scene/object.h"
@@ -36,6 +38,7 @@ public:
         bool wide = false;          // in the grid's list every pass looks at
         uint64_t pointsVersion = 0;
         std::vector<Vec2> world;    // the collider's world points, as placed
+        int shared = -1;            // its entry in the runtime's placements, or none
     };
     // A collider whose circle was within range at the last pass (whatever its layer or
     // activity), with what it was then.
@@ -45,7 +48,14 @@ public:
         bool active;
     };
 
+    LightColliderIndex() = default;
+    LightColliderIndex(const LightColliderIndex&) = delete;  // entries of the shared placements are counted
+    LightColliderIndex& operator=(const LightColliderIndex&) = delete;
+    ~LightColliderIndex();
+
     // --- the set, in registration order ---
+    // Places colliders through `placements` (the runtime's, shared by its lights) from now on.
+    void Share(std::shared_ptr<LightPlacements> placements);
     // Empties the set and makes room for `colliders` and the grid, so play does not allocate.
     void Reset(size_t colliders);
     // `points`: the collider's outline in its object's frame (none for kinds without one).
@@ -94,11 +104,13 @@ public:
 
 private:
     bool Place(size_t index);  // true when it moved
+    void ReleaseShared();      // every entry in the shared placements
     void BuildGrid(float range);
 
     std::vector<Ref<Collider2D>> colliders_;
     std::vector<std::optional<std::vector<Vec2>>> pointSets_;
     std::vector<Bounds> bounds_;
+    std::shared_ptr<LightPlacements> shared_;
     std::array<Vec2, 64> pointBuffer_{};
     uint64_t version_ = 0;
 

@@ -41,16 +41,6 @@ inline Vec3 Rotate(const Quat& q, Vec3 v) {
     return v + t * q.w + Vec3::Cross(u, t);
 }
 
-// Light2D::ComparePointAngles(a, b) < 0, written out here so the sort inlines it: NaN keys
-// first, then ascending.
-struct Less {
-    bool operator()(const LightPointAngle& a, const LightPointAngle& b) const {
-        const bool na = std::isnan(a.angle), nb = std::isnan(b.angle);
-        if (na || nb) return na && !nb;
-        return a.angle < b.angle;
-    }
-};
-
 // assign() takes exactly the room it needs: a list a little longer each time would allocate
 // each time. This one grows by doubling, so the lists settle.
 template <class T>
@@ -63,6 +53,7 @@ void CopyInto(std::vector<T>& to, const std::vector<T>& from) {
 void LightRayPass::Reserve(size_t colliders) {
     // The outline of a frame rarely exceeds this; growing past it happens once.
     for (auto* v : {&hits_, &unsorted_}) v->reserve(256);
+    sort_.Reserve(256);
     for (auto* v : {&steps_, &nextSteps_}) v->reserve(256);
     for (auto* v : {&edgePoints_, &nextEdgePoints_}) v->reserve(64);
     for (auto* v : {&chordStart_, &nextChordStart_}) v->reserve(2 * 64 + 1);
@@ -88,6 +79,9 @@ bool LightRayPass::Start(Light2D& light, LightColliderIndex& index, bool record)
     const Transform* t = light.transform();
     p0_ = t->position().xy();
     psi_ = t->eulerAngles().z;
+    // The cone's two ends as Light2D::IsBetween reduces them, once per pass.
+    coneFrom_ = std::fmod(angle_ * -0.5f - psi_ + 3600000.0f, 360.0f);
+    coneTo_ = std::fmod(angle_ * 0.5f - psi_ + 3600000.0f, 360.0f);
     frame_.root = t->parent() == nullptr;
     if (frame_.root) {
         auto inv = [](float s) { return std::fabs(s) > 1e-12f ? 1.0f / s : 0.0f; };
@@ -108,7 +102,7 @@ void LightRayPass::Finish() {
         CopyInto(unsorted_, hits_);
         recorded_ = true;
     }
-    std::sort(hits_.begin(), hits_.end(), Less{});
+    sort_.Sort(hits_);
     LightPointAngle first = hits_.front();
     hits_.push_back(first);
 }
@@ -297,9 +291,22 @@ void LightRayPass::DropStale() {
         if (st.kind == Step::Kind::Corner) st.index -= st.index > gone;
 }
 
+// For n in [0, 360), fmod(n, 360) is n and fmod(n + 360, 360) is the exact difference
+// (n + 360) - 360, or 0 where the sum rounds to 720; other angles take the general reduction.
+float LightRayPass::ReduceDegrees(float n) {
+    if (n >= 0.0f && n < 360.0f) {
+        const float s = n + 360.0f;
+        return s < 720.0f ? s - 360.0f : 0.0f;
+    }
+    return std::fmod(std::fmod(n, 360.0f) + 360.0f, 360.0f);
+}
+
+// Light2D::IsBetween(key in degrees, the cone's ends), with the ends reduced in Start.
 bool LightRayPass::InCone(float key) const {
     if (angle_ == 360.0f) return true;
-    return Light2D::IsBetween(key * 2.0f * kRad2Deg, angle_ * -0.5f - psi_, angle_ * 0.5f - psi_);
+    const float np = ReduceDegrees(key * 2.0f * kRad2Deg);
+    if (coneFrom_ < coneTo_) return coneFrom_ <= np && np <= coneTo_;
+    return np >= coneFrom_ || np <= coneTo_;
 }
 
 // As the light's InverseTransformPoint, with the inverse taken once per pass.

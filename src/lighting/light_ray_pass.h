@@ -9,6 +9,8 @@
 #include <span>
 #include <vector>
 
+#include "lighting/light_point_angle.h"
+#include "lighting/outline_sort.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/ray_fan.h"
 #include "platform/physics/raycast_hit2d.h"
@@ -19,12 +21,6 @@ namespace glint {
 class Collider2D;
 class Light2D;
 class LightColliderIndex;
-
-// One outline entry: a point in the light's local frame and the sort key of its ray.
-struct LightPointAngle {
-    Vec2 point;
-    float angle = 0;
-};
 
 class LightRayPass {
 public:
@@ -45,6 +41,8 @@ public:
     float maxAngle() const { return maxAngle_; }  // the key of the last cone ray
     // Room for a pass among `colliders` colliders, so play does not allocate.
     void Reserve(size_t colliders);
+    // fmod(fmod(n, 360) + 360, 360) to the last bit, as Light2D::IsBetween reduces an angle.
+    static float ReduceDegrees(float n);
 
 private:
     // What a pass cast, in the order it added outline entries (before sorting).
@@ -94,11 +92,13 @@ private:
     const std::vector<Aabb2D>* boxes_ = nullptr;  // a partial pass's moved boxes
     Vec2 p0_;
     float psi_ = 0, range_ = 0, angle_ = 0;
+    float coneFrom_ = 0, coneTo_ = 0;  // the cone's ends in degrees, reduced to [0, 360)
     int segments_ = 0;
     LocalFrame frame_;
     RayFan rays_;  // rays from the light's position, gathered once per pass
 
     std::vector<LightPointAngle> hits_;
+    OutlineSort sort_;
     float maxAngle_ = 0;
     std::array<RaycastHit2D, 16> edgeHits_{};
 

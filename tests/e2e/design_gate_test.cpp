@@ -61,21 +61,6 @@ const std::set<std::string> kRules = {
 // over several levels (the packs' medians, the share of levels whose items ask for more than
 // the simplest win) are skipped only while a level they cover is listed here.
 const std::map<int, std::set<std::string>> kLevelsBeingReworked = {
-    {11, {"items"}},
-    {13, {"free item"}},
-    {15, {"free item"}},
-    {16, {"items"}},
-    {17, {"free item"}},
-    {19, {"free item"}},
-    {23, {"items"}},
-    {26, {"items"}},
-    {29, {"items"}},
-    {30, {"items"}},
-    {31, {"items"}},
-    {32, {"items"}},
-    {35, {"items"}},
-    {37, {"items"}},
-    {39, {"items"}},
     {47, {"items"}},
 };
 
@@ -116,7 +101,7 @@ const std::map<std::string, std::string>& Kinds() {
         {"c_mirror_pad", "mirror pad"},
         {"c_turn_knob", "turn knob"},
         {"c_pusher", "pusher"}, {"c_comet", "pusher"},
-        {"c_satellite", "pull"},
+        {"c_satellite", "pull"}, {"c_pull_centre", "pull"},
         {"lamp", ""},
         {"light_sensor", "light sensor"},
         {"lamp_switch", "lamp switch"},
@@ -231,7 +216,7 @@ TEST(DesignGate, EveryShippedLevelKeepsTheRules) {
     };
     std::map<int, std::vector<double>> packBits;
     std::map<int, std::vector<int>> packLevels;
-    std::vector<int> withItems;
+    std::vector<int> withItems, all;
     int demanding = 0;
     std::set<std::string> known;
     for (auto& l : levels) {
@@ -250,6 +235,7 @@ TEST(DesignGate, EveryShippedLevelKeepsTheRules) {
         check(n, "crowded", fresh <= 1);
         packBits[pack].push_back(f.decisionBits);
         packLevels[pack].push_back(n);
+        all.push_back(n);
         if (f.bonusItems > 0) {
             withItems.push_back(n);
             // Collecting every item needs another move or another state: no simplest win does.
@@ -276,7 +262,8 @@ TEST(DesignGate, EveryShippedLevelKeepsTheRules) {
         std::printf("[ skipped  ] %s: level(s) %s are being reworked\n", what.c_str(), List(listed).c_str());
         return true;
     };
-    if (!skipped(withItems, "two thirds of the levels with items ask for more than the simplest win")) {
+    // The share is over every level: one still gaining its items changes it, so it waits for all.
+    if (!skipped(all, "two thirds of the levels with items ask for more than the simplest win")) {
         EXPECT_GE(demanding * 3, static_cast<int>(withItems.size()) * 2)
             << demanding << " of " << withItems.size() << " levels with bonus items ask for more than the simplest win";
     }

@@ -2,6 +2,7 @@
 // registry: picking, placement, settings of every kind, structure, undo/redo, save and reload.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <thread>
 
@@ -17,6 +18,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene/log.h"
+#include "platform/scene/registry.h"
 #include "platform/scene/transform.h"
 
 using namespace glint;
@@ -112,14 +114,19 @@ std::string Disagreement(const Doc& effective, GameObject* go) {
 }
 
 // Templates placed plainly, with overrides (of names, activity and components), inside other
-// templates, and plain objects nested in plain objects.
+// templates with their own overrides and the scene's, and plain objects nested in plain objects.
 void WriteNestingFixture(const TempProject& project) {
     project.WriteTemplate("shelf", R"({"id": "shelf", "name": "Shelf", "children": [
         {"id": "item", "name": "Item", "components": [{"type": "CollectibleBehavior"}, {"type": "SpriteRenderer", "sprite": "star"}]},
         {"id": "inner", "template": "bonus"}]})");
+    // A template placing the shelf twice, overriding one copy's item; the scene overrides a copy.
+    project.WriteTemplate("rack", R"({"id": "rack", "children": [
+        {"id": "low", "template": "shelf", "overrides": {"item": {"name": "Kept", "SpriteRenderer": {"enabled": false}}}},
+        {"id": "high", "template": "shelf", "position": [0, 2]}]})");
     project.Write("scenes/nesting.json", R"({"objects": [
         {"id": "a", "template": "shelf", "overrides": {"item": {"name": "Renamed", "active": false, "SpriteRenderer": {"enabled": false}}}},
         {"id": "b", "template": "shelf", "name": "B", "position": [1, 1], "active": false},
+        {"id": "c", "template": "rack", "overrides": {"high": {"name": "High", "active": false}}},
         {"id": "plain", "children": [{"id": "deep", "components": [{"type": "CollectibleBehavior"}]}]}]})");
 }
 
@@ -353,6 +360,49 @@ TEST_F(EditorFixture, EverySettingKindEditsTheLiveComponent) {
     EXPECT_EQ(On<TranslateTrackSetup>(again, Node("track"))->target.get(), On<TranslateBackAndForth>(again, Node("other_mover")));
 }
 
+// The inspector picks each setting's widget by the kind its codec declares, and lists an
+// enumeration's names as the codec reads them: every registered setting, checked against the codec.
+TEST_F(EditorFixture, EverySettingCarriesItsCodecsKindAndEnumerationNames) {
+    Open("scenes/001.json");  // the whole game registered
+    const std::map<std::string, SettingKind> byName = {
+        {"bool", SettingKind::Bool}, {"int", SettingKind::Int}, {"float", SettingKind::Float}, {"string", SettingKind::String},
+        {"vector2", SettingKind::Vector2}, {"vector3", SettingKind::Vector3}, {"colour", SettingKind::Colour},
+        {"layer mask", SettingKind::LayerMask}, {"enumeration", SettingKind::Enumeration},
+        {"object reference", SettingKind::ObjectReference}, {"transform reference", SettingKind::TransformReference},
+        {"component reference", SettingKind::ComponentReference}, {"asset name", SettingKind::AssetName}};
+    size_t enums = 0;
+    for (const ComponentType* type : ComponentRegistry::Global().All())
+        for (const SettingInfo& s : type->settings()) {
+            auto it = byName.find(s.typeName);
+            EXPECT_EQ(s.kind, it == byName.end() ? SettingKind::Json : it->second) << type->name() << "." << s.name;
+            if (s.kind != SettingKind::Enumeration) {
+                EXPECT_TRUE(s.valueNames.empty()) << type->name() << "." << s.name;
+                continue;
+            }
+            ++enums;
+            // Each name reads back as its own value.
+            auto c = type->Create();
+            for (size_t i = 0; i < s.valueNames.size(); ++i) {
+                std::string error;
+                struct NoRefs : SettingReader {
+                    GameObject* ResolveObject(const nlohmann::json&, std::string& e) override { return e = "none", nullptr; }
+                    std::shared_ptr<void> ResolveAsset(std::type_index, const std::string&, std::string& e) override {
+                        return e = "none", nullptr;
+                    }
+                    int LayerIndex(const std::string&) const override { return -1; }
+                } reader;
+                ASSERT_TRUE(s.read(*c, nlohmann::json(s.valueNames[i]), reader, error)) << s.valueNames[i] << ": " << error;
+                nlohmann::json back;
+                s.write(*c, back);
+                EXPECT_EQ(back, static_cast<int>(i)) << type->name() << "." << s.name;
+            }
+        }
+    EXPECT_GT(enums, 0u);
+    const SettingInfo* flags = ComponentRegistry::Global().Find("Camera")->FindSetting("clearFlags");
+    ASSERT_NE(flags, nullptr);
+    EXPECT_EQ(flags->valueNames, (std::vector<std::string>{"SolidColor", "Nothing"}));
+}
+
 TEST_F(EditorFixture, AnEditInsideAnInstanceIsWrittenAsAnOverride) {
     auto& s = Open("scenes/001.json");
     std::string error;
@@ -376,6 +426,49 @@ TEST_F(EditorFixture, AnEditInsideAnInstanceIsWrittenAsAnOverride) {
     auto& again = Open("scenes/001.json");
     EXPECT_EQ(On<Light2D>(again, Node("light_top"))->Intensity, 0.5f);
     EXPECT_FALSE(again.object(Node("pillar_left/edge"))->activeSelf());
+}
+
+TEST_F(EditorFixture, AnOverriddenValueIsMarkedAndRevertsToTheTemplates) {
+    auto& s = Open("scenes/001.json");
+    std::string error;
+    const int low = Node("light_low"), bulb = Node("light_low/bulb"), wall = Node("pillar_left");
+    // Level 1 overrides the lower light's range and colour, and switches its bulb off.
+    struct Case {
+        int node;
+        const char* type;  // "" for a placement key
+        const char* key;
+        bool overridden;
+    } cases[] = {
+        {low, "Light2D", "Range", true},   {low, "Light2D", "LightColor", true}, {low, "Light2D", "Angle", false},
+        {bulb, "", "active", true},        {bulb, "", "position", false},        {wall, "BoxCollider2D", "size", true},
+        {wall, "BoxCollider2D", "material", false}, {Node("rig"), "", "position", false},  // an instance's own place is no override
+    };
+    for (const Case& c : cases) EXPECT_EQ(s.Overridden(c.node, c.type, c.key), c.overridden) << c.key;
+
+    ASSERT_TRUE(s.RevertOverride(low, "Light2D", "Range", error)) << error;
+    EXPECT_EQ(On<Light2D>(s, Node("light_low"))->Range, 9.0f) << "the template's range, live";
+    EXPECT_FALSE(s.Overridden(Node("light_low"), "Light2D", "Range"));
+    EXPECT_TRUE(s.Overridden(Node("light_low"), "Light2D", "LightColor")) << "the other overrides stay";
+    ASSERT_TRUE(s.RevertOverride(Node("light_low/bulb"), "", "active", error)) << error;
+    EXPECT_TRUE(s.object(Node("light_low/bulb"))->activeSelf());
+    EXPECT_FALSE(s.RevertOverride(Node("light_low/bulb"), "", "active", error)) << "nothing left to revert";
+    const Doc& entry = ById(s.model().doc(), "light_low");
+    EXPECT_FALSE(entry["overrides"].contains("bulb")) << "an emptied override goes";
+    EXPECT_FALSE(entry["overrides"]["light"]["Light2D"].contains("Range"));
+
+    // Every override of an instance reverted: no "overrides" key is left.
+    for (const char* key : {"size"}) ASSERT_TRUE(s.RevertOverride(Node("pillar_left"), "BoxCollider2D", key, error)) << error;
+    ASSERT_TRUE(s.RevertOverride(Node("pillar_left"), "SpriteRenderer", "size", error)) << error;
+    ASSERT_TRUE(s.RevertOverride(Node("pillar_left/edge"), "SpriteRenderer", "size", error)) << error;
+    EXPECT_FALSE(ById(s.model().doc(), "pillar_left").contains("overrides"));
+    ASSERT_TRUE(s.Save(error)) << error;
+    auto& again = Open("scenes/001.json");
+    EXPECT_EQ(On<Light2D>(again, Node("light_low"))->Range, 9.0f);
+    EXPECT_TRUE(again.Undo() == false);
+    // A revert is one undo step.
+    ASSERT_TRUE(again.RevertOverride(Node("light_low"), "Light2D", "LightColor", error)) << error;
+    ASSERT_TRUE(again.Undo());
+    EXPECT_TRUE(again.Overridden(Node("light_low"), "Light2D", "LightColor"));
 }
 
 TEST_F(EditorFixture, AddDuplicateDeleteReparentAndUndoRedo) {

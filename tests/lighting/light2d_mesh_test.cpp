@@ -1,4 +1,5 @@
 // The light's fan mesh, its sibling components and sorting values.
+#include <cstring>
 #include <memory>
 
 #include "light_fixture.h"
@@ -105,7 +106,9 @@ TEST_F(MeshTest, ZeroAngleGivesAnEmptyMeshWithoutWarning) {
     EXPECT_EQ(log.Count(LogLevel::Warning), 0);
 }
 
-TEST_F(MeshTest, TooManyEntriesForTheBuffersWarnEveryFrameAndDrawNothing) {
+// The warning comes once a frame however often the mesh is drawn in it (a verified frame draws
+// twice); every frame it overflows is covered below.
+TEST_F(MeshTest, TooManyEntriesForTheBuffersWarnOnceAFrameAndDrawNothing) {
     Light2D* light = MakeLight({0, 0}, 360, 5, "Lamp \"A\"");
     const std::string warning =
         "Light2D \"Lamp \"A\"\" is attempting to create more than 1000 verticies. Either reduce shadow collider "
@@ -121,7 +124,7 @@ TEST_F(MeshTest, TooManyEntriesForTheBuffersWarnEveryFrameAndDrawNothing) {
     light->DrawMesh();
     EXPECT_EQ(MeshOf(light).vertexCount(), 0);
     EXPECT_EQ(MeshOf(light).triangles().size(), 0u);
-    EXPECT_EQ(Warnings(warning), 2);
+    EXPECT_EQ(Warnings(warning), 1);
 }
 
 // A light that stands still keeps its outline from frame to frame; the warning still comes on
@@ -213,6 +216,42 @@ TEST_F(MeshTest, LightsRunInEditMode) {
     rt.Frame(1 / 60.f);
     ASSERT_NE(light->meshFilter()->mesh, nullptr);
     EXPECT_EQ(light->raycastHits().size(), 12u);
+}
+
+}  // namespace
+
+namespace {
+
+// The buffers are zeroed only where the last mesh wrote; after any run of long, short, spot and
+// overflowing outlines the mesh is the one a fresh light draws from the same outline.
+TEST_F(MeshTest, AMeshAfterLongerOnesIsTheOneAFreshLightDraws) {
+    auto same = [](const Mesh& a, const Mesh& b) {
+        return a.vertices().size() == b.vertices().size() &&
+               std::memcmp(a.vertices().data(), b.vertices().data(), a.vertices().size() * sizeof(Vec3)) == 0 &&
+               a.triangles() == b.triangles() && std::memcmp(&a.bounds().min, &b.bounds().min, sizeof(Vec2)) == 0 &&
+               std::memcmp(&a.bounds().max, &b.bounds().max, sizeof(Vec2)) == 0 && a.bounds().empty == b.bounds().empty;
+    };
+    struct Frame {
+        int entries;
+        float angle;
+    };
+    const Frame frames[] = {{200, 360}, {30, 360}, {120, 90}, {400, 360}, {5, 360}, {250, 120}, {1, 360}, {60, 360}};
+    Light2D* light = MakeLight({0, 0});
+    light->MaxVertCount = 300;
+    light->Refresh();
+    for (const Frame& f : frames) {
+        light->Angle = f.angle;
+        FakeOutline(light, f.entries);
+        light->DrawMesh();
+        Light2D* fresh = MakeLight({0, 0});
+        fresh->MaxVertCount = 300;
+        fresh->Angle = f.angle;
+        fresh->Refresh();
+        FakeOutline(fresh, f.entries);
+        fresh->DrawMesh();
+        EXPECT_TRUE(same(MeshOf(light), MeshOf(fresh))) << f.entries << " entries";
+        rt.DestroyImmediate(fresh->gameObject());
+    }
 }
 
 }  // namespace

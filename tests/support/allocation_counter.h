@@ -23,9 +23,14 @@ namespace glint::test {
 
 inline thread_local bool tCountingAllocations = false;
 inline thread_local int64_t tAllocations = 0;
+// Called at each counted allocation when set (a test that writes where they come from); it must
+// not allocate itself.
+inline thread_local void (*tOnCountedAllocation)() = nullptr;
 
 inline void Counted() {
-    if (tCountingAllocations) ++tAllocations;
+    if (!tCountingAllocations) return;
+    ++tAllocations;
+    if (tOnCountedAllocation) tOnCountedAllocation();
 }
 
 // Allocations of this thread between Start and Stop.

@@ -3,6 +3,7 @@
 // scripts/readme-screenshots.sh uses it for the README's phone picture.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
+import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
@@ -12,6 +13,8 @@ const opt = (name, def) => { const i = args.indexOf(name); return i >= 0 ? args[
 const out = path.resolve(args[0] || 'phone.png');
 const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
 const site = path.resolve(opt('--site', path.join(root, 'build-web/site')));
+// The names the page and the game share, as the site carries them.
+const names = createRequire(import.meta.url)(path.join(site, 'glint-names.js'));
 const scene = Number(opt('--scene', '1'));
 const waitMs = Number(opt('--wait-ms', '3000'));
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
@@ -30,7 +33,7 @@ try {
   const page = await browser.newPage();
   await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
   // A returning player: no first-time cards, no home-screen line over the picture.
-  await page.evaluateOnNewDocument(() => { try { localStorage.setItem('glint-home-screen-suggested', '1'); } catch (e) {} });
+  await page.evaluateOnNewDocument((key) => { try { localStorage.setItem(key, '1'); } catch (e) {} }, names.storage.homeScreenSuggested);
   await page.goto(`${url}index.html?trace&scene=${scene}`, { waitUntil: 'load' });
   await page.waitForFunction(() => window.glintFirstFrameAt > 0, { timeout: 30000 });
   await new Promise((r) => setTimeout(r, waitMs));

@@ -68,7 +68,9 @@ async function open(browser, url, viewport = PHONE) {
 const frame = (page) => page.evaluate(() => window.glintFrame);
 async function waitFrames(page, n) {
   const target = (await frame(page)) + n;
-  await page.waitForFunction((t) => window.glintFrame >= t, { timeout: 20000, polling: 'raf' }, target);
+  // A loaded machine draws slowly in software: allow at least a fifth of a second a frame.
+  const timeout = Math.max(20000, n * 200);
+  await page.waitForFunction((t) => window.glintFrame >= t, { timeout, polling: 'raf' }, target);
 }
 async function waitForScene(page, index) {
   await page.waitForFunction((i) => window.glintEvents.some((e) => e.type === 'sceneLoaded' && e.index === i),
@@ -147,8 +149,7 @@ test('the shipped solution, sent as touches, completes level 1', async () => {
   const cdp = await page.createCDPSession();
   await playSolution(page, cdp, loaded);
   await page.waitForFunction(() => window.glintPrefs.LEVEL_001_COMPLETE === 1, { timeout: 30000 });
-  // Give the write-through a moment to reach IndexedDB.
-  await new Promise((r) => setTimeout(r, 500));
+  await page.evaluate(() => window.Module.glintSaved());  // the win is in IndexedDB
   if (problems.length) throw new Error(problems.join('\n'));
   await page.close();
 });
@@ -158,6 +159,48 @@ test('progress is there after a reload', async () => {
   await waitFrames(page, 2);
   const prefs = await page.evaluate(() => window.glintPrefs);
   if (prefs.LEVEL_001_COMPLETE !== 1) throw new Error('level 1 is not complete after the reload: ' + JSON.stringify(prefs));
+  await page.close();
+});
+
+// The screen's mean brightness, 0..1, of a PNG.
+function brightness(png) {
+  return Number(execFileSync('convert', ['png:-', '-colorspace', 'gray', '-format', '%[fx:mean]', 'info:'], { input: png }).toString());
+}
+
+test('a change of level fades the level out to the field, then the next one in', async () => {
+  const { page, problems } = await open(browserA, url);
+  const first = await waitForScene(page, 1);
+  await page.waitForFunction((t) => window.glintFrame >= t, { timeout: 20000 }, first + 40);
+  // Every frame the page shows, as the browser composites it.
+  const cdp = await page.createCDPSession();
+  const shots = [];
+  cdp.on('Page.screencastFrame', (f) => {
+    shots.push(Buffer.from(f.data, 'base64'));
+    cdp.send('Page.screencastFrameAck', { sessionId: f.sessionId }).catch(() => {});
+  });
+  await cdp.send('Page.startScreencast', { format: 'png', maxWidth: 195, maxHeight: 422, everyNthFrame: 1 });
+  await new Promise((r) => setTimeout(r, 300));
+  // The HUD's reload button: 140 pixels in from the right edge of the game's 720, 60 down.
+  const reload = await page.evaluate(() => {
+    const r = window.Module.canvas.getBoundingClientRect(), k = Math.min(r.width / 9, r.height / 16);
+    return { x: r.left + (r.width - 9 * k) / 2 + (536 / 720) * 9 * k, y: r.top + (r.height - 16 * k) / 2 + (60 / 1280) * 16 * k };
+  });
+  const before = shots.length;
+  await touch(cdp, 'touchStart', reload);
+  await touch(cdp, 'touchEnd', null);
+  await page.waitForFunction(() => window.glintEvents.filter((e) => e.type === 'sceneLoaded' && e.index === 1).length >= 2, { timeout: 20000 });
+  await new Promise((r) => setTimeout(r, 1200));
+  await cdp.send('Page.stopScreencast');
+  const seen = shots.map(brightness);
+  const level = seen.slice(0, before), after = seen.slice(before);
+  const lit = level[level.length - 1], low = Math.min(...after), lowAt = after.indexOf(low);
+  const mid = (v) => v > low + 0.25 * (lit - low) && v < lit - 0.25 * (lit - low);
+  console.log(`    brightness: level ${lit.toFixed(3)}, then ${after.map((v) => v.toFixed(3)).join(' ')}`);
+  if (!(lit - low > 0.02)) throw new Error('the screen never went to the field colour');
+  if (!after.slice(0, lowAt).some(mid)) throw new Error('a cut, not a fade, out of the level');
+  if (!after.slice(lowAt).some(mid)) throw new Error('a cut, not a fade, into the next level');
+  if (!(after[after.length - 1] > lit - 0.25 * (lit - low))) throw new Error('the next level did not come back up');
+  if (problems.length) throw new Error(problems.join('\n'));
   await page.close();
 });
 
@@ -264,7 +307,7 @@ test('Escape opens the menu and goes back one page each time, down to play', asy
   const { page } = await open(browserA, url);
   await waitForScene(page, 1);
   await waitFrames(page, 10);
-  const shown = () => page.evaluate(() => window.Module._glint_menu_page());
+  const shown = () => page.evaluate(() => window.Module['_' + window.GlintNames.exports.menuPage]());
   const seen = [await shown()];
   for (let i = 0; i < 3; i++) {
     await page.keyboard.press('Escape');
@@ -308,13 +351,14 @@ test('wrong-shaped stored entries are set aside, the player is told and saving r
     const first = { page: await b.newPage() };
     await first.page.goto(url + 'index.html?nostorage&nosw', { waitUntil: 'load' });
     await first.page.evaluate(() => new Promise((resolve, reject) => {
-      const req = indexedDB.open('/glint');
+      const folder = window.GlintNames.storage.folder;
+      const req = indexedDB.open(folder);
       req.onerror = () => reject(new Error('cannot open the store'));
       req.onsuccess = () => {
         const db = req.result;
         const tx = db.transaction(['FILE_DATA'], 'readwrite');
-        tx.objectStore('FILE_DATA').put({ timestamp: new Date(), mode: 'not a mode' }, '/glint/odd');
-        tx.objectStore('FILE_DATA').put({ timestamp: new Date(), mode: 33188, contents: 42 }, '/glint/prefs.sqlite-odd');
+        tx.objectStore('FILE_DATA').put({ timestamp: new Date(), mode: 'not a mode' }, folder + '/odd');
+        tx.objectStore('FILE_DATA').put({ timestamp: new Date(), mode: 33188, contents: 42 }, folder + '/prefs.sqlite-odd');
         tx.oncomplete = () => { db.close(); resolve(); };
         tx.onerror = () => reject(new Error('cannot write the store'));
       };
@@ -324,7 +368,7 @@ test('wrong-shaped stored entries are set aside, the player is told and saving r
     const notice = await page.evaluate(() => document.getElementById('notice').textContent);
     if (!/set aside \(2 entries\) and saving goes on/.test(notice)) throw new Error('no notice of the damaged entries: "' + notice + '"');
     const kept = await page.evaluate(() => new Promise((resolve) => {
-      const req = indexedDB.open('glint-damaged');
+      const req = indexedDB.open(window.GlintNames.storage.damaged);
       req.onsuccess = () => {
         const db = req.result;
         const all = db.transaction(['entries']).objectStore('entries').getAllKeys();
@@ -337,7 +381,7 @@ test('wrong-shaped stored entries are set aside, the player is told and saving r
     const cdp = await page.createCDPSession();
     await playSolution(page, cdp, loaded);
     await page.waitForFunction(() => window.glintPrefs.LEVEL_001_COMPLETE === 1, { timeout: 30000 });
-    await new Promise((r) => setTimeout(r, 500));
+    await page.evaluate(() => window.Module.glintSaved());
     await page.close();
     const again = await open(b, url);
     await waitFrames(again.page, 2);

@@ -4,7 +4,7 @@
 
 namespace glint::data {
 
-inline std::string Pointer(const std::string& base, const std::string& key) { return base + "/" + key; }
-inline std::string Pointer(const std::string& base, size_t index) { return base + "/" + std::to_string(index); }
+inline std::string Pointer(const std::string& base, const std::string& key) { return base + "/" + key; }  // base + "/key" (the key written as it is)
+inline std::string Pointer(const std::string& base, size_t index) { return base + "/" + std::to_string(index); }  // base + "/index"
 
 }  // namespace glint::data

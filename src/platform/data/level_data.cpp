@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "platform/data/json_path.h"
+#include "platform/data/object_walk.h"
 #include "platform/data/template_form.h"
 #include "platform/scene/limits.h"
 #include "platform/scene/assets.h"
@@ -96,8 +97,12 @@ public:
             go = BuildInstance(entry, file, path, scope, parent, localId, depth);
             if (!go) return nullptr;
             if (auto it = entry.find("name"); it != entry.end() && it->is_string()) go->setName(it->get<std::string>());
-            // The instance's own placement and activity win over the template's.
+            // The instance's own placement and activity win over the template's, and an override
+            // the enclosing instance writes for it wins over both.
             ReadPlacement(go, Placement::Of(entry), file, path);
+            if (overrides && !localId.empty())
+                if (auto it = overrides->map->find(localId); it != overrides->map->end() && it->is_object())
+                    OverrideInstance(go, *it, *overrides, localId);
         } else {
             // Only an object the overrides name is copied (without its children) to apply them.
             const json* mine = nullptr;
@@ -589,6 +594,23 @@ private:
         return false;
     }
 
+    // An override of a template placed inside the template: its placement keys, as the
+    // instance's own; its components are that template's, overridden where it is placed.
+    void OverrideInstance(GameObject* go, const json& ov, const Overrides& overrides, const std::string& localId) {
+        const std::string path = Pointer(overrides.path, localId);
+        for (auto& [key, value] : ov.items()) {
+            if (key == "name") {
+                if (!value.is_string()) Error(overrides.file, Pointer(path, key), "expected a string");
+                else go->setName(value.get<std::string>());
+            } else if (!data::IsPlacementKey(key)) {
+                Error(overrides.file, Pointer(path, key),
+                      "'" + localId + "' places a template: override component '" + key +
+                          "' where that template's instance is written, in its own overrides");
+            }
+        }
+        ReadPlacement(go, Placement::Of(ov), overrides.file, path);
+    }
+
     // Overrides: {"active": false, "name": "...", "<ComponentType>": {setting: value}}
     void ApplyOverrides(json& obj, const json& ov, const std::string& file, const std::string& path) {
         std::vector<data::OverrideProblem> problems;
@@ -717,26 +739,11 @@ const json* LevelData::TemplateJson(const std::string& name, std::vector<LoadErr
 
 size_t LevelData::ExpandedObjectCount(const std::string& name) {
     if (auto it = expandedCounts_.find(name); it != expandedCounts_.end()) return it->second;
-    expandedCounts_[name] = 0;  // in progress: a cycle is reported when it is built
     std::vector<LoadError> ignored;  // reported when the template is built
-    const json* tpl = TemplateJson(name, ignored);
     size_t n = 0;
-    if (tpl) {
-        std::vector<const json*> todo{tpl};
-        while (!todo.empty() && n <= limits::kMaxObjects) {
-            const json* o = todo.back();
-            todo.pop_back();
-            if (!o->is_object()) continue;
-            if (auto t = o->find("template"); t != o->end()) {
-                if (t->is_string()) n += ExpandedObjectCount(t->get<std::string>());
-                continue;
-            }
-            ++n;
-            if (auto c = o->find("children"); c != o->end() && c->is_array())
-                for (auto& child : *c) todo.push_back(&child);
-        }
-    }
-    n = std::min(n, limits::kMaxObjects + 1);
+    data::WalkTemplate(
+        name, [&](const std::string& t) { return TemplateJson(t, ignored); },
+        [&](const data::WalkedObject&) { return ++n <= limits::kMaxObjects; });
     expandedCounts_[name] = n;
     return n;
 }

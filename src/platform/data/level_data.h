@@ -19,11 +19,12 @@ namespace data {
 struct TemplateForm;
 }
 
+// One problem of level data, where it is.
 struct LoadError {
-    std::string file;
+    std::string file;  // the file as the loader opened it
     std::string path;  // JSON pointer inside the file ("" for the whole file)
     std::string message;
-    std::string ToString() const;
+    std::string ToString() const;  // "file: path: message" (the path left out when empty)
 };
 
 // Reads a project file into `out`; false (with errors) when anything is wrong.
@@ -32,14 +33,14 @@ bool LoadProjectFile(const std::string& file, ProjectSettings& out, std::vector<
 // Per-runtime level data: the project folder, parsed template files and template originals.
 class LevelData : public RuntimeSystem {
 public:
-    explicit LevelData(Runtime& rt, std::string projectRoot);
+    explicit LevelData(Runtime& rt, std::string projectRoot);  // reads nothing yet: files are read on first use
 
-    const std::string& root() const { return root_; }
-    Runtime& runtime() { return rt_; }
+    const std::string& root() const { return root_; }  // the project folder
+    Runtime& runtime() { return rt_; }  // the runtime it builds into
 
     // Builds the objects of a scene file (inside the runtime's open batch, or its own).
     bool BuildSceneFile(const std::string& relativePath, std::vector<LoadError>& errors);
-    bool BuildSceneJson(const nlohmann::json& scene, const std::string& fileLabel, std::vector<LoadError>& errors);
+    bool BuildSceneJson(const nlohmann::json& scene, const std::string& fileLabel, std::vector<LoadError>& errors);  // the same from parsed JSON; `fileLabel` names it in errors
     // The original of a template, built once and kept out of the scene; nullptr on error.
     GameObject* TemplateOriginal(const std::string& name, std::vector<LoadError>& errors);
     // A live copy of a template at a placement; nullptr (and the errors logged) on failure.
@@ -57,7 +58,7 @@ public:
     // Instances are built from compact forms (the default) or, off, by reading each template's
     // JSON for every instance: the reference the tests compare the forms with.
     void SetTemplateForms(bool on) { templateForms_ = on; }
-    bool templateForms() const { return templateForms_; }
+    bool templateForms() const { return templateForms_; }  // whether instances are built from compact forms
     // CheckRelativePath for asset names, remembering the names that passed.
     bool CheckAssetName(const std::string& name, std::string& error);
 

@@ -21,8 +21,8 @@ inline constexpr std::array<std::string_view, 13> kObjectKeys = {
 inline constexpr std::array<std::string_view, 7> kPlacementKeys = {"name", "position", "rotation", "scale",
                                                                    "tag",  "layer",    "active"};
 
-bool IsObjectKey(std::string_view key);
-bool IsPlacementKey(std::string_view key);
+bool IsObjectKey(std::string_view key);  // one of kObjectKeys
+bool IsPlacementKey(std::string_view key);  // one of kPlacementKeys
 // Where `key` stands in kObjectKeys; kObjectKeys.size() for a key that is not an object key.
 size_t ObjectKeyRank(std::string_view key);
 
@@ -34,7 +34,7 @@ struct Placement {
     const nlohmann::json* tag = nullptr;
     const nlohmann::json* layer = nullptr;
     const nlohmann::json* active = nullptr;
-    static Placement Of(const nlohmann::json& entry);
+    static Placement Of(const nlohmann::json& entry);  // pointers into `entry`, which must outlive the result
     // The slot of a placement key other than "name".
     const nlohmann::json*& Slot(std::string_view key);
 };

@@ -29,25 +29,28 @@ struct FormEntry {                    // one key of a component other than "type
     std::string path;
 };
 
+// One component of a form object: its registered type and its entries in key order.
 struct FormComponent {
     const ComponentType* type;
     std::string path;  // "/.../components/N"
     std::vector<FormEntry> entries;
 };
 
+// One object of the template, plain or a template placed inside.
 struct FormObject {
     const nlohmann::json* entry;  // the object's JSON
     std::string path;
     bool instance = false;        // a template placed inside: built from its entry
     std::string id;               // "" for none
     const nlohmann::json* name = nullptr;
-    Placement place;
-    std::vector<FormComponent> components;
-    std::vector<uint32_t> children;
+    Placement place;  // its placement keys, pointing into `entry`
+    std::vector<FormComponent> components;  // in the entry's order
+    std::vector<uint32_t> children;  // indices into TemplateForm::objects
 };
 
+// A whole template, made by CompileTemplate.
 struct TemplateForm {
-    std::string file;
+    std::string file;  // the template file, for errors
     bool compact = false;        // false: instances are built from the JSON
     std::vector<FormObject> objects;  // [0] is the root
     // The ids an override may name: every object's, not those inside nested instances.

@@ -9,10 +9,12 @@
 
 namespace glint {
 
+// Where a finger is in its life this frame; Ended and Canceled are its last frame.
 enum class TouchPhase : uint8_t { Began, Moved, Stationary, Ended, Canceled };
 
+// One finger this frame.
 struct Touch {
-    int fingerId = 0;
+    int fingerId = 0;  // stable for the finger's whole press
     Vec2 position;       // screen pixels, origin bottom-left
     Vec2 deltaPosition;  // since the previous frame; zero in the frame the touch began
     TouchPhase phase = TouchPhase::Began;
@@ -25,11 +27,12 @@ enum class Key : uint8_t {
     Back,  // a phone's back button
     Count
 };
-const char* KeyName(Key k);
+const char* KeyName(Key k);  // the name level data and scripts use ("Escape", "A", "Num1"); a static string
 Key KeyFromName(std::string_view name);  // Key::Unknown if none; "Return" is Enter
 
-enum MouseButton : int { kMouseLeft = 0, kMouseRight = 1, kMouseMiddle = 2 };
+enum MouseButton : int { kMouseLeft = 0, kMouseRight = 1, kMouseMiddle = 2 };  // the button numbers the queries take
 
+// Static reads of the current runtime's snapshot; never fail (false or zero outside one).
 class Input {
 public:
     // Touches present this frame in the order their fingers went down.
@@ -42,14 +45,14 @@ public:
     static bool GetMouseButtonUp(int button);    // released this frame
     static Vec2 mousePosition();                 // screen pixels, origin bottom-left
 
-    static bool GetKeyDown(Key k);
-    static bool GetKey(Key k);
-    static bool GetKeyUp(Key k);
+    static bool GetKeyDown(Key k);  // went down this frame
+    static bool GetKey(Key k);  // held
+    static bool GetKeyUp(Key k);  // went up this frame
 };
 
 // The system pointer. The input system applies the flag to the window at the end of each frame.
 struct Cursor {
-    static bool visible;
+    static bool visible;  // true unless a component hides it
 };
 
 }  // namespace glint

@@ -7,12 +7,14 @@
 
 namespace glint {
 
+// A raw change reported by a source.
 enum class InputEventType : uint8_t {
     FingerDown, FingerMove, FingerUp, FingerCancel,
     MouseDown, MouseMove, MouseUp,
     KeyDown, KeyUp,
 };
 
+// One raw event; the fields the type does not use are ignored.
 struct InputEvent {
     InputEventType type = InputEventType::FingerDown;
     int id = 0;  // finger id, or mouse button
@@ -21,6 +23,7 @@ struct InputEvent {
     bool hasPosition = true;   // an up without a position keeps the last one
 };
 
+// Polled by the input system on the game's thread at the start of each frame.
 class InputSource {
 public:
     virtual ~InputSource() = default;

@@ -19,21 +19,22 @@
 
 namespace glint {
 
+// One per runtime (InstallInput); shares ownership of its source. Without a source every frame is empty.
 class InputSystem : public RuntimeSystem {
 public:
-    bool touchEmulation = true;
+    bool touchEmulation = true;  // the left mouse button drives touch kMouseFinger
 
-    void SetSource(std::shared_ptr<InputSource> source) { source_ = std::move(source); }
-    InputSource* source() const { return source_.get(); }
+    void SetSource(std::shared_ptr<InputSource> source) { source_ = std::move(source); }  // from the next frame on; null: no input
+    InputSource* source() const { return source_.get(); }  // not owned by the caller; null when none
 
-    void BeginFrame() override;
+    void BeginFrame() override;  // polls the source and builds this frame's snapshot
     void EndFrame() override;  // applies Cursor::visible to the window
 
-    const std::vector<Touch>& touches() const { return touches_; }
-    bool mouseDown(int b) const { return b >= 0 && b < 3 && mouseDown_[b]; }
+    const std::vector<Touch>& touches() const { return touches_; }  // this frame's, in the order fingers went down
+    bool mouseDown(int b) const { return b >= 0 && b < 3 && mouseDown_[b]; }  // this frame's mouse and key reads, as Input's (false outside 0..2)
     bool mouseHeld(int b) const { return b >= 0 && b < 3 && mouseHeld_[b]; }
     bool mouseUp(int b) const { return b >= 0 && b < 3 && mouseUp_[b]; }
-    Vec2 mousePosition() const { return mousePosition_; }
+    Vec2 mousePosition() const { return mousePosition_; }  // screen pixels, origin bottom-left
     bool keyDown(Key k) const { return keyDown_[static_cast<int>(k)]; }
     bool keyHeld(Key k) const { return keyHeld_[static_cast<int>(k)]; }
     bool keyUp(Key k) const { return keyUp_[static_cast<int>(k)]; }
@@ -59,6 +60,6 @@ private:
     int appliedCursor_ = -1;  // last visibility given to SDL (-1: never)
 };
 
-InputSystem* InstallInput(Runtime& rt);
+InputSystem* InstallInput(Runtime& rt);  // adds the system to the runtime once (no source yet) and returns it
 
 }  // namespace glint

@@ -127,15 +127,16 @@ ScriptedInput& ScriptedInput::MouseMove(int frame, Vec2 p) { return Add(At(Make(
 ScriptedInput& ScriptedInput::MouseUp(int frame, int button) { return Add(Make(frame, Kind::MouseUp, 0, button)); }
 
 bool ScriptedInput::Resolve(const ScriptedEvent& e, Vec2& out) {
-    std::string where = "scripted input, frame " + std::to_string(e.frame);
+    // Made only for an error: resolving runs at every scripted touch.
+    auto where = [&e] { return "scripted input, frame " + std::to_string(e.frame); };
     if (!e.path.empty()) {
         std::string error;
         if (!Resolver()) {
-            Log::Error("cannot tap '" + e.path + "': no UI module to find it", where);
+            Log::Error("cannot tap '" + e.path + "': no UI module to find it", where());
             return false;
         }
         if (!Resolver()(e.path, out, error)) {
-            Log::Error("cannot tap '" + e.path + "': " + error, where);
+            Log::Error("cannot tap '" + e.path + "': " + error, where());
             return false;
         }
         return true;
@@ -150,7 +151,7 @@ bool ScriptedInput::Resolve(const ScriptedEvent& e, Vec2& out) {
         case PointSpace::World: {
             Camera* cam = Camera::main();
             if (!cam) {
-                Log::Error("a world point needs a main camera and there is none", where);
+                Log::Error("a world point needs a main camera and there is none", where());
                 return false;
             }
             out = cam->WorldToScreenPoint(Vec3{e.point.x, e.point.y, 0}).xy();

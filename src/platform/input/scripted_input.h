@@ -34,21 +34,23 @@
 
 namespace glint {
 
-enum class PointSpace : uint8_t { Screen, Viewport, World };
+enum class PointSpace : uint8_t { Screen, Viewport, World };  // how a point is read (see "space" above)
 
+// One event of the timeline, as the JSON above writes it.
 struct ScriptedEvent {
     enum class Kind : uint8_t { Down, Move, Up, Cancel, Tap, KeyPress, MouseDown, MouseMove, MouseUp };
-    int frame = 1;
+    int frame = 1;  // the poll it fires in, from 1
     Kind kind = Kind::Down;
-    int finger = 0;
-    int button = 0;
-    Vec2 point;
+    int finger = 0;  // finger id (finger events)
+    int button = 0;  // mouse button (mouse events)
+    Vec2 point;  // in `space`
     PointSpace space = PointSpace::Screen;
-    bool hasPoint = true;
-    Key key = Key::Unknown;
+    bool hasPoint = true;  // false: an up lifted where the finger is
+    Key key = Key::Unknown;  // KeyPress only
     std::string path;  // tap on a UI object by its path of names
 };
 
+// Builders below return the timeline, for chaining; each adds one event (Add's rule).
 class ScriptedInput : public InputSource {
 public:
     ScriptedInput& Add(ScriptedEvent e);  // kept in frame order; same-frame events in call order
@@ -67,20 +69,20 @@ public:
     // Replaces the timeline with the one in `text`. On any error nothing changes; each error is
     // logged with `origin` and its JSON path, and false is returned.
     bool LoadJson(std::string_view text, std::string_view origin = "input timeline");
-    bool LoadFile(const std::string& path);
+    bool LoadFile(const std::string& path);  // LoadJson of a regular file within limits.h's size; false (logged) otherwise
     // Reads a parsed timeline; errors read "/events/3/frame: expected an integer >= 1".
     static bool Read(const nlohmann::json& j, std::vector<ScriptedEvent>& out, std::vector<std::string>& errors);
 
     int frame() const { return frame_; }  // the last frame polled
     bool finished() const { return next_ >= events_.size() && followUps_.empty(); }
-    const std::vector<ScriptedEvent>& events() const { return events_; }
+    const std::vector<ScriptedEvent>& events() const { return events_; }  // the timeline in firing order
 
-    void Poll(std::vector<InputEvent>& out) override;
+    void Poll(std::vector<InputEvent>& out) override;  // the events of the next frame, their points resolved now
 
     // Finds the screen point of a UI object by path ("Canvas/Menu/Play"); set by the UI module
     // so this module does not depend on it.
     using PathResolver = std::function<bool(const std::string& path, Vec2& screenPoint, std::string& error)>;
-    static void SetPathResolver(PathResolver resolver);
+    static void SetPathResolver(PathResolver resolver);  // process-wide; without one a path tap is an error logged when it fires
 
 private:
     bool Resolve(const ScriptedEvent& e, Vec2& out);

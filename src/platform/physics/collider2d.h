@@ -20,27 +20,30 @@ namespace glint {
 class PhysicsWorld;
 class Rigidbody2D;
 
+// An axis-aligned box in world units; min <= max on each axis.
 struct Aabb2D {
     Vec2 min, max;
     Vec2 center() const { return (min + max) * 0.5f; }
-    Vec2 size() const { return max - min; }
+    Vec2 size() const { return max - min; }  // width and height
 };
 
 // Receives the shapes of a collider in world space while its fixtures are built.
 class ShapeSink {
 public:
     virtual ~ShapeSink() = default;
-    virtual void Circle(Vec2 center, float radius) = 0;
-    virtual void Polygon(const Vec2* points, int count, float radius) = 0;  // convex or not
-    virtual void Edge(Vec2 a, Vec2 b, float radius) = 0;
+    virtual void Circle(Vec2 center, float radius) = 0;  // metres
+    // `count` points (not kept past the call) in order, convex or not; `radius` rounds its corners.
+    virtual void Polygon(const Vec2* points, int count, float radius) = 0;
+    virtual void Edge(Vec2 a, Vec2 b, float radius) = 0;  // one segment of a chain
 };
 
+// What every collider shares; the shape is the subclass's (box, circle, polygon, edge).
 class Collider2D : public Component {
 public:
     // --- settings ---
-    Vec2 offset;
-    bool isTrigger = false;
-    float density = 1.0f;
+    Vec2 offset;             // the shape's centre in the object's local frame, before its scale
+    bool isTrigger = false;  // reports overlaps, never pushes
+    float density = 1.0f;    // kg/m^2; spreads its body's mass over its shapes
     std::shared_ptr<PhysicsMaterial2D> material;  // none: friction 0.4, bounciness 0
 
     ~Collider2D() override;
@@ -50,6 +53,7 @@ public:
     Aabb2D bounds();                        // world box of the fixtures; a point at the object if none
     bool hasFixtures() const { return !fixtures_.empty(); }
 
+    // Set and refresh the fixtures at once.
     void setOffset(Vec2 o) { offset = o; Refresh(); }
     void setIsTrigger(bool t) { isTrigger = t; Refresh(); }
     // Rebuilds the fixtures from the current settings (after writing them directly).
@@ -65,8 +69,9 @@ public:
     // The object's transform applied to a local outline point.
     Vec2 OutlineToWorld(Vec2 localPoint) const;
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnEnable() override;   // joins the world (fixtures at the next step or query)
+    void OnDisable() override;  // its fixtures leave the world
+    // Offset within limits.h's coordinates, density within its range.
     void CheckLoadedValues(std::vector<std::pair<std::string, std::string>>& problems) const override;
 
 protected:
@@ -74,7 +79,7 @@ protected:
     virtual bool BuildShapes(ShapeSink& sink) const = 0;
     Vec2 WorldPoint(Vec2 local) const;  // offset + local through the transform
     float WorldRadiusScale() const;     // larger absolute lossy scale of x and y
-    void BumpShapeVersion() { ++shapeVersion_; }
+    void BumpShapeVersion() { ++shapeVersion_; }  // a subclass's shape setting changed
 
 private:
     friend class PhysicsWorld;

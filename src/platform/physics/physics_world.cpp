@@ -344,12 +344,39 @@ void WakeOverlapping(b2World& world, b2Body* body) {
 }
 }  // namespace
 
+namespace {
+// Box2D takes its contacts from blocks of its own, a chunk of the heap at a time, one chunk per
+// block size; a level's objects fill the other sizes while it loads, but the first contact
+// (the shot's first touch) would take the contacts' chunk in play. A fixture's proxy list of
+// the same size makes that chunk in the new world: a chain of as many edges as a contact takes
+// proxies' room, on a disabled body (so nothing enters the broad phase and the world's order of
+// proxies, bodies and contacts stays what it would be), made and destroyed at once.
+void MakeRoomForContacts(b2World& world) {
+    constexpr int kEdges = static_cast<int>((sizeof(b2Contact) + sizeof(b2FixtureProxy) - 1) / sizeof(b2FixtureProxy));
+    static_assert(kEdges >= 3 && kEdges * sizeof(b2FixtureProxy) - sizeof(b2Contact) < 32);
+    b2Vec2 ring[kEdges];
+    for (int i = 0; i < kEdges; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / kEdges;
+        ring[i].Set(std::cos(a), std::sin(a));
+    }
+    b2ChainShape chain;
+    chain.CreateLoop(ring, kEdges);
+    b2BodyDef def;
+    def.enabled = false;
+    b2Body* body = world.CreateBody(&def);
+    body->CreateFixture(&chain, 0.0f);
+    world.DestroyBody(body);
+}
+}  // namespace
+
 PhysicsWorld::PhysicsWorld(Runtime& rt) : rt_(rt) {
     Vec2 g = rt.project().gravity;
     world_ = std::make_unique<b2World>(b2Vec2(g.x, g.y));
+    MakeRoomForContacts(*world_);
     listener_ = std::make_unique<Listener>(*this);
     world_->SetContactListener(listener_.get());
     world_->SetContactFilter(listener_.get());
+    sweepFound_.reserve(64);
     pairs_.reserve(64);
     events_.reserve(64);
     hitScratch_.reserve(64);
@@ -968,10 +995,10 @@ namespace {
 struct SweepCallback : b2QueryCallback {
     LayerMask mask;
     bool triggers = false;
-    std::vector<b2Fixture*> found;
+    std::vector<b2Fixture*>* found;  // the world's list, kept between casts
     bool ReportFixture(b2Fixture* f) override {
         Collider2D* c = ColliderOf(f);
-        if (c && (triggers || !f->IsSensor()) && mask.Contains(c->gameObject()->layer())) found.push_back(f);
+        if (c && (triggers || !f->IsSensor()) && mask.Contains(c->gameObject()->layer())) found->push_back(f);
         return true;
     }
 };
@@ -990,6 +1017,8 @@ RaycastHit2D PhysicsWorld::CircleCast(Vec2 origin, float radius, Vec2 direction,
     SweepCallback q;
     q.mask = mask;
     q.triggers = hitTriggers;
+    sweepFound_.clear();
+    q.found = &sweepFound_;
     world_->QueryAABB(&q, box);
 
     // The touch is found the way the solver finds a moving body's impact (b2TimeOfImpact, with
@@ -1009,7 +1038,7 @@ RaycastHit2D PhysicsWorld::CircleCast(Vec2 origin, float radius, Vec2 direction,
     moving.alpha0 = 0;
     RaycastHit2D best;
     float bestLambda = 2;
-    for (b2Fixture* f : q.found) {
+    for (b2Fixture* f : sweepFound_) {
         const b2Shape* shape = f->GetShape();
         const b2Transform& at = f->GetBody()->GetTransform();
         b2Sweep still;

@@ -15,20 +15,22 @@
 #include "platform/physics/rigidbody2d.h"
 
 class b2World;
+class b2Fixture;
 struct b2Transform;
 
 namespace glint {
 
+// Installed once per runtime (InstallPhysics); owns the Box2D world, never the components.
 class PhysicsWorld : public RuntimeSystem {
 public:
-    explicit PhysicsWorld(Runtime& rt);
+    explicit PhysicsWorld(Runtime& rt);  // gravity from the runtime's project
     ~PhysicsWorld() override;
 
     Runtime& runtime() const { return rt_; }
-    Vec2 gravity() const;
+    Vec2 gravity() const;  // m/s^2
 
-    void FixedStep(float dt) override;
-    void OnLayerChanged(GameObject* go) override;
+    void FixedStep(float dt) override;  // one step of dt seconds; contacts handed out after it
+    void OnLayerChanged(GameObject* go) override;  // its colliders filter by the new layer at once
 
     // Builds the bodies and fixtures waiting since their components were enabled or changed.
     void Flush();
@@ -65,27 +67,29 @@ public:
     void QueryShapes(Aabb2D box, LayerMask mask, Vec2 probe, std::vector<WorldShape>& out);
 
     // Queries (see Physics2D for the rules).
-    RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask);
+    RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask);  // the first hit, or none
     int RaycastAll(Vec2 origin, Vec2 direction, RaycastHit2D* results, int capacity, float distance,
                    LayerMask mask);
     RaycastHit2D CircleCast(Vec2 origin, float radius, Vec2 direction, float distance, LayerMask mask,
                             bool hitTriggers = false, float stepLength = 0, float phase = 0);
-    Collider2D* OverlapPoint(Vec2 point, LayerMask mask);
-    int OverlapPointAll(Vec2 point, Collider2D** results, int capacity, LayerMask mask);
+    Collider2D* OverlapPoint(Vec2 point, LayerMask mask);  // a collider holding the point, or null
+    int OverlapPointAll(Vec2 point, Collider2D** results, int capacity, LayerMask mask);  // at most `capacity` written; returns how many
 
     // --- used by the components ---
+    // Registration while enabled: a body or collider is built at the next Flush; removing one
+    // destroys its fixtures at once (the colliders a body carried are rebuilt on the next body up).
     void AddBody(Rigidbody2D* rb);
     void RemoveBody(Rigidbody2D* rb);
     void AddCollider(Collider2D* c);
     void RemoveCollider(Collider2D* c);
-    void MarkDirty(Collider2D* c);
-    void BuildBody(Rigidbody2D* rb);
-    void ApplyBodySettings(Rigidbody2D* rb);
-    void ApplyMass(Rigidbody2D* rb);
+    void MarkDirty(Collider2D* c);  // its fixtures are rebuilt at the next Flush
+    void BuildBody(Rigidbody2D* rb);  // now, at its transform's pose
+    void ApplyBodySettings(Rigidbody2D* rb);  // type, drags, gravity scale, bullet and simulated, now
+    void ApplyMass(Rigidbody2D* rb);  // the setting's mass over its shapes (a refused value told once)
 
-    struct Pair;
-    struct Event;
-    class Listener;
+    struct Pair;  // a touching pair of colliders
+    struct Event;  // a begin or end collected during the step
+    class Listener;  // Box2D's contact callbacks
 
 private:
     void BuildCollider(Collider2D* c);
@@ -111,6 +115,7 @@ private:
     std::vector<Pair> pairs_;
     std::vector<Event> events_;
     std::vector<RaycastHit2D> hitScratch_;
+    std::vector<b2Fixture*> sweepFound_;  // a circle cast's candidates (the aim preview casts every frame)
     bool delivering_ = false;
     // The last changes, each with the box it touched; slot = version % size.
     struct Change {
@@ -129,7 +134,7 @@ private:
     friend class Listener;
 };
 
-PhysicsWorld* InstallPhysics(Runtime& rt);
+PhysicsWorld* InstallPhysics(Runtime& rt);  // adds the world to the runtime once; returns it
 
 // The rule every ray cast applies when two colliders are hit at the same fraction.
 bool TieBefore(const Collider2D* a, const Collider2D* b);

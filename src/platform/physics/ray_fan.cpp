@@ -50,10 +50,12 @@ bool MissesCircle(Vec2 v, Vec2 d, float radius, float length) {
 void RayFan::Reserve(size_t shapes) {
     fixtures_.reserve(shapes);
     shapes_.reserve(shapes);
+    nearestFirst_.reserve(shapes);
     ringShapes_.reserve(shapes);
     allHits_.reserve(64);
     inside_.reserve(8);
-    sectorShapes_.reserve(shapes * 8);  // a shape near the light spans many sectors
+    // A shape near the light spans many sectors, a few near ones (the shot passing by) all of them.
+    sectorShapes_.reserve(shapes * 8 + 8 * static_cast<size_t>(kSectors));
 }
 
 // What of Box2D's ray test depends only on the origin, worked out as b2PolygonShape::RayCast and
@@ -99,8 +101,11 @@ bool RayFan::Begin(Runtime& rt, Vec2 origin, float distance, LayerMask mask, flo
     ring_ = ring;
 
     b2AABB box;
-    box.lowerBound = {origin.x - length_, origin.y - length_};
-    box.upperBound = {origin.x + length_, origin.y + length_};
+    // With a ring, a little beyond the rays' reach: the ring's segments end on the range circle,
+    // and those along the axes would otherwise end on the box's edge, outside what CastAll answers.
+    const float beyond = ring > 0 ? 0.1f + 1e-3f * length_ : 0.0f;
+    box.lowerBound = {origin.x - length_ - beyond, origin.y - length_ - beyond};
+    box.upperBound = {origin.x + length_ + beyond, origin.y + length_ + beyond};
     boxMin_ = {box.lowerBound.x, box.lowerBound.y};
     boxMax_ = {box.upperBound.x, box.upperBound.y};
     Gather g;
@@ -108,7 +113,10 @@ bool RayFan::Begin(Runtime& rt, Vec2 origin, float distance, LayerMask mask, flo
     world->world_->QueryAABB(&g, box);
 
     const b2Vec2 o(origin.x, origin.y);
-    const float ringFrom = ring > 0 ? ring - 1e-3f * (1.0f + ring + std::fabs(origin.x) + std::fabs(origin.y)) : 0;
+    // The ring runs from `ring` out to the gathering distance, each end widened against rounding.
+    const float slack = 1e-3f * (1.0f + ring + length_ + std::fabs(origin.x) + std::fabs(origin.y));
+    const float ringFrom = ring > 0 ? ring - slack : 0;
+    ringTo_ = length_ + slack;
     for (b2Fixture* f : fixtures_) {
         Collider2D* c = ColliderOf(f);
         if (!c || f->IsSensor() || !mask.Contains(c->gameObject()->layer())) continue;
@@ -126,7 +134,8 @@ bool RayFan::Begin(Runtime& rt, Vec2 origin, float distance, LayerMask mask, flo
             const Vec2 center = (lo + hi) * 0.5f;
             const float radius = (hi - lo).magnitude() * 0.5f + grow;
             const float d = (center - origin).magnitude();
-            if (ring > 0 && d + radius >= ringFrom) ringShapes_.push_back({f, child, c, center, radius});
+            if (ring > 0 && d + radius >= ringFrom && d - radius <= ringTo_)
+                ringShapes_.push_back({f, child, c, center, radius});
             const float nearest = d - radius;
             if (nearest > length_) continue;  // out of every ray's reach
             Shape s{};
@@ -138,8 +147,12 @@ bool RayFan::Begin(Runtime& rt, Vec2 origin, float distance, LayerMask mask, flo
         return std::find(inside_.begin(), inside_.end(), s.collider) != inside_.end();
     });
     for (Shape& s : shapes_) Prepare(s);
-    // Nearest first: a ray stops looking once the next circle lies beyond its hit.
-    std::sort(shapes_.begin(), shapes_.end(), [](const Shape& a, const Shape& b) { return a.nearest < b.nearest; });
+    // Each sector lists its shapes nearest first: a ray stops looking once the next circle lies
+    // beyond its hit. The order among equally near shapes changes no hit (the tie rule decides).
+    nearestFirst_.clear();
+    for (size_t i = 0; i < shapes_.size(); ++i) nearestFirst_.push_back({shapes_[i].nearest, static_cast<int>(i)});
+    std::sort(nearestFirst_.begin(), nearestFirst_.end(),
+              [](const std::pair<float, int>& a, const std::pair<float, int>& b) { return a.first < b.first; });
 
     // The sectors each circle spans, one more on either side against rounding.
     constexpr float kPerUnit = kSectors / 4.0f;
@@ -169,10 +182,11 @@ bool RayFan::Begin(Runtime& rt, Vec2 origin, float distance, LayerMask mask, flo
     sectorShapes_.resize(listed);
     std::array<int, kSectors> fill;
     std::copy(sectorStart_.begin(), sectorStart_.end() - 1, fill.begin());
-    for (size_t i = 0; i < shapes_.size(); ++i)
-        for (int k = 0; k < shapes_[i].sectorCount; ++k)
-            sectorShapes_[static_cast<size_t>(fill[static_cast<size_t>((shapes_[i].firstSector + k) % kSectors)]++)] =
-                static_cast<int>(i);
+    for (const auto& [nearest, i] : nearestFirst_) {
+        const Shape& s = shapes_[static_cast<size_t>(i)];
+        for (int k = 0; k < s.sectorCount; ++k)
+            sectorShapes_[static_cast<size_t>(fill[static_cast<size_t>((s.firstSector + k) % kSectors)]++)] = i;
+    }
     active_ = true;
     return true;
 }
@@ -281,7 +295,8 @@ int RayFan::CastAll(Vec2 from, Vec2 direction, RaycastHit2D* results, int capaci
     input.p2 = b2Vec2(from.x + d.x * length, from.y + d.y * length);
     input.maxFraction = 1.0f;
     // Only a segment wholly inside what was gathered (the gathering box less a margin well inside
-    // Box2D's fattened bounds) and no nearer the origin than the ring can be answered here.
+    // Box2D's fattened bounds) and within the ring (no nearer the origin than its inner edge, no
+    // end beyond its outer one: the farthest point of a segment is an end) can be answered here.
     const float pad = 0.05f;
     const Vec2 p2{input.p2.x, input.p2.y};
     auto inBox = [&](Vec2 p) {
@@ -290,7 +305,9 @@ int RayFan::CastAll(Vec2 from, Vec2 direction, RaycastHit2D* results, int capaci
     const Vec2 w = origin_ - from;
     const float t = std::clamp(w.x * d.x + w.y * d.y, 0.0f, length);
     const float nearest = (from + d * t - origin_).magnitude();
-    if (!active_ || !(ring_ > 0) || !(nearest >= ring_) || !inBox(from) || !inBox(p2))
+    const float outer = ringTo_ - 1e-3f * (1.0f + length);
+    if (!active_ || !(ring_ > 0) || !(nearest >= ring_) || !inBox(from) || !inBox(p2) ||
+        !((from - origin_).magnitude() <= outer) || !((p2 - origin_).magnitude() <= outer))
         return world->RaycastAll(from, direction, results, capacity, distance, mask_);
 
     allHits_.clear();

@@ -9,6 +9,7 @@
 // so fractions and points are the same to the last bit; other shapes go through Box2D.
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/physics/raycast_hit2d.h"
@@ -82,12 +83,13 @@ private:
     std::vector<Shape> shapes_;
     std::array<int, kSectors + 1> sectorStart_{};  // into sectorShapes_
     std::vector<int> sectorShapes_;
+    std::vector<std::pair<float, int>> nearestFirst_;  // scratch: (nearest, shape) sorted
     std::vector<b2Fixture*> fixtures_;  // scratch: each fixture once
     std::vector<Collider2D*> inside_;   // colliders holding the origin: rays pass through them
     Runtime* rt_ = nullptr;
     LayerMask mask_;
     Vec2 boxMin_, boxMax_;  // what was gathered
-    float ring_ = 0;
+    float ring_ = 0, ringTo_ = 0;  // CastAll's ring: from ring_ out to ringTo_
     std::vector<RingShape> ringShapes_;
     std::vector<RaycastHit2D> allHits_;  // scratch of CastAll
 };

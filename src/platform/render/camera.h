@@ -13,9 +13,10 @@ namespace glint {
 class RenderTexture;
 class Material;
 
+// A rectangle from its bottom-left corner (viewport fractions or pixels, as its use says).
 struct Rect {
     float x = 0, y = 0, width = 1, height = 1;
-    bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+    bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }  // edges included
     bool operator==(const Rect&) const = default;
 };
 
@@ -34,7 +35,7 @@ public:
     virtual void OnRenderImage(Camera& camera, RenderTexture* source, RenderTexture* destination) {}
 };
 
-enum class CameraClearFlags { SolidColor, Nothing };
+enum class CameraClearFlags { SolidColor, Nothing };  // what a camera does with its target before drawing
 
 template <>
 struct EnumNames<CameraClearFlags> {
@@ -42,6 +43,7 @@ struct EnumNames<CameraClearFlags> {
     static constexpr const char* names[] = {"SolidColor", "Nothing"};
 };
 
+// An orthographic camera looking along +z; draws while enabled, in order of depth.
 class Camera : public Component {
 public:
     GLINT_COMPONENT(Camera);
@@ -56,25 +58,25 @@ public:
     LayerMask cullingMask;       // physics layers whose renderers this camera draws
     std::shared_ptr<RenderTexture> targetTexture;  // none: the screen
 
-    static Camera* main();
+    static Camera* main();  // the enabled camera tagged "MainCamera", else the first enabled one; null if none
 
     // Pixel size of what the camera draws into (the target texture or the screen).
     Vec2 targetSize() const;
-    Rect pixelRect() const;
-    float aspect() const;
+    Rect pixelRect() const;  // the viewport in pixels of the target
+    float aspect() const;  // width over height of pixelRect
     Vec2 viewHalfExtents() const;  // half width and half height in world units
     // Screen pixels (origin bottom-left) to world and back; z passes through.
     Vec3 ScreenToWorldPoint(Vec3 screen) const;
-    Vec3 WorldToScreenPoint(Vec3 world) const;
-    Vec3 ViewportToWorldPoint(Vec3 viewport) const;
-    Vec3 WorldToViewportPoint(Vec3 world) const;
+    Vec3 WorldToScreenPoint(Vec3 world) const;  // screen pixels, origin bottom-left; z passes through
+    Vec3 ViewportToWorldPoint(Vec3 viewport) const;  // viewport fractions 0..1 of its rect to world
+    Vec3 WorldToViewportPoint(Vec3 world) const;  // and back
     // World-space rectangle the camera sees: min and max corners.
     void ViewBounds(Vec2& min, Vec2& max) const;
     // The same, turned with the camera: the box around the four corners of its view.
     void RotatedViewBounds(Vec2& min, Vec2& max) const;
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnEnable() override;  // joins the render system's cameras
+    void OnDisable() override;  // leaves them
     // A size and viewport with room: the view maths divides by both.
     void CheckLoadedValues(std::vector<std::pair<std::string, std::string>>& problems) const override;
 

@@ -20,6 +20,12 @@ void DrawList::Clear() {
     open_ = false;
 }
 
+void DrawList::Reserve(size_t moreItems, size_t moreVertices, size_t moreIndices) {
+    items_.reserve(items_.size() + moreItems);
+    vertices_.reserve(vertices_.size() + moreVertices);
+    indices_.reserve(indices_.size() + moreIndices);
+}
+
 void DrawList::Begin(const Renderer* r, const Sprite* texture, BlendMode blend, int layerOrder, int order,
                      uint64_t sequence, int objectLayer) {
     if (open_) End();
@@ -65,6 +71,10 @@ void DrawList::AddQuad(const Vec2 (&p)[4], const Vec2 (&uv)[4], Color color) {
 
 void DrawList::MarkOneSurface() {
     if (open_ && !items_.empty()) items_.back().oneSurface = true;
+}
+
+void DrawList::MarkFillsBounds() {
+    if (open_ && !items_.empty()) items_.back().fillsBounds = true;
 }
 
 void DrawList::End() {

@@ -41,11 +41,16 @@ struct DrawItem {
     // One surface (a light's fan): where the rasteriser would cover a shared edge's pixel twice,
     // the surface still counts it once.
     bool oneSurface = false;
+    // Opaque over the whole of its bounds (a field, a flat box on the grid): a camera whose view
+    // it covers first need not clear under it.
+    bool fillsBounds = false;
 };
 
 class DrawList {
 public:
     void Clear();
+    // Room for this many more than the list holds now (kept through Clear).
+    void Reserve(size_t moreItems, size_t moreVertices, size_t moreIndices);
     void Begin(const Renderer* r, const Sprite* texture, BlendMode blend, int layerOrder, int order,
                uint64_t sequence, int objectLayer);
     int AddVertex(Vec2 worldPosition, Vec2 uv, Color color);  // index within the current item
@@ -53,6 +58,7 @@ public:
     // Four corners counter-clockwise from the bottom-left, with their texture coordinates.
     void AddQuad(const Vec2 (&p)[4], const Vec2 (&uv)[4], Color color);
     void MarkOneSurface();  // the current item is one surface
+    void MarkFillsBounds();  // the current item covers its bounds opaquely
     void End();  // an item without triangles is dropped
 
     const std::vector<DrawItem>& items() const { return items_; }

@@ -22,10 +22,15 @@ void Mesh::Clear() {
     bounds_ = {};
 }
 
-void Mesh::SetVertices(std::span<const Vec3> v) {
+void Mesh::SetVertices(std::span<const Vec3> v) { SetVertices(v, v.size()); }
+
+void Mesh::SetVertices(std::span<const Vec3> v, size_t boxed) {
     vertices_.assign(v.begin(), v.end());
     bounds_ = {};
-    for (const Vec3& p : vertices_) bounds_.Encapsulate(p.xy());
+    const size_t n = std::min(boxed, vertices_.size());
+    for (size_t i = 0; i < n; ++i) bounds_.Encapsulate(vertices_[i].xy());
+    // The origin, where the rest lie, once: every later one would leave the box as it is.
+    if (n < vertices_.size()) bounds_.Encapsulate(Vec2{0, 0});
 }
 
 void Mesh::SetUVs(std::span<const Vec2> uv) { uv_.assign(uv.begin(), uv.end()); }

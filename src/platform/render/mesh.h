@@ -25,6 +25,9 @@ public:
 
     void Clear();  // no vertices, no triangles; capacity stays
     void SetVertices(std::span<const Vec3> v);
+    // As SetVertices(v) when every vertex from `boxed` on is (0, 0, 0): the box is taken over the
+    // first `boxed` and the origin once (taking the same point in again changes nothing).
+    void SetVertices(std::span<const Vec3> v, size_t boxed);
     void SetUVs(std::span<const Vec2> uv);
     void SetColors(std::span<const Color> c);
     void SetTriangles(std::span<const int> t);

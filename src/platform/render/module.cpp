@@ -5,6 +5,7 @@
 #include "platform/render/animator.h"
 #include "platform/render/camera.h"
 #include "platform/render/editor_marker.h"
+#include "platform/render/field_renderer.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
@@ -36,6 +37,7 @@ void RegisterRenderModule() {
     reg.Register<Camera>();
     if (reg.Has<SpriteRenderer>()) return;
     reg.Register<SpriteRenderer,
+                 FieldRenderer,
                  MeshFilter,
                  MeshRenderer,
                  ParticleSystem,

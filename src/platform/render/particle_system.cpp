@@ -33,6 +33,8 @@ namespace {
 size_t Capacity(int maxParticles) {
     return static_cast<size_t>(std::clamp<long long>(maxParticles, 0, static_cast<long long>(limits::kMaxParticlesTotal)));
 }
+// The buffer made when a system is enabled (it grows past that only if a system holds more).
+size_t FirstBuffer(int maxParticles) { return std::min<size_t>(Capacity(maxParticles), 4096); }
 }  // namespace
 
 ParticleSystem::~ParticleSystem() { Release(particles_.size()); }
@@ -47,6 +49,10 @@ void ParticleSystem::CheckLoadedValues(std::vector<std::pair<std::string, std::s
                                                   " (the budget of all particle systems together)");
 }
 
+void ParticleSystem::ReserveForPlay(RecycledNeeds& needs, int copies) const {
+    needs.Add(FirstBuffer(maxParticles) * sizeof(Particle), copies);
+}
+
 void ParticleSystem::OnEnable() {
     Renderer::OnEnable();
     if (!tally_) {
@@ -57,7 +63,7 @@ void ParticleSystem::OnEnable() {
             runtime().AddSystem(tally_);
         }
     }
-    if (particles_.capacity() < Capacity(maxParticles)) particles_.reserve(std::min<size_t>(Capacity(maxParticles), 4096));
+    if (particles_.capacity() < Capacity(maxParticles)) particles_.reserve(FirstBuffer(maxParticles));
     if (playOnAwake) Play();
 }
 

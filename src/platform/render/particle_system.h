@@ -55,6 +55,7 @@ public:
     void Build(DrawList& out) override;
     // maxParticles from 0 to the budget of all systems (limits.h).
     void CheckLoadedValues(std::vector<std::pair<std::string, std::string>>& problems) const override;
+    void ReserveForPlay(RecycledNeeds& needs, int copies) const override;  // the particle buffer
 
     // The particles alive in every system of a runtime, held to limits::kMaxParticlesTotal.
     struct Tally;
@@ -70,7 +71,8 @@ private:
     void Emit(int n);
     float Random01();
 
-    std::vector<Particle> particles_;
+    // From the scene's recycled memory: a burst's buffer goes to the next burst.
+    std::vector<Particle, RecycledAllocator<Particle>> particles_;
     bool emitting_ = false;
     bool burstDone_ = false;
     float elapsed_ = 0;

@@ -10,7 +10,9 @@
 
 #include "platform/render/camera.h"
 #include "platform/render/editor_marker.h"
+#include "platform/render/edge_quads.h"
 #include "platform/render/render_device.h"
+#include "platform/render/render_stats.h"
 #include "platform/render/render_texture.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screen.h"
@@ -58,7 +60,18 @@ bool DrawsBefore(const Camera* a, const Camera* b) {
 
 }  // namespace
 
+// SDL's software rasteriser keeps half pixels but sizes each triangle's box from them rounded
+// down, so a pixel on the far side of a long thin triangle (a light's sliver) can fall out of
+// both triangles that share its edge: dotted lines of unlit pixels along the seams. On whole
+// pixels its boxes are exact and its edge tests see no ties, so neighbours share each pixel
+// cleanly. A GPU's fill rule needs no such help: there the half pixel keeps motion smooth.
+Vec2 RenderSystem::Snapped(Vec2 px) const {
+    if (softwareRaster_) return {std::round(px.x), std::round(px.y)};
+    return {std::round(px.x * 2.0f) * 0.5f, std::round(px.y * 2.0f) * 0.5f};
+}
+
 RenderSystem::RenderSystem(Runtime& rt, RenderOptions options) : rt_(rt), options_(std::move(options)) {
+    lost_.reserve(32);  // filled in play (a shot leaving the view)
     SDL_Renderer* r = nullptr;
     if (options_.target == RenderOptions::Target::Offscreen) {
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, options_.width, options_.height, 32, SDL_PIXELFORMAT_RGBA32);
@@ -101,6 +114,9 @@ RenderSystem::~RenderSystem() {
 void RenderSystem::Add(Renderer* r) {
     if (r->listed_) return;
     r->listed_ = true;
+    // Room ahead while a level builds its renderers, so those that appear in play (bursts)
+    // find it.
+    if (renderers_.size() == renderers_.capacity()) renderers_.reserve(2 * renderers_.size() + 64);
     renderers_.push_back(r);
 }
 
@@ -162,6 +178,12 @@ void RenderSystem::Render() {
         if (!r->isActiveAndEnabled()) continue;
         rt_.Guard(r, "render", [&] { r->Build(list_); });
     }
+    // A level's first frame makes the list room to grow into: twice what it draws plus a
+    // thousand quads (particles of bursts to come), so play does not grow it.
+    if (rt_.scenes().loadCount() != roomForLoad_) {
+        roomForLoad_ = rt_.scenes().loadCount();
+        list_.Reserve(list_.items().size() + 256, list_.vertices().size() + 4096, list_.indices().size() + 6144);
+    }
     UpdateVisibility();
     if (rt_.editMode) DrawEditorMarkers();  // after visibility: markers are never "seen"
     if (!device_ || !drawFrames) {
@@ -170,8 +192,8 @@ void RenderSystem::Render() {
         return;
     }
     drewThisFrame_ = true;
+    edges_.BeginFrame();
 
-    SDL_Renderer* sdl = device_->renderer();
     SetTarget(nullptr);
     sortedCameras_.assign(cameras_.begin(), cameras_.end());
     std::sort(sortedCameras_.begin(), sortedCameras_.end(), DrawsBefore);
@@ -183,10 +205,14 @@ void RenderSystem::Render() {
             bars = ToSDL(c->backgroundColor);
             break;
         }
-    SDL_SetRenderDrawColor(sdl, bars.r, bars.g, bars.b, 255);
-    SDL_RenderClear(sdl);
+    // Cleared by the first camera, unless what it draws first covers the whole screen.
+    clearColor_ = Color{bars.r / 255.0f, bars.g / 255.0f, bars.b / 255.0f, 1};
+    pendingClear_ = true;
+    // A level on its way out fades to the same colour, which the next one fades in from.
+    cover_ = rt_.scenes().fadeOut();
     for (Camera* c : sortedCameras_)
         if (c->isActiveAndEnabled()) DrawCamera(*c);
+    if (pendingClear_) ClearScreen();
     rendered_ = true;
     pendingPresent_ = options_.target == RenderOptions::Target::Window;
 }
@@ -195,6 +221,7 @@ void RenderSystem::EndFrame() {
     // The overlay goes last so that every system's render step could add to it.
     if (!device_ || !rendered_ || !drewThisFrame_) return;
     DrawOverlay();
+    if (cover_ > 0) DrawCover();
     overlayCount_ = 0;
     text_->EndFrame();
     if (options_.presentAtEndOfFrame && pendingPresent_) Present();
@@ -284,6 +311,37 @@ bool RenderSystem::SetTarget(RenderTexture* t) {
     return true;
 }
 
+void RenderSystem::ClearScreen() {
+    pendingClear_ = false;
+    SDL_Renderer* sdl = device_->renderer();
+    SetTarget(nullptr);
+    const SDL_Color c = ToSDL(clearColor_);
+    SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, 255);
+    SDL_RenderClear(sdl);
+    ++RenderStats::Now().drawCalls;
+}
+
+// The screen holds no letterbox bars: the game's logical screen fills the output.
+bool RenderSystem::FillsOutput() const {
+    SDL_Renderer* sdl = device_->renderer();
+    int lw = 0, lh = 0, ow = 0, oh = 0;
+    SDL_RenderGetLogicalSize(sdl, &lw, &lh);
+    if (lw <= 0 || lh <= 0) return true;
+    if (SDL_GetRendererOutputSize(sdl, &ow, &oh) != 0) return false;
+    return static_cast<int64_t>(ow) * lh == static_cast<int64_t>(oh) * lw;
+}
+
+// The first of the camera's picked items is opaque over the whole of its view.
+bool RenderSystem::FirstItemCovers(const Camera& camera) const {
+    if (picked_.empty()) return false;
+    const DrawItem& first = list_.items()[static_cast<size_t>(picked_.front())];
+    if (!first.fillsBounds) return false;
+    Vec2 lo, hi;
+    camera.RotatedViewBounds(lo, hi);
+    return first.bounds.min.x <= lo.x && first.bounds.min.y <= lo.y && first.bounds.max.x >= hi.x &&
+           first.bounds.max.y >= hi.y;
+}
+
 void RenderSystem::DrawCamera(Camera& camera) {
     SDL_Renderer* sdl = device_->renderer();
     CameraCallbacks* post = nullptr;
@@ -297,28 +355,45 @@ void RenderSystem::DrawCamera(Camera& camera) {
     RenderTexture* target = camera.targetTexture.get();
     Vec2 size = camera.targetSize();
     RenderTexture* into = post ? ScratchSource(camera, static_cast<int>(size.x), static_cast<int>(size.y)) : target;
-    if (!SetTarget(into)) return;
-
     Rect pr = camera.pixelRect();
     SDL_Rect clip{static_cast<int>(std::lround(pr.x)), static_cast<int>(std::lround(size.y - (pr.y + pr.height))),
                   static_cast<int>(std::lround(pr.width)), static_cast<int>(std::lround(pr.height))};
+    const bool wholeScreen = !into && clip.x <= 0 && clip.y <= 0 && clip.x + clip.w >= static_cast<int>(size.x) &&
+                             clip.y + clip.h >= static_cast<int>(size.y);
+    // Nothing is cleared that an opaque first item (the level's field) paints over anyway: in a
+    // browser each full-screen pass is a good share of the frame.
+    PickFor(camera, picked_);
+    bool covered = FirstItemCovers(camera);
+    const bool bg = camera.clearFlags == CameraClearFlags::SolidColor || post;
+    if (pendingClear_) {
+        const SDL_Color own = ToSDL(camera.backgroundColor), cleared = ToSDL(clearColor_);
+        if (!(wholeScreen && covered && FillsOutput())) {
+            ClearScreen();
+            // The clear was this camera's background already: no second pass for it.
+            if (wholeScreen && bg && own.r == cleared.r && own.g == cleared.g && own.b == cleared.b && own.a == 255)
+                covered = true;
+        }
+        pendingClear_ = false;
+    }
+    if (!SetTarget(into)) return;
+
     SDL_RenderSetClipRect(sdl, &clip);
     target_ = into;
     targetWidth_ = static_cast<int>(size.x);
     targetHeight_ = static_cast<int>(size.y);
     clip_ = {clip.x, clip.y, clip.w, clip.h};
-    if (camera.clearFlags == CameraClearFlags::SolidColor || post) {
-        SDL_Color bg = ToSDL(camera.backgroundColor);
+    if (bg && !covered) {
+        SDL_Color c = ToSDL(camera.backgroundColor);
         SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(sdl, bg.r, bg.g, bg.b, bg.a);
+        SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, c.a);
         SDL_RenderFillRect(sdl, &clip);
+        ++RenderStats::Now().drawCalls;
     }
     // World to target pixels, with SDL's rows running downward.
     Vec3 o = camera.WorldToScreenPoint({0, 0, 0});
     Vec3 x = camera.WorldToScreenPoint({1, 0, 0});
     Vec3 y = camera.WorldToScreenPoint({0, 1, 0});
     Affine2D m{x.x - o.x, -(x.y - o.y), y.x - o.x, -(y.y - o.y), o.x, size.y - o.y};
-    PickFor(camera, picked_);
     DrawItems(picked_, m);
     SDL_RenderSetClipRect(sdl, nullptr);
 
@@ -339,7 +414,17 @@ void RenderSystem::DrawItems(const std::vector<int>& picked, const Affine2D& m) 
     for (int p : picked) {
         const DrawItem& it = items[static_cast<size_t>(p)];
         const Sprite* level = it.texture;
-        if (level && it.indexCount >= 3) {
+        // A flat quad turned off the grid: drawn grown, through a painting of its outline.
+        const Sprite* edged = nullptr;
+        Vec2 grown[4], grownUV[4];
+        if (level && level->flat() && it.vertexCount == 4 && (it.blend == BlendMode::Alpha || it.blend == BlendMode::Opaque)) {
+            Vec2 corners[4];
+            for (int i = 0; i < 4; ++i) corners[i] = m.Apply(verts[static_cast<size_t>(it.firstVertex + i)].position);
+            edged = edges_.Grow(corners, grown, grownUV);
+        }
+        if (edged) {
+            level = edged;
+        } else if (level && it.indexCount >= 3) {
             // Measured on the item's widest triangle in texture space: a fan may start with a sliver.
             const int* t = &idx[static_cast<size_t>(it.firstIndex)];
             const DrawVertex* v = &verts[static_cast<size_t>(it.firstVertex)];
@@ -353,21 +438,21 @@ void RenderSystem::DrawItems(const std::vector<int>& picked, const Affine2D& m) 
             level = &level->AtResolution(TexelsAcross(m, v[t[best]], v[t[best + 1]], v[t[best + 2]]));
         }
         const bool oneSurface = it.oneSurface && softwareRaster_;
-        if (!batchIndices_.empty() && (level != tex || it.blend != blend || oneSurface)) Flush(tex, blend);
+        const BlendMode itemBlend = edged ? BlendMode::Alpha : it.blend;  // an outline's ramp blends
+        if (!batchIndices_.empty() && (level != tex || itemBlend != blend || oneSurface)) Flush(tex, blend);
         tex = level;
-        blend = it.blend;
+        blend = itemBlend;
         int base = static_cast<int>(batchVertices_.size());
         bool inside = true;
         for (int i = 0; i < it.vertexCount; ++i) {
             const DrawVertex& v = verts[static_cast<size_t>(it.firstVertex + i)];
-            // Snapped to the half pixel the software rasteriser keeps: triangles sharing an edge
-            // then agree on which pixels it covers, and an additive light fan shows no seams.
-            Vec2 px = m.Apply(v.position);
-            px = {std::round(px.x * 2.0f) * 0.5f, std::round(px.y * 2.0f) * 0.5f};
+            Vec2 px = Snapped(edged ? grown[i] : m.Apply(v.position));
+            // The painting follows the snapped corner, so the outline stays where it is.
+            Vec2 uv = edged ? edges_.UV(px, softwareRaster_) : v.uv;
             inside = inside && limits::Within(px.x, limits::kMaxDrawnPixels) && limits::Within(px.y, limits::kMaxDrawnPixels);
             // SDL refuses a whole batch when one texture coordinate leaves 0..1, which rounding
             // at the edge of a light's circle does (-0.0000001): clamp, the texture is clamped anyway.
-            batchVertices_.push_back({{px.x, px.y}, ToSDL(v.color), {mathf::Clamp01(v.uv.x), mathf::Clamp01(v.uv.y)}});
+            batchVertices_.push_back({{px.x, px.y}, ToSDL(v.color), {mathf::Clamp01(uv.x), mathf::Clamp01(uv.y)}});
         }
         if (inside) {
             for (int i = 0; i < it.indexCount; ++i) batchIndices_.push_back(base + idx[static_cast<size_t>(it.firstIndex + i)]);
@@ -382,11 +467,18 @@ void RenderSystem::DrawItems(const std::vector<int>& picked, const Affine2D& m) 
 }
 
 namespace {
-SDL_Vertex Between(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
+// Where the edge a-b crosses a clipping line at signed distances da and db. Worked out from the
+// same end whichever way round the edge is walked, so the two triangles that share it get the
+// very same point and stay joined once their corners are snapped.
+SDL_Vertex CutPoint(const SDL_Vertex& a, const SDL_Vertex& b, float da, float db) {
+    const bool swap = b.position.x < a.position.x || (b.position.x == a.position.x && b.position.y < a.position.y);
+    const SDL_Vertex& p = swap ? b : a;
+    const SDL_Vertex& q = swap ? a : b;
+    const float t = swap ? db / (db - da) : da / (da - db);
     auto mix = [t](Uint8 x, Uint8 y) { return static_cast<Uint8>(std::lround(x + (static_cast<float>(y) - x) * t)); };
-    return {{a.position.x + (b.position.x - a.position.x) * t, a.position.y + (b.position.y - a.position.y) * t},
-            {mix(a.color.r, b.color.r), mix(a.color.g, b.color.g), mix(a.color.b, b.color.b), mix(a.color.a, b.color.a)},
-            {a.tex_coord.x + (b.tex_coord.x - a.tex_coord.x) * t, a.tex_coord.y + (b.tex_coord.y - a.tex_coord.y) * t}};
+    return {{p.position.x + (q.position.x - p.position.x) * t, p.position.y + (q.position.y - p.position.y) * t},
+            {mix(p.color.r, q.color.r), mix(p.color.g, q.color.g), mix(p.color.b, q.color.b), mix(p.color.a, q.color.a)},
+            {p.tex_coord.x + (q.tex_coord.x - p.tex_coord.x) * t, p.tex_coord.y + (q.tex_coord.y - p.tex_coord.y) * t}};
 }
 }  // namespace
 
@@ -423,12 +515,16 @@ void RenderSystem::ClipToDrawable(int base, const int* indices, int count) {
                 const SDL_Vertex& q = poly[(i + 1) % poly.size()];
                 float sp = side(p), sq = side(q);
                 if (sp >= 0) next.push_back(p);
-                if ((sp >= 0) != (sq >= 0)) next.push_back(Between(p, q, sp / (sp - sq)));
+                if ((sp >= 0) != (sq >= 0)) next.push_back(CutPoint(p, q, sp, sq));
             }
             poly.swap(next);
         }
         if (poly.size() < 3) continue;
         const int first = static_cast<int>(batchVertices_.size());
+        for (SDL_Vertex& v : poly) {
+            const Vec2 p = Snapped({v.position.x, v.position.y});
+            v.position = {p.x, p.y};
+        }
         batchVertices_.insert(batchVertices_.end(), poly.begin(), poly.end());
         for (size_t i = 1; i + 1 < poly.size(); ++i) {
             batchIndices_.push_back(first);
@@ -443,6 +539,7 @@ void RenderSystem::Flush(const Sprite* texture, BlendMode blend) {
     SDL_Texture* t = texture ? texture->Texture(*device_) : nullptr;
     if (t) SDL_SetTextureBlendMode(t, ToSDL(blend));
     else SDL_SetRenderDrawBlendMode(sdl, ToSDL(blend));
+    ++RenderStats::Now().drawCalls;
     if (SDL_RenderGeometry(sdl, t, batchVertices_.data(), static_cast<int>(batchVertices_.size()),
                            batchIndices_.data(), static_cast<int>(batchIndices_.size())) != 0 &&
         !geometryErrorLogged_) {
@@ -486,21 +583,15 @@ void RenderSystem::FlushOneSurface(const Sprite* texture, BlendMode blend) {
     SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(sdl, 0, 0, 0, 0);
     SDL_RenderFillRect(sdl, &r);
+    ++RenderStats::Now().drawCalls;
     Flush(texture, BlendMode::Opaque);
     SetTarget(target_);
     SDL_RenderSetClipRect(sdl, &clip);
     SDL_SetTextureBlendMode(scratch, ToSDL(blend));
     SDL_RenderCopy(sdl, scratch, &r, &r);
+    ++RenderStats::Now().drawCalls;
 }
 
-namespace {
-SDL_Vertex Mix(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
-    auto byte = [t](Uint8 x, Uint8 y) { return static_cast<Uint8>(std::lround(x + (y - x) * t)); };
-    return {{a.position.x + (b.position.x - a.position.x) * t, a.position.y + (b.position.y - a.position.y) * t},
-            {byte(a.color.r, b.color.r), byte(a.color.g, b.color.g), byte(a.color.b, b.color.b), byte(a.color.a, b.color.a)},
-            {a.tex_coord.x + (b.tex_coord.x - a.tex_coord.x) * t, a.tex_coord.y + (b.tex_coord.y - a.tex_coord.y) * t}};
-}
-}  // namespace
 
 // Each triangle of the batch clipped to the box (Sutherland-Hodgman, one side at a time) and
 // fanned again; texture coordinates and colours follow along the cut edges.
@@ -526,12 +617,16 @@ void RenderSystem::ClipBatchTo(float x0, float y0, float x1, float y1) {
                 const SDL_Vertex& b = poly[(i + 1) % n];
                 const float da = inside(a), db = inside(b);
                 if (da >= 0) next[m++] = a;
-                if ((da >= 0) != (db >= 0)) next[m++] = Mix(a, b, da / (da - db));
+                if ((da >= 0) != (db >= 0)) next[m++] = CutPoint(a, b, da, db);
             }
             n = m;
             std::copy(next, next + n, poly);
         }
         if (n < 3) continue;
+        for (int i = 0; i < n; ++i) {
+            const Vec2 p = Snapped({poly[i].position.x, poly[i].position.y});
+            poly[i].position = {p.x, p.y};
+        }
         const int base = static_cast<int>(clipVertices_.size());
         clipVertices_.insert(clipVertices_.end(), poly, poly + n);
         for (int i = 1; i + 1 < n; ++i) clipIndices_.insert(clipIndices_.end(), {base, base + i, base + i + 1});
@@ -588,6 +683,18 @@ void RenderSystem::DrawOverlay() {
     }
 }
 
+// Over everything, the overlay too: the whole screen in the field's colour at the fade's alpha.
+void RenderSystem::DrawCover() {
+    SetTarget(nullptr);
+    SDL_Renderer* sdl = device_->renderer();
+    SDL_RenderSetClipRect(sdl, nullptr);
+    const SDL_Color c = ToSDL(Color{clearColor_.r, clearColor_.g, clearColor_.b, cover_});
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRect(sdl, nullptr);
+    ++RenderStats::Now().drawCalls;
+}
+
 void RenderSystem::DrawOverlayQuad(const OverlayQuad& q, float screenHeight) {
     SDL_Renderer* sdl = device_->renderer();
     const Vec2 c{q.rect.x + q.rect.width * 0.5f, q.rect.y + q.rect.height * 0.5f};
@@ -632,6 +739,7 @@ void RenderSystem::DrawOverlayQuad(const OverlayQuad& q, float screenHeight) {
     if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     else SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(sdl, t, v, n * n, ind, k);
+    ++RenderStats::Now().drawCalls;
 }
 
 // --- images --------------------------------------------------------------------------------------
@@ -651,6 +759,7 @@ bool RenderSystem::Blit(RenderTexture* src, RenderTexture* dst, const Material* 
     SDL_SetTextureAlphaMod(s, Channel(tint.a));
     SDL_RenderSetClipRect(sdl, nullptr);
     SDL_RenderCopy(sdl, s, nullptr, nullptr);
+    ++RenderStats::Now().drawCalls;
     SDL_SetTextureColorMod(s, 255, 255, 255);
     SDL_SetTextureAlphaMod(s, 255);
     return true;

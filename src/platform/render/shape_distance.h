@@ -1,7 +1,7 @@
 #pragma once
 // Signed distances for procedural sprites, in base pixels (negative inside): the shapes a
 // sprite's outline is built from, each exact, so unions (min) and cuts (max with the negated
-// other) stay anti-aliased when painted at any size.
+// other) stay anti-aliased when painted at any size. And the dither every painting shares.
 #include <algorithm>
 #include <cmath>
 
@@ -34,6 +34,13 @@ inline float BoxDistance(Vec2 p, Vec2 centre, Vec2 half, float radius) {
     Vec2 q{std::fabs(p.x - centre.x) - half.x + radius, std::fabs(p.y - centre.y) - half.y + radius};
     Vec2 outside{std::max(q.x, 0.0f), std::max(q.y, 0.0f)};
     return outside.magnitude() + std::min(std::max(q.x, q.y), 0.0f) - radius;
+}
+
+// Interleaved gradient noise in 0..1: a fixed, even dither that hides 8-bit steps in gradients.
+inline float Dither(int x, int y) {
+    float f = 0.06711056f * static_cast<float>(x) + 0.00583715f * static_cast<float>(y);
+    f = 52.9829189f * (f - std::floor(f));
+    return f - std::floor(f);
 }
 
 }  // namespace glint::shape

@@ -40,14 +40,8 @@ SDL_Texture* Sprite::Texture(RenderDevice& device) const {
 namespace {
 
 using shape::BoxDistance;
+using shape::Dither;
 using shape::PolygonDistance;
-
-// Interleaved gradient noise in 0..1: a fixed, even dither that hides 8-bit steps in gradients.
-float Dither(int x, int y) {
-    float f = 0.06711056f * static_cast<float>(x) + 0.00583715f * static_cast<float>(y);
-    f = 52.9829189f * (f - std::floor(f));
-    return f - std::floor(f);
-}
 
 // Paints a white image of `w` x `h` base pixels scaled by `scale` along each axis, sampling
 // pixel centres in base pixels with y up. A distance shape is anti-aliased over the painted
@@ -168,6 +162,7 @@ std::shared_ptr<Sprite> Sprite::MakeProcedural(const std::string& name) {
         // full-screen panel would cost a painting of a million pixels).
         auto s = PaintField(name, S, S, S, [](Vec2) { return 1.0f; });
         s->setShape(nullptr, false);
+        s->setFlat(true);
         return s;
     }
     if (name == "roundedbox") {
@@ -212,6 +207,14 @@ std::shared_ptr<Sprite> Sprite::MakeProcedural(const std::string& name) {
         return PaintShape(name, S, S, S, [](Vec2 p) {
             return std::min(shape::SegmentDistance(p, {8, 18}, {32, 50}), shape::SegmentDistance(p, {56, 18}, {32, 50})) - 6.0f;
         });
+    if (name == "crack") {  // a zigzag across a block, end to end: a breakable's own mark
+        const std::array<Vec2, 6> v{{{3, 12}, {15, 19}, {26, 6}, {38, 18}, {49, 7}, {61, 13}}};
+        return PaintShape(name, S, 24, S, [v](Vec2 p) {
+            float d = 1e9f;
+            for (size_t i = 0; i + 1 < v.size(); ++i) d = std::min(d, shape::SegmentDistance(p, v[i], v[i + 1]));
+            return d - 2.4f;
+        });
+    }
     if (name == "arrow") {  // points along +x
         const std::array<Vec2, 7> v{{{4, 26}, {38, 26}, {38, 12}, {62, 32}, {38, 52}, {38, 38}, {4, 38}}};
         return PaintShape(name, S, S, S, [v](Vec2 p) { return PolygonDistance(p, v.data(), 7); });

@@ -1,7 +1,7 @@
 #pragma once
 // An image asset: RGBA pixels (row 0 at the top), its size in world units and its pivot.
 // The game draws its own look from procedural sprites ("circle", "ring", "glow", "roundedbox",
-// "box", "line", "triangle", "lock", "star", "arrow", and the colour rules' "symbol_circle",
+// "box", "line", "triangle", "lock", "star", "arrow", "crack", and the colour rules' "symbol_circle",
 // "symbol_triangle", "symbol_square", "symbol_diamond"); assets/sprites/NAME.png overrides a name.
 #include <array>
 #include <cstdint>
@@ -42,6 +42,11 @@ public:
     // whatever size it is drawn at. Itself when it has no shape or is asked for its own size.
     const Sprite& AtResolution(Vec2 texels) const;
 
+    // Flat: one colour, opaque, edge to edge (a "box"); drawn turned, its outline is painted
+    // at the size drawn (platform/render/edge_quads.h).
+    bool flat() const { return flat_; }
+    void setFlat(bool flat) { flat_ = flat; }
+
     // Nine-slice border in base pixels (the same on all sides); zero draws stretched.
     float sliceBorder() const { return sliceBorder_; }
     void setSliceBorder(float px) { sliceBorder_ = px > 0 ? px : 0; }
@@ -68,6 +73,7 @@ private:
     Shape shape_;
     bool shapeIsField_ = false;
     float sliceBorder_ = 0;
+    bool flat_ = false;
     static constexpr size_t kExactLevels = 24;
     static constexpr int kFieldTexels = 256;
     struct Level {

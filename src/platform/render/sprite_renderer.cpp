@@ -1,5 +1,7 @@
 #include "platform/render/sprite_renderer.h"
 
+#include <cmath>
+
 #include "platform/render/draw_list.h"
 #include "platform/render/sprite.h"
 #include "platform/scene/game_object.h"
@@ -16,9 +18,13 @@ void SpriteRenderer::Build(DrawList& out) {
     float u0 = flipX ? 1.0f : 0.0f, u1 = 1.0f - u0;
     float vBottom = flipY ? 0.0f : 1.0f, vTop = 1.0f - vBottom;  // image rows run downward
     const Vec2 uv[4] = {{u0, vBottom}, {u1, vBottom}, {u1, vTop}, {u0, vTop}};
-    out.Begin(this, sprite.get(), BlendMode::Alpha, sortingLayerOrder(), sortingOrder, instanceId(),
-              gameObject()->layer());
+    // A flat sprite at full alpha covers what is under it: drawn without blending. (Turned off the
+    // grid, the renderer blends its anti-aliased outline all the same.)
+    const bool opaque = sprite->flat() && color.a >= 1;
+    out.Begin(this, sprite.get(), opaque ? BlendMode::Opaque : BlendMode::Alpha, sortingLayerOrder(), sortingOrder,
+              instanceId(), gameObject()->layer());
     out.AddQuad(p, uv, color);
+    if (opaque && std::fabs(m.b * m.a) < 1e-6f && std::fabs(m.c * m.d) < 1e-6f) out.MarkFillsBounds();
     out.End();
 }
 

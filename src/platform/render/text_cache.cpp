@@ -136,6 +136,7 @@ void TextCache::Draw(const OverlayText& t, int screenHeight) {
     SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
     SDL_FRect dst{x, y, static_cast<float>(e.width), static_cast<float>(e.height)};
     SDL_RenderCopyF(device_.renderer(), e.texture, nullptr, &dst);
+    ++RenderStats::Now().drawCalls;
 }
 
 void TextCache::EndFrame() {

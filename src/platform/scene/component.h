@@ -8,6 +8,7 @@
 
 #include "platform/scene/message.h"
 #include "platform/scene/object.h"
+#include "platform/scene/recycled_memory.h"
 #include "platform/scene/routine.h"
 
 namespace glint {
@@ -27,45 +28,49 @@ enum class Hook : uint8_t {
     Update,           // every frame
     LateUpdate,       // every frame after all updates
     PhysicsStep,      // every fixed step, before the physics world steps
-    Enable,
-    Disable,
-    Destroy,
-    ApplicationQuit,
-    ContactBegin,
-    ContactEnd,
-    TriggerEnter,
-    TriggerExit,
+    Enable,           // the component became enabled and its object active (also after Create)
+    Disable,          // either stopped holding (also before Destroy)
+    Destroy,          // once, at the end of the frame the object or component was destroyed
+    ApplicationQuit,  // the runtime quits, before every object is destroyed
+    ContactBegin,     // a collider of the object began touching another (not a trigger)
+    ContactEnd,       // and stopped
+    TriggerEnter,     // a collider entered a trigger of the object, or the object's collider a trigger
+    TriggerExit,      // and left it
     BecameInvisible,  // no camera sees the object's renderer any more
     PointerReleasedAsButton,  // released over the collider the press began on
     SceneLoaded,      // after every object of a newly loaded scene is created
     SettingsEdited,   // edit mode: a setting changed
     Count
 };
-using HookMask = uint32_t;
+using HookMask = uint32_t;  // one bit per Hook: the hooks a type overrides
 constexpr HookMask HookBit(Hook h) { return 1u << static_cast<unsigned>(h); }
 
+// A behaviour on one object, made by GameObject::AddComponent and owned by the object; its
+// settings are public members the level data writes through the component registry.
 class Component : public Object {
 public:
     Component() = default;
     ~Component() override;
+    // Components come and go in play (bursts, added behaviours): their memory is recycled.
+    GLINT_RECYCLED_ALLOCATION
 
-    GameObject* gameObject() const { return gameObject_; }
-    Transform* transform() const;
-    Runtime& runtime() const;
-    const ComponentType& type() const { return *type_; }
+    GameObject* gameObject() const { return gameObject_; }  // its object; never null once added
+    Transform* transform() const;                           // its object's transform
+    Runtime& runtime() const;                               // the runtime owning its object
+    const ComponentType& type() const { return *type_; }    // its registered type
     const std::string& name() const;  // the object's name
 
     // Enabled flag of this component; the object's activity is separate.
     bool enabled() const { return enabled_; }
-    void setEnabled(bool enabled);
-    bool isActiveAndEnabled() const;
+    void setEnabled(bool enabled);  // runs the enable or disable hook when the object is active
+    bool isActiveAndEnabled() const;  // enabled, on an object active in the hierarchy
 
     template <class T>
-    T* GetComponent() const;
+    T* GetComponent() const;  // the first T on the same object, or null
 
     // Starts a routine owned by this component; its first step runs before this returns.
     void StartRoutine(Routine routine);
-    void StopAllRoutines();
+    void StopAllRoutines();  // every routine this component started ends now, unresumed
 
     // Every hook a component can override. Contacts carry the other collider and relative velocity.
     virtual void OnCreate() {}
@@ -88,6 +93,11 @@ public:
     // Level data's last look, once every setting is read and the object placed: appends
     // {setting, problem} for values the component cannot run with (the loader reports them).
     virtual void CheckLoadedValues(std::vector<std::pair<std::string, std::string>>& problems) const {}
+    // Called after each load on the components that may start in play (a prototype's, copied
+    // `copies` times at once; an inactive or disabled one's, once): a type whose hooks take
+    // memory when it starts (a particle buffer) adds it to `needs`, so that start does not touch
+    // the heap.
+    virtual void ReserveForPlay(RecycledNeeds& needs, int copies) const {}
 
 private:
     friend class Runtime;
@@ -109,7 +119,7 @@ private:
 class RuntimeError : public std::exception {
 public:
     explicit RuntimeError(std::string m) : message_(std::move(m)) {}
-    const char* what() const noexcept override { return message_.c_str(); }
+    const char* what() const noexcept override { return message_.c_str(); }  // the message given
 
 private:
     std::string message_;

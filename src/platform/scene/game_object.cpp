@@ -29,7 +29,7 @@ void GameObject::SetActive(bool active) {
 void GameObject::RefreshActive(bool parentActive) {
     // Flags of the whole subtree change first; hooks follow in tree order, so a hook sees
     // the final activity of every object.
-    std::vector<GameObject*> changed;
+    ScratchStack<GameObject*>::Segment changed(runtime_->objectScratch_);
     auto walk = [&](auto& self, GameObject* go, bool pa) -> void {
         bool now = go->activeSelf_ && pa && !go->dead_;
         if (now != go->activeInHierarchy_) {
@@ -41,7 +41,8 @@ void GameObject::RefreshActive(bool parentActive) {
     walk(walk, this, parentActive);
     if (!changed.empty()) ++stateCounter_;
     if (!runtime_ || !live_) return;
-    for (GameObject* go : changed) {
+    for (size_t i = 0; i < changed.size(); ++i) {
+        GameObject* go = changed[i];
         if (!go->live_) continue;
         if (go->activeInHierarchy_) runtime_->OnActivated(go);
         else runtime_->OnDeactivated(go);

@@ -13,27 +13,32 @@ namespace glint {
 class ComponentType;
 using MessageId = int;
 
+// Made by Runtime::CreateObject (or a load, or a copy) and owned by the runtime; it owns its
+// components. Destroy it through the runtime, never with delete.
 class GameObject final : public Object {
 public:
     ~GameObject() override;
+    // Objects are copied and destroyed in play (bursts): their memory is recycled.
+    GLINT_RECYCLED_ALLOCATION
 
     const std::string& name() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
-    const std::string& tag() const { return tag_; }
-    void setTag(std::string t) { tag_ = std::move(t); }
+    const std::string& tag() const { return tag_; }      // "Untagged" unless set
+    void setTag(std::string t) { tag_ = std::move(t); }  // unchecked: the loader checks project tags
     bool CompareTag(const std::string& t) const { return tag_ == t; }
-    int layer() const { return layer_; }
+    int layer() const { return layer_; }  // physics layer, 0..31
     void setLayer(int layer);  // takes effect in physics at once
 
-    bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const { return activeInHierarchy_; }
+    bool activeSelf() const { return activeSelf_; }  // its own flag
+    bool activeInHierarchy() const { return activeInHierarchy_; }  // it and every parent active, and in the runtime
+    // Sets its own flag; the enable or disable hooks of it and its children run at once.
     void SetActive(bool active);
     // Bumped whenever any object's layer or activity in the hierarchy changes, in any runtime:
     // caches over many objects ask it before checking each one.
     static uint64_t stateEpoch() { return stateCounter_; }
 
-    Transform* transform() const { return transform_; }
-    Runtime& runtime() const { return *runtime_; }
+    Transform* transform() const { return transform_; }  // never null
+    Runtime& runtime() const { return *runtime_; }       // its owner
     // A survivor is kept when another scene is loaded.
     bool survivesLoads() const { return survivesLoads_; }
     // Marks for destruction at the end of the frame (the object and its children).
@@ -41,23 +46,28 @@ public:
     // Objects that only serve as templates for copies: never active, never found by lookups.
     bool isPrototype() const { return prototype_; }
 
+    // Its components in the order they were added (owned here).
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // A new component of a registered type (its requirements added first); its creation hooks
+    // run now when the object is active and no batch is open.
     Component* AddComponent(const ComponentType& type);
     template <class T>
-    T* AddComponent();
+    T* AddComponent();  // the same for a registered class T
     template <class T>
-    T* GetComponent() const;
+    T* GetComponent() const;  // the first T on this object, or null
     template <class T>
-    void GetComponents(std::vector<T*>& out) const;
+    void GetComponents(std::vector<T*>& out) const;  // appends every T on this object
+    // The first T on this object or below it (depth first; active objects only unless asked), or null.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
-    T* GetComponentInParent() const;
+    T* GetComponentInParent() const;  // the first T on this object or its nearest parent, or null
 
     // Calls the receiver of that name on each component that has one, in component order.
     // When `required` and nobody receives it, the runtime's error is logged.
     void SendMessage(const std::string& name, const MessageArg& arg = {}, bool required = true);
-    void SendMessage(MessageId id, const MessageArg& arg = {}, bool required = true);
+    void SendMessage(MessageId id, const MessageArg& arg = {}, bool required = true);  // by interned id
+    // The same on this object, then on each parent up to the root.
     void SendMessageUpwards(const std::string& name, const MessageArg& arg = {}, bool required = true);
     // Number of receivers reached (0 if none).
     int Deliver(MessageId id, const MessageArg& arg);

@@ -47,13 +47,6 @@ Vec3 Quat::operator*(Vec3 v) const {
     return v + t * w + Vec3::Cross(q, t);
 }
 
-static float Wrap360(float deg) {
-    float r = std::fmod(deg, 360.0f);
-    if (r < 0) r += 360.0f;
-    if (r >= 360.0f) r -= 360.0f;
-    return r;
-}
-
 Vec3 Quat::eulerAngles() const {
     float sx = 2.0f * (w * x - y * z);
     float ex, ey, ez;
@@ -66,7 +59,7 @@ Vec3 Quat::eulerAngles() const {
         ey = std::atan2(-2.0f * (x * z - w * y), 1.0f - 2.0f * (y * y + z * z));
         ez = 0;
     }
-    return {Wrap360(ex * mathf::kRad2Deg), Wrap360(ey * mathf::kRad2Deg), Wrap360(ez * mathf::kRad2Deg)};
+    return {mathf::Wrap360(ex * mathf::kRad2Deg), mathf::Wrap360(ey * mathf::kRad2Deg), mathf::Wrap360(ez * mathf::kRad2Deg)};
 }
 
 }  // namespace glint

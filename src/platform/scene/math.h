@@ -34,6 +34,14 @@ inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; 
 inline float Repeat(float t, float length) {
     return Clamp(t - std::floor(t / length) * length, 0.0f, length);
 }
+// An angle in degrees brought into [0, 360) (never 360 itself, which float rounding of a tiny
+// negative angle would otherwise give).
+inline float Wrap360(float deg) {
+    float r = std::fmod(deg, 360.0f);
+    if (r < 0) r += 360.0f;
+    if (r >= 360.0f) r -= 360.0f;
+    return r;
+}
 // Shortest signed difference from a to b, in -180..180.
 inline float DeltaAngle(float a, float b) {
     float d = Repeat(b - a, 360.0f);

@@ -14,6 +14,8 @@ namespace glint {
 class GameObject;
 class Transform;
 
+// The one argument of a named message or bound operation: none, a plain value, a weak object
+// or transform reference, or a custom value (Custom). Copied by value; references stay weak.
 class MessageArg {
 public:
     using Value = std::variant<std::monostate, bool, int, float, std::string, Color, Vec2, Vec3,
@@ -23,16 +25,17 @@ public:
     MessageArg(bool v) : value_(v) {}
     MessageArg(int v) : value_(v) {}
     MessageArg(float v) : value_(v) {}
-    MessageArg(double v) : value_(static_cast<float>(v)) {}
+    MessageArg(double v) : value_(static_cast<float>(v)) {}  // kept as a float
     MessageArg(const char* v) : value_(std::string(v)) {}
     MessageArg(std::string v) : value_(std::move(v)) {}
     MessageArg(Color v) : value_(v) {}
     MessageArg(Vec2 v) : value_(v) {}
     MessageArg(Vec3 v) : value_(v) {}
     MessageArg(GameObject* v);  // message.cpp: needs the complete types
-    MessageArg(Transform* v);
+    MessageArg(Transform* v);   // both kept as weak references (null: a reference to none)
     MessageArg(Ref<GameObject> v) : value_(v) {}
     MessageArg(Ref<Transform> v) : value_(v) {}
+    // Any other copyable type, read back by Is<T>/As<T> with exactly that type.
     template <class T>
     static MessageArg Custom(T v) {
         MessageArg a;
@@ -40,12 +43,13 @@ public:
         return a;
     }
 
-    bool empty() const { return std::holds_alternative<std::monostate>(value_); }
+    bool empty() const { return std::holds_alternative<std::monostate>(value_); }  // no argument
     const Value& value() const { return value_; }
 
     // True when the argument can be read as T (ints widen to floats).
     template <class T>
     bool Is() const;
+    // The argument as T; a programming error (std::bad_variant_access or bad_any_cast) unless Is<T>().
     template <class T>
     T As() const;
     std::string Describe() const;  // for error messages

@@ -41,6 +41,12 @@ Object::~Object() {
     ++freedCounter_;
 }
 
+void Object::ReserveSlots(std::size_t more) {
+    Table& t = table();
+    t.slots.reserve(t.slots.size() + more);
+    t.freeList.reserve(t.slots.capacity());
+}
+
 Object* Object::Lookup(Handle h) {
     if (h.index == 0) return nullptr;
     Table& t = table();

@@ -8,12 +8,15 @@
 
 namespace glint {
 
+// Where an object sits in the table: equal handles name the same object (or the same freed slot).
 struct Handle {
     uint32_t index = 0;  // 0 is never a live slot
     uint32_t generation = 0;
     bool operator==(const Handle&) const = default;
 };
 
+// The base of GameObject and Component: takes a slot at construction and frees it at destruction,
+// after which every reference to it reads as none. Not copyable.
 class Object {
 public:
     Object();
@@ -21,11 +24,14 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
-    Handle handle() const { return handle_; }
+    Handle handle() const { return handle_; }  // its slot, for weak references
     // Unique for the process; stable across the object's life (used for ordering and traces).
     uint64_t instanceId() const { return instanceId_; }
 
-    static Object* Lookup(Handle h);
+    static Object* Lookup(Handle h);  // the live object of that handle, or null once freed
+    // Makes room in the identity table for `more` objects beyond those alive, so objects made
+    // and freed in play do not grow it.
+    static void ReserveSlots(std::size_t more);
     // Bumped whenever any object is freed: while it is unchanged, every reference that read an
     // object still reads the same one.
     static uint64_t freedEpoch() { return freedCounter_; }
@@ -36,6 +42,8 @@ private:
     uint64_t instanceId_;
 };
 
+// A weak reference: never keeps its object alive, reads as none (and compares equal to
+// nullptr) once the object is destroyed. Copying is free.
 template <class T>
 class Ref {
 public:
@@ -43,11 +51,11 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* p) : h_(p ? static_cast<const Object*>(p)->handle() : Handle{}) {}
 
-    T* get() const { return static_cast<T*>(Object::Lookup(h_)); }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
-    explicit operator bool() const { return get() != nullptr; }
-    Handle handle() const { return h_; }
+    T* get() const { return static_cast<T*>(Object::Lookup(h_)); }  // the object, or null once destroyed
+    T* operator->() const { return get(); }  // unchecked: test first where it may be gone
+    T& operator*() const { return *get(); }  // unchecked, the same
+    explicit operator bool() const { return get() != nullptr; }  // the object is still alive
+    Handle handle() const { return h_; }  // the slot it was made from
 
     friend bool operator==(const Ref& r, std::nullptr_t) { return r.get() == nullptr; }
     friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }

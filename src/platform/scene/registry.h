@@ -44,9 +44,18 @@ public:
     virtual Object* Map(Object* original) const = 0;
 };
 
+// The kind of value a setting holds, as its codec declares it: what a tool (the level editor)
+// picks its widget by. Kinds with no codec of their own declare none: Json (edited as JSON).
+enum class SettingKind {
+    Json, Bool, Int, Float, String, Vector2, Vector3, Colour, LayerMask, Enumeration,
+    ObjectReference, TransformReference, ComponentReference, AssetName
+};
+
 struct SettingInfo {
     std::string name;
     std::string typeName;  // for error messages: "float", "object reference", ...
+    SettingKind kind = SettingKind::Json;
+    std::vector<std::string> valueNames;  // an enumeration's names, in the order of its values
     // Returns false and sets `error` ("expected a number") when the value does not fit.
     std::function<bool(Component&, const nlohmann::json&, SettingReader&, std::string& error)> read;
     std::function<void(const Component& from, Component& to, const RefRemap&)> copy;
@@ -75,6 +84,7 @@ public:
     const MethodInfo* FindMethod(MessageId id) const;
     const std::vector<MethodInfo>& methods() const { return methods_; }
     std::unique_ptr<Component> Create() const { return factory_(); }
+    std::size_t instanceSize() const { return size_; }  // of one component of the type
     // A small number of its own, from 0 in registration order: systems index tables with it to
     // know what a component is without casting it every frame.
     int index() const { return index_; }
@@ -86,6 +96,7 @@ private:
     std::string name_;
     std::type_index typeIndex_ = typeid(void);
     std::function<std::unique_ptr<Component>()> factory_;
+    std::size_t size_ = 0;
     HookMask hooks_ = 0;
     int order_ = 0;
     bool editMode_ = false;
@@ -238,6 +249,8 @@ TypeBuilder<T>& TypeBuilder<T>::setting(std::string name, V B::*member) {
     SettingInfo info;
     info.name = name;
     info.typeName = SettingCodec<V>::Name();
+    if constexpr (requires { SettingCodec<V>::kKind; }) info.kind = SettingCodec<V>::kKind;
+    if constexpr (requires { SettingCodec<V>::ValueNames(); }) info.valueNames = SettingCodec<V>::ValueNames();
     info.read = [member](Component& c, const nlohmann::json& j, SettingReader& r, std::string& err) {
         return SettingCodec<V>::Read(static_cast<T&>(c).*member, j, r, err);
     };
@@ -259,6 +272,7 @@ TypeBuilder<T> ComponentRegistry::Add(std::string name) {
     ComponentType* t = Insert(std::move(name), typeid(T), existed);
     if (!existed) {
         t->factory_ = [] { return std::unique_ptr<Component>(new T()); };
+        t->size_ = sizeof(T);
         t->hooks_ = detail::DetectHooks<T>();
         return TypeBuilder<T>(t);
     }

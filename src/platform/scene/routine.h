@@ -11,20 +11,19 @@
 #include <utility>
 
 #include "platform/scene/coroutine.h"
+#include "platform/scene/recycled_memory.h"
 
 namespace glint {
 
-namespace detail {
-// Routine frames, from per-size free lists (routine.cpp): steady play starts routines without
-// touching the heap.
-void* RoutineFrameAlloc(std::size_t n);
-void RoutineFrameFree(void* p, std::size_t n) noexcept;
-}  // namespace detail
-
+// What a suspended routine waits for (None: it has not started or has just resumed).
 enum class WaitKind { None, NextFrame, Seconds, EndOfFrame };
 
+// Owns one coroutine frame (move-only; destroying an unstarted or suspended routine frees its
+// frame without running the rest). An exception leaving a step is kept in the promise for the
+// runtime to report; it ends that routine only.
 class Routine {
 public:
+    // The compiler's side of a Routine coroutine; not used directly.
     struct promise_type {
         WaitKind wait = WaitKind::None;
         float resumeAt = 0;  // scaled game time, for WaitKind::Seconds
@@ -32,8 +31,9 @@ public:
         co::coroutine_handle<promise_type> parent;  // the routine waiting for this one
         co::coroutine_handle<promise_type> child;   // the routine this one waits for
 
-        static void* operator new(std::size_t n) { return detail::RoutineFrameAlloc(n); }
-        static void operator delete(void* p, std::size_t n) noexcept { detail::RoutineFrameFree(p, n); }
+        // Routine frames from the scene's free lists: steady play starts routines without
+        // touching the heap.
+        GLINT_RECYCLED_ALLOCATION
 
         Routine get_return_object() {
             return Routine(co::coroutine_handle<promise_type>::from_promise(*this));
@@ -57,8 +57,8 @@ public:
     };
     using Handle = co::coroutine_handle<promise_type>;
 
-    Routine() = default;
-    explicit Routine(Handle h) : h_(h) {}
+    Routine() = default;                   // no routine (valid() is false)
+    explicit Routine(Handle h) : h_(h) {}  // takes ownership of the frame
     Routine(Routine&& o) noexcept : h_(std::exchange(o.h_, {})) {}
     Routine& operator=(Routine&& o) noexcept {
         if (this != &o) {
@@ -72,7 +72,7 @@ public:
         if (h_) h_.destroy();
     }
 
-    bool valid() const { return bool(h_); }
+    bool valid() const { return bool(h_); }  // holds a frame
     // Resumes a routine waiting at its innermost step; when that finishes, its parents go on
     // (directly where the compiler can hand over, here otherwise).
     static void Resume(Handle inner) {
@@ -84,7 +84,7 @@ public:
         }
 #endif
     }
-    Handle Release() { return std::exchange(h_, {}); }
+    Handle Release() { return std::exchange(h_, {}); }  // gives up the frame: the caller owns it
 
     // Awaiting a routine runs it as a child: its waits become the caller's.
     struct Awaiter {
@@ -116,14 +116,14 @@ public:
             if (ex) std::rethrow_exception(ex);
         }
     };
-    Awaiter operator co_await() && { return Awaiter{Release(), {}}; }
+    Awaiter operator co_await() && { return Awaiter{Release(), {}}; }  // only a temporary can be awaited
 
 private:
     Handle h_;
 };
 
 namespace detail {
-float ScaledTimeNow();
+float ScaledTimeNow();  // the game clock's scaled time in seconds (Time::time)
 // Sets the wait on the innermost running routine.
 struct WaitAwaiter {
     WaitKind kind;
@@ -139,7 +139,9 @@ struct WaitAwaiter {
 
 // Resumes in the first frame whose scaled time is at or after now + seconds.
 inline detail::WaitAwaiter WaitForSeconds(float seconds) { return {WaitKind::Seconds, seconds}; }
+// Resumes in the next frame, where routines waiting a frame run (after the updates).
 inline detail::WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0}; }
+// Resumes at the end of a frame, after its render (the last routines a frame runs).
 inline detail::WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0}; }
 
 }  // namespace glint

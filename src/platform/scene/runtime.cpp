@@ -3,7 +3,6 @@
 #include "platform/scene/limits.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "platform/scene/log.h"
 #include "platform/scene/registry.h"
@@ -30,10 +29,11 @@ Routine::Handle Innermost(Routine::Handle h) {
     return h;
 }
 
-void DestroyChain(Routine::Handle root) {
-    std::vector<Routine::Handle> chain;
-    for (auto h = root; h; h = h.promise().child) chain.push_back(h);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) it->destroy();
+// The innermost routine first, then each one waiting for it.
+void DestroyChain(Routine::Handle h) {
+    if (!h) return;
+    DestroyChain(h.promise().child);
+    h.destroy();
 }
 
 void RegisterTransform() {
@@ -42,8 +42,26 @@ void RegisterTransform() {
 }
 }  // namespace
 
+// The copy's map from the original's objects and components to their copies: a sorted list
+// kept by the runtime, so copying in play reuses its room.
+class Runtime::TreeRemap : public RefRemap {
+public:
+    std::vector<std::pair<const Object*, Object*>> map;
+    void Sort() { std::sort(map.begin(), map.end()); }
+    Object* Map(Object* o) const override {
+        auto it = std::lower_bound(map.begin(), map.end(), o, [](const auto& e, const Object* k) { return e.first < k; });
+        return it != map.end() && it->first == o ? it->second : o;
+    }
+};
+
 Runtime::Runtime() : scenes_(std::make_unique<SceneManager>(*this)) {
     LiveRuntimes().push_back(this);
+    // Room for the routines a level runs at once, so starting one in play does not grow the
+    // list, and for a copy's map and pairs.
+    routines_.reserve(256);
+    copyRemap_ = std::make_unique<TreeRemap>();
+    copyRemap_->map.reserve(64);
+    copyPairs_.reserve(32);
     RegisterTransform();
     Time::Reset();
 }
@@ -84,6 +102,10 @@ Runtime* Runtime::CurrentOrNull() { return LiveRuntimes().empty() ? nullptr : Li
 
 GameObject* Runtime::CreateObject(std::string name, Transform* parent) {
     auto* go = new GameObject();
+    if (!spareComponentLists_.empty()) {
+        go->components_ = std::move(spareComponentLists_.back());
+        spareComponentLists_.pop_back();
+    }
     go->runtime_ = this;
     go->name_ = std::move(name);
     auto t = std::make_unique<Transform>();
@@ -107,15 +129,27 @@ GameObject* Runtime::CreateObject(std::string name, Transform* parent) {
 void Runtime::BeginBatch() { ++batchDepth_; }
 
 std::vector<GameObject*> Runtime::EndBatch() {
-    if (batchDepth_ == 0) return {};
-    if (--batchDepth_ > 0) return {};
     std::vector<GameObject*> built;
-    built.swap(batch_);
-    for (GameObject* go : built)
-        if (!go->dead_ && !go->prototype_) go->live_ = true;
-    for (GameObject* go : built)
-        if (!go->dead_ && go->live_ && go->activeInHierarchy_) OnActivated(go);
+    CloseBatch(&built);
     return built;
+}
+
+void Runtime::CloseBatch(std::vector<GameObject*>* built) {
+    if (batchDepth_ == 0) return;
+    if (--batchDepth_ > 0) return;
+    // The batch's objects move to a segment of the shared list (hooks may open batches of their
+    // own); the batch list keeps its room for the next one.
+    ScratchStack<GameObject*>::Segment closed(objectScratch_);
+    for (GameObject* go : batch_) closed.push_back(go);
+    batch_.clear();
+    for (size_t i = 0; i < closed.size(); ++i)
+        if (!closed[i]->dead_ && !closed[i]->prototype_) closed[i]->live_ = true;
+    if (built)
+        for (size_t i = 0; i < closed.size(); ++i) built->push_back(closed[i]);
+    for (size_t i = 0; i < closed.size(); ++i) {
+        GameObject* go = closed[i];
+        if (!go->dead_ && go->live_ && go->activeInHierarchy_) OnActivated(go);
+    }
 }
 
 void Runtime::MarkPrototype(GameObject* root) {
@@ -134,16 +168,56 @@ void Runtime::MarkPrototype(GameObject* root) {
     prototypes_.push_back(root);
 }
 
-namespace {
-class TreeRemap : public RefRemap {
-public:
-    std::unordered_map<const Object*, Object*> map;
-    Object* Map(Object* o) const override {
-        auto it = map.find(o);
-        return it == map.end() ? o : it->second;
+void Runtime::ReserveHeadroom() {
+    constexpr size_t kRoom = 64;
+    auto room = [](auto& list) { list.reserve(list.size() + kRoom); };
+    room(objects_);
+    for (auto& list : hookLists_) room(list);
+    room(newComponents_);
+    room(startQueue_);
+    room(pendingDestroy_);
+    room(pendingComponentDestroy_);
+    room(graveyard_);
+    room(componentGraveyard_);
+    room(batch_);
+    room(routines_);
+    Object::ReserveSlots(4 * kRoom);
+    RecycledNeeds needs;
+    // Routine frames (whose sizes only the compiler knows) and components added in play: a few
+    // of every size up to 1 KiB.
+    for (size_t n = 64; n <= 1024; n += 64) needs.Add(n, 16);
+    // Room for a few copies of each prototype at once (bursts overlap): their objects,
+    // components, component lists and what their hooks take. After the load, whose own objects
+    // would have used it.
+    size_t objects = 0;
+    auto reserve = [&](auto& self, GameObject* go) -> void {
+        ++objects;
+        needs.Add(sizeof(GameObject), kCopiesReady);
+        for (auto& c : go->components_) {
+            needs.Add(c->type().instanceSize(), kCopiesReady);
+            c->ReserveForPlay(needs, kCopiesReady);
+        }
+        for (Transform* t : go->transform_->children()) self(self, t->gameObject());
+    };
+    for (GameObject* root : prototypes_)
+        if (!root->dead_) reserve(reserve, root);
+    // The level's own objects: room for a component added in play (the shot's orbit at the
+    // goal) and for what components that start in play take.
+    for (GameObject* go : objects_) {
+        if (go->dead_) continue;
+        if (go->components_.capacity() < go->components_.size() + 2) go->components_.reserve(go->components_.size() + 2);
+        for (auto& c : go->components_)
+            if (!c->enableNotified_) c->ReserveForPlay(needs, 1);
     }
-};
-}  // namespace
+    needs.Reserve();
+    spareComponentLists_.reserve(kSpareComponentLists);
+    size_t lists = 0;
+    for (auto& l : spareComponentLists_) lists += l.capacity() >= kSpareListRoom;
+    const size_t wanted = std::min(kSpareComponentLists, std::max<size_t>(kRoom, objects * kCopiesReady));
+    for (; lists < wanted && spareComponentLists_.size() < kSpareComponentLists; ++lists)
+        spareComponentLists_.emplace_back().reserve(kSpareListRoom);
+}
+
 
 GameObject* Runtime::Instantiate(GameObject* original) {
     Transform* t = original->transform();
@@ -178,11 +252,21 @@ bool Runtime::MakingFits(GameObject* original) {
 GameObject* Runtime::Instantiate(GameObject* original, Vec3 position, Quat rotation, Transform* parent) {
     if (!original) throw RuntimeError("Instantiate: the original is none");
     if (!MakingFits(original)) return nullptr;
-    TreeRemap remap;
-    std::vector<std::pair<Component*, Component*>> pairs;
+    // The runtime's lists when free; a copy made while one is being made (none is today: hooks
+    // wait for the batch) gets its own.
+    std::unique_ptr<TreeRemap> ownRemap;
+    std::vector<std::pair<Component*, Component*>> ownPairs;
+    const bool nested = copying_;
+    if (nested) ownRemap = std::make_unique<TreeRemap>();
+    TreeRemap& remap = nested ? *ownRemap : *copyRemap_;
+    auto& pairs = nested ? ownPairs : copyPairs_;
+    remap.map.clear();
+    pairs.clear();
+    copying_ = true;
     BeginBatch();
     auto clone = [&](auto& self, GameObject* src, Transform* newParent) -> GameObject* {
         GameObject* dst = CreateObject(src->name_, newParent);
+        dst->components_.reserve(src->components_.size());
         dst->tag_ = src->tag_;
         dst->layer_ = src->layer_;
         dst->activeSelf_ = src->activeSelf_;
@@ -191,19 +275,20 @@ GameObject* Runtime::Instantiate(GameObject* original, Vec3 position, Quat rotat
         dt->localPosition_ = st->localPosition_;
         dt->localRotation_ = st->localRotation_;
         dt->localScale_ = st->localScale_;
-        remap.map[src] = dst;
-        remap.map[st] = dt;
+        remap.map.emplace_back(src, dst);
+        remap.map.emplace_back(st, dt);
         for (size_t i = 1; i < src->components_.size(); ++i) {
             Component* sc = src->components_[i].get();
             Component* dc = dst->AddComponent(sc->type());
             dc->enabled_ = sc->enabled_;
-            remap.map[sc] = dc;
+            remap.map.emplace_back(sc, dc);
             pairs.emplace_back(sc, dc);
         }
         for (Transform* c : st->children()) self(self, c->gameObject(), dt);
         return dst;
     };
     GameObject* root = clone(clone, original, parent);
+    remap.Sort();
     for (auto& [sc, dc] : pairs)
         for (auto& s : sc->type().settings()) s.copy(*sc, *dc, remap);
     root->transform_->setPosition(position);
@@ -214,7 +299,8 @@ GameObject* Runtime::Instantiate(GameObject* original, Vec3 position, Quat rotat
         for (Transform* c : go->transform_->children()) self(self, c->gameObject(), go->activeInHierarchy_);
     };
     refresh(refresh, root, !parent || parent->gameObject()->activeInHierarchy());
-    EndBatch();
+    copying_ = nested;
+    CloseBatch(nullptr);
     return root;
 }
 
@@ -317,7 +403,9 @@ void Runtime::RunStarts() {
     size_t sorted = 0;
     for (size_t i = 0; i < startQueue_.size(); ++i) {
         if (i == sorted) {
-            std::stable_sort(startQueue_.begin() + static_cast<std::ptrdiff_t>(i), startQueue_.end(), Before);
+            // Before is a strict order (instance ids are unique): an unstable sort gives the
+            // same order, without the buffer a stable one takes.
+            std::sort(startQueue_.begin() + static_cast<std::ptrdiff_t>(i), startQueue_.end(), Before);
             sorted = startQueue_.size();
         }
         Component* c = startQueue_[i];
@@ -332,18 +420,18 @@ void Runtime::RunStarts() {
 
 void Runtime::MergeNewComponents() {
     if (newComponents_.empty()) return;
-    std::vector<Component*> fresh;
-    fresh.swap(newComponents_);
+    // No hook runs here, so no component is added while the list is read.
     for (Hook h : kListedHooks) {
         auto& list = hookLists_[static_cast<int>(h)];
         bool any = false;
-        for (Component* c : fresh)
+        for (Component* c : newComponents_)
             if (!c->destroyed_ && c->type_->overrides(h)) {
                 list.push_back(c);
                 any = true;
             }
-        if (any) std::stable_sort(list.begin(), list.end(), Before);
+        if (any) std::sort(list.begin(), list.end(), Before);  // a strict order: see RunStarts
     }
+    newComponents_.clear();
 }
 
 void Runtime::RunHookList(Hook hook) {
@@ -469,7 +557,7 @@ void Runtime::DestroyComponentNow(Component* c) {
 
 void Runtime::DestroyNow(GameObject* go) {
     if (go->dead_) return;
-    std::vector<GameObject*> tree;
+    ScratchStack<GameObject*>::Segment tree(objectScratch_);
     auto walk = [&](auto& self, GameObject* g) -> void {
         tree.push_back(g);
         for (Transform* c : g->transform_->children()) self(self, c->gameObject());
@@ -477,13 +565,15 @@ void Runtime::DestroyNow(GameObject* go) {
     walk(walk, go);
     ++GameObject::stateCounter_;
     // Disable the whole tree first, then destroy: every component sees disable before destroy.
-    for (GameObject* g : tree) {
+    for (size_t t = 0; t < tree.size(); ++t) {
+        GameObject* g = tree[t];
         if (g->live_) {
             g->activeInHierarchy_ = false;
             OnDeactivated(g);
         }
     }
-    for (GameObject* g : tree) {
+    for (size_t t = 0; t < tree.size(); ++t) {
+        GameObject* g = tree[t];
         for (size_t i = g->components_.size(); i-- > 0;) {
             Component* c = g->components_[i].get();
             if (!c->destroyed_) DestroyComponentNow(c);
@@ -492,7 +582,8 @@ void Runtime::DestroyNow(GameObject* go) {
     }
     if (Transform* p = go->transform_->parent()) std::erase(p->children_, go->transform_);
     go->transform_->parent_ = nullptr;
-    for (GameObject* g : tree) {
+    for (size_t t = 0; t < tree.size(); ++t) {
+        GameObject* g = tree[t];
         g->transform_->children_.clear();
         graveyard_.emplace_back(g);
     }
@@ -532,6 +623,15 @@ void Runtime::Compact() {
     std::erase_if(objects_, [](GameObject* g) { return g->dead_; });
     std::erase_if(prototypes_, [](GameObject* g) { return g->dead_; });
     std::erase_if(routines_, [](const RoutineEntry& e) { return e.dead && !e.running; });
+    // The dead objects' component lists are kept (emptied the way an object empties its own:
+    // components last to first, the transform last) for the objects made next.
+    for (auto& g : graveyard_) {
+        auto& comps = g->components_;
+        while (comps.size() > 1) comps.pop_back();
+        comps.clear();
+        if (spareComponentLists_.size() < kSpareComponentLists && comps.capacity() > 0)
+            spareComponentLists_.push_back(std::move(comps));
+    }
     graveyard_.clear();
     componentGraveyard_.clear();
 }

@@ -19,9 +19,12 @@
 #include "platform/scene/project.h"
 #include "platform/scene/routine.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/scene/scratch_stack.h"
 
 namespace glint {
 
+// A service of one runtime (physics, input, UI, render, audio, level data): owned by the runtime,
+// called at its fixed points of every frame; each hook does nothing by default.
 class RuntimeSystem {
 public:
     virtual ~RuntimeSystem() = default;
@@ -30,9 +33,11 @@ public:
     virtual void FixedStep(float dt) {}   // after the physics-step hooks of this step
     virtual void Render() {}              // after late updates
     virtual void EndFrame() {}            // after deferred destruction
-    virtual void OnLayerChanged(GameObject* go) {}
+    virtual void OnLayerChanged(GameObject* go) {}  // `go`'s physics layer was just set
 };
 
+// Owns every object, component, routine and system of one game; not copyable. Destroying it
+// destroys every object (destroy hooks run) and then its systems.
 class Runtime {
 public:
     Runtime();
@@ -43,17 +48,18 @@ public:
     // The runtime of this process: the most recently created one still alive, whichever order
     // runtimes are destroyed in.
     static Runtime& Current();
-    static Runtime* CurrentOrNull();
+    static Runtime* CurrentOrNull();  // the same, or null when no runtime is alive
 
-    ProjectSettings& project() { return project_; }
-    SceneManager& scenes() { return *scenes_; }
+    ProjectSettings& project() { return project_; }  // layers, tags, scenes (loaded with the project)
+    SceneManager& scenes() { return *scenes_; }       // the scene list and loads
 
     // --- objects -------------------------------------------------------------------------
+    // A new empty object (with its transform) owned by the runtime, under `parent` or at the top.
     GameObject* CreateObject(std::string name, Transform* parent = nullptr);
     // Deep copy of `original` and its children with their components' settings; references
     // into the copied tree point at the copy. The copy's creation hooks run before this returns.
     GameObject* Instantiate(GameObject* original, Vec3 position, Quat rotation, Transform* parent = nullptr);
-    GameObject* Instantiate(GameObject* original) ;
+    GameObject* Instantiate(GameObject* original);  // the same at the original's own placement
     // Instantiate returns none (with one error per level) once the copies made this frame or
     // since the level loaded would pass limits.h's budgets.
     size_t objectsMadeThisFrame() const { return madeThisFrame_; }
@@ -61,7 +67,7 @@ public:
     void Destroy(GameObject* go);       // at the end of the frame
     void Destroy(Component* c);         // at the end of the frame
     void DestroyImmediate(GameObject* go);
-    void KeepAcrossLoads(GameObject* go);  // for the root of `go`
+    void KeepAcrossLoads(GameObject* go);  // the root of `go` survives scene loads
 
     // While a batch is open, new objects get no hooks; closing it runs their creation and
     // enable hooks in creation order (scene loads and copies build whole trees this way).
@@ -71,21 +77,24 @@ public:
     // Live, non-prototype objects in creation order.
     const std::vector<GameObject*>& objects() const { return objects_; }
     GameObject* Find(const std::string& name) const;  // first active object with that name
+    // The first component of type T in creation order (active objects only unless asked); null if none.
     template <class T>
     T* FindFirst(bool includeInactive = false) const;
+    // Appends every component of type T, in creation order, to `out`.
     template <class T>
     void FindAll(std::vector<T*>& out, bool includeInactive = false) const;
 
     // --- frame loop ------------------------------------------------------------------------
     void Frame(float dt);  // one frame lasting dt unscaled seconds
-    void RunFrames(int n, float dt = 1.0f / 60.0f);
+    void RunFrames(int n, float dt = 1.0f / 60.0f);  // n frames of dt seconds each
     bool editMode = false;  // only edit-mode types get their hooks
     void Quit();            // application-quit hooks, then every object is destroyed
-    bool inFrame() const { return inFrame_; }
+    bool inFrame() const { return inFrame_; }  // true while Frame runs
     // The game clock's holders: it runs while no pause reason holds (see clock_holds.h).
     ClockHolds& clock() { return clock_; }
 
     // --- systems -------------------------------------------------------------------------
+    // Installs a system under its type (the runtime shares ownership); one per type.
     void AddSystem(std::shared_ptr<RuntimeSystem> system, std::type_index type);
     template <class S>
     S* AddSystem(std::shared_ptr<S> s) {
@@ -93,19 +102,22 @@ public:
         return s.get();
     }
     template <class S>
-    S* GetSystem() const;
+    S* GetSystem() const;  // the installed system of type S, or null
 
     // --- used by the platform ------------------------------------------------------------
+    // Runs f; an exception leaving it is reported as `c`'s error at `moment` and goes no further.
     template <class F>
     void Guard(Component* c, const char* moment, F&& f);
     void DispatchHook(Hook hook, const std::function<void(Component&)>& call);  // every component
-    void NotifyLayerChanged(GameObject* go);
+    void NotifyLayerChanged(GameObject* go);  // tells every system `go`'s layer changed
     // Takes a built tree out of the scene: it only serves as the original of copies.
     void MarkPrototype(GameObject* root);
+    // Runs the routine's first step now and keeps it until it ends or its owner stops running.
     void StartRoutine(Component* owner, Routine r);
-    void StopRoutines(Component* owner);
-    int liveRoutineCount() const;
+    void StopRoutines(Component* owner);  // every routine `owner` started ends without resuming
+    int liveRoutineCount() const;         // routines started and not yet ended
     int liveObjectCount() const { return static_cast<int>(objects_.size()); }
+    // Logs the runtime's error (naming `c` and its object when given); the game goes on.
     void ReportError(const std::string& message, const Component* c = nullptr);
     // False in edit mode for types that do not run there.
     bool ShouldCall(const Component* c) const;
@@ -142,6 +154,10 @@ private:
     void DestroyComponentNow(Component* c);
     void MergeNewComponents();
     void Compact();
+    // After a load: room in the runtime's lists for what play adds (copies, their components
+    // and routines), so a level's play does not grow them.
+    void ReserveHeadroom();
+    void CloseBatch(std::vector<GameObject*>* built);  // EndBatch, listing what it built when asked
 
     ProjectSettings project_;
     ClockHolds clock_;
@@ -167,6 +183,17 @@ private:
     bool needsCompact_ = false;
     bool sweepLater_ = false;  // DestroyNow leaves dead objects in objects_ for one sweep
     bool MakingFits(GameObject* original);
+    // Kept between frames so that play reuses their room: a copy's map and component pairs,
+    // the object walks' lists, and dead objects' component lists for the objects made next.
+    class TreeRemap;
+    std::unique_ptr<TreeRemap> copyRemap_;
+    std::vector<std::pair<Component*, Component*>> copyPairs_;
+    bool copying_ = false;
+    ScratchStack<GameObject*> objectScratch_;
+    static constexpr size_t kSpareComponentLists = 256;
+    static constexpr size_t kSpareListRoom = 8;  // components per object, most objects
+    static constexpr int kCopiesReady = 8;       // copies of one prototype alive at once
+    std::vector<std::vector<std::unique_ptr<Component>>> spareComponentLists_;
     size_t madeThisFrame_ = 0, madeThisLevel_ = 0;
     bool toldFrameBudget_ = false, toldLevelBudget_ = false;
 };

@@ -1,7 +1,10 @@
 #include "platform/scene/scene_manager.h"
 
+#include <algorithm>
+
 #include "platform/scene/log.h"
 #include "platform/scene/runtime.h"
+#include "platform/scene/time.h"
 
 namespace glint {
 
@@ -31,9 +34,12 @@ std::shared_ptr<LoadOperation> SceneManager::LoadAsync(int index) {
     }
     beforeLoad.Raise();
     if (pending_) {
-        // The later request replaces the earlier one; the earlier handle ends as failed.
+        // The later request replaces the earlier one; the earlier handle ends as failed. The
+        // fade-out already under way goes on.
         pending_->isDone = true;
         pending_->failed = true;
+    } else {
+        pendingSince_ = Time::unscaledTime;
     }
     pending_ = op;
     return op;
@@ -41,11 +47,17 @@ std::shared_ptr<LoadOperation> SceneManager::LoadAsync(int index) {
 
 void SceneManager::Load(int index) {
     LoadAsync(index);
-    if (!runtime_.inFrame()) PerformPendingLoad();
+    if (!runtime_.inFrame()) PerformPendingLoad(true);
 }
 
-void SceneManager::PerformPendingLoad() {
+float SceneManager::fadeOut() const {
+    if (!pending_ || fadeOutSeconds <= 0 || activeIndex_ < 0) return 0;
+    return std::clamp((Time::unscaledTime - pendingSince_) / fadeOutSeconds, 0.0f, 1.0f);
+}
+
+void SceneManager::PerformPendingLoad(bool now) {
     if (!pending_) return;
+    if (!now && fadeOut() < 1 && fadeOutSeconds > 0 && activeIndex_ >= 0) return;  // still fading out
     auto op = std::move(pending_);
     pending_ = nullptr;
 
@@ -90,6 +102,7 @@ void SceneManager::PerformPendingLoad() {
     ++loadCount_;
     runtime_.DispatchHook(Hook::SceneLoaded, [](Component& c) { c.OnSceneLoaded(); });
     sceneLoaded.Raise();
+    runtime_.ReserveHeadroom();
     op->isDone = true;
 }
 

@@ -30,6 +30,7 @@ bool ReadColor(const nlohmann::json& j, Color& out, std::string& err);
 template <>
 struct SettingCodec<bool> {
     static const char* Name() { return "bool"; }
+    static constexpr SettingKind kKind = SettingKind::Bool;
     static bool Read(bool& v, const nlohmann::json& j, SettingReader&, std::string& err) {
         if (!j.is_boolean()) return err = "expected true or false", false;
         v = j.get<bool>();
@@ -42,6 +43,7 @@ struct SettingCodec<bool> {
 template <>
 struct SettingCodec<int> {
     static const char* Name() { return "int"; }
+    static constexpr SettingKind kKind = SettingKind::Int;
     static bool Read(int& v, const nlohmann::json& j, SettingReader&, std::string& err) {
         if (!j.is_number_integer()) return err = "expected an integer", false;
         if (j.is_number_unsigned() ? j.get<uint64_t>() > INT32_MAX : (j.get<int64_t>() < INT32_MIN || j.get<int64_t>() > INT32_MAX))
@@ -56,6 +58,7 @@ struct SettingCodec<int> {
 template <>
 struct SettingCodec<float> {
     static const char* Name() { return "float"; }
+    static constexpr SettingKind kKind = SettingKind::Float;
     static bool Read(float& v, const nlohmann::json& j, SettingReader&, std::string& err) {
         if (!j.is_number()) return err = "expected a number", false;
         if (!detail::FloatFits(j, v)) return err = "expected a finite number a float holds", false;
@@ -68,6 +71,7 @@ struct SettingCodec<float> {
 template <>
 struct SettingCodec<std::string> {
     static const char* Name() { return "string"; }
+    static constexpr SettingKind kKind = SettingKind::String;
     static bool Read(std::string& v, const nlohmann::json& j, SettingReader&, std::string& err) {
         if (!j.is_string()) return err = "expected a string", false;
         v = j.get<std::string>();
@@ -80,6 +84,7 @@ struct SettingCodec<std::string> {
 template <>
 struct SettingCodec<Vec2> {
     static const char* Name() { return "vector2"; }
+    static constexpr SettingKind kKind = SettingKind::Vector2;
     static bool Read(Vec2& v, const nlohmann::json& j, SettingReader&, std::string& err) {
         float f[2];
         if (!detail::ReadFloats(j, f, 2, 2, err)) return false;
@@ -93,6 +98,7 @@ struct SettingCodec<Vec2> {
 template <>
 struct SettingCodec<Vec3> {
     static const char* Name() { return "vector3"; }
+    static constexpr SettingKind kKind = SettingKind::Vector3;
     static bool Read(Vec3& v, const nlohmann::json& j, SettingReader&, std::string& err) {
         float f[3] = {0, 0, 0};
         if (!detail::ReadFloats(j, f, 2, 3, err)) return false;
@@ -106,6 +112,7 @@ struct SettingCodec<Vec3> {
 template <>
 struct SettingCodec<Color> {
     static const char* Name() { return "colour"; }
+    static constexpr SettingKind kKind = SettingKind::Colour;
     static bool Read(Color& v, const nlohmann::json& j, SettingReader&, std::string& err) {
         return detail::ReadColor(j, v, err);
     }
@@ -116,6 +123,7 @@ struct SettingCodec<Color> {
 template <>
 struct SettingCodec<LayerMask> {
     static const char* Name() { return "layer mask"; }
+    static constexpr SettingKind kKind = SettingKind::LayerMask;
     static bool Read(LayerMask& v, const nlohmann::json& j, SettingReader& r, std::string& err) {
         if (j.is_number_integer()) {
             // -1 is every layer; anything beyond 32 bits is not a mask.
@@ -142,6 +150,12 @@ struct SettingCodec<LayerMask> {
 template <class E>
 struct SettingCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static const char* Name() { return "enumeration"; }
+    static constexpr SettingKind kKind = SettingKind::Enumeration;
+    // The names level data may write, in the order of the values (none without EnumNames).
+    static std::vector<std::string> ValueNames() {
+        if constexpr (EnumNames<E>::defined) return {std::begin(EnumNames<E>::names), std::end(EnumNames<E>::names)};
+        else return {};
+    }
     static bool Read(E& v, const nlohmann::json& j, SettingReader&, std::string& err) {
         if (j.is_number_integer()) {
             int64_t n = j.is_number_unsigned() && j.get<uint64_t>() > INT64_MAX ? -1 : j.get<int64_t>();
@@ -175,6 +189,9 @@ struct SettingCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
 // Object, transform and component references: the JSON value is the id of an object.
 template <class T>
 struct SettingCodec<Ref<T>> {
+    static constexpr SettingKind kKind = std::is_same_v<T, GameObject> ? SettingKind::ObjectReference
+                                         : std::is_same_v<T, Transform> ? SettingKind::TransformReference
+                                                                        : SettingKind::ComponentReference;
     static const char* Name() {
         if constexpr (std::is_same_v<T, GameObject>) return "object reference";
         else if constexpr (std::is_same_v<T, Transform>) return "transform reference";
@@ -237,6 +254,7 @@ struct SettingCodec<std::vector<V>> {
 template <class A>
 struct SettingCodec<std::shared_ptr<A>> {
     static const char* Name() { return "asset name"; }
+    static constexpr SettingKind kKind = SettingKind::AssetName;
     static bool Read(std::shared_ptr<A>& v, const nlohmann::json& j, SettingReader& r, std::string& err) {
         if (j.is_null()) {
             v = nullptr;

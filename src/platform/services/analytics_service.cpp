@@ -34,6 +34,9 @@ struct AnalyticsState {
     bool warned = false;  // once per installed sink: a dead sink must not flood the log
     bool enabled = true;
     std::vector<std::pair<int, Analytics::Observer>> observers;
+    // The copy an event is told from (an observer may remove itself), kept between events.
+    std::vector<std::pair<int, Analytics::Observer>> telling;
+    bool notifying = false;
     int nextId = 1;
 };
 AnalyticsState& State() {
@@ -77,12 +80,31 @@ bool JsonLinesAnalyticsSink::Write(const AnalyticsEvent& event) {
     return static_cast<bool>(out_);
 }
 
+void AnalyticsEvent::SetString(size_t index, const std::string& value) {
+    AnalyticsValue& v = params[index].second;
+    if (auto* s = std::get_if<std::string>(&v)) s->assign(value);
+    else v = value;
+}
+
 void Analytics::CustomEvent(const std::string& name, const AnalyticsParams& params) {
+    if (!State().enabled) return;
+    CustomEvent(AnalyticsEvent{name, params});
+}
+
+void Analytics::CustomEvent(const AnalyticsEvent& event) {
     auto& s = State();
     if (!s.enabled) return;
-    AnalyticsEvent event{name, params};
-    auto observers = s.observers;  // an observer may remove itself
-    for (auto& [id, observer] : observers) observer(event);
+    const std::string& name = event.name;
+    if (s.notifying) {  // an event sent by an observer
+        auto nested = s.observers;
+        for (auto& [id, observer] : nested) observer(event);
+    } else {
+        s.notifying = true;
+        s.telling.assign(s.observers.begin(), s.observers.end());
+        for (auto& [id, observer] : s.telling) observer(event);
+        s.telling.clear();
+        s.notifying = false;
+    }
     if (!s.sink) return;
 
     bool delivered = false;
@@ -113,6 +135,7 @@ bool Analytics::Enabled() { return State().enabled; }
 int Analytics::AddObserver(Observer observer) {
     auto& s = State();
     s.observers.emplace_back(s.nextId, std::move(observer));
+    s.telling.reserve(s.observers.capacity());
     return s.nextId++;
 }
 void Analytics::RemoveObserver(int id) {

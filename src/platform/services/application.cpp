@@ -14,7 +14,11 @@ struct ApplicationState {
     bool quitRequested = false;
     std::vector<std::string> openedUrls;
     std::vector<std::pair<int, Application::UrlObserver>> observers;
-    std::vector<int> vibrations;
+    std::vector<int> vibrations = [] {
+        std::vector<int> v;
+        v.reserve(Application::kVibrationsKept);
+        return v;
+    }();
     Application::Vibrator vibrator;
     int nextId = 1;
 };
@@ -58,7 +62,7 @@ void Application::RemoveUrlObserver(int id) {
 void Application::Vibrate(int milliseconds) {
     if (milliseconds <= 0) return;
     auto& s = State();
-    s.vibrations.push_back(milliseconds);
+    if (s.vibrations.size() < kVibrationsKept) s.vibrations.push_back(milliseconds);  // room made at the reset
     if (s.vibrator && !s.headless) s.vibrator(milliseconds);
 }
 void Application::SetVibrator(Vibrator vibrator) { State().vibrator = std::move(vibrator); }

@@ -6,6 +6,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -29,7 +30,32 @@ int MemoryPreferencesStore::GetInt(const std::string& key, int defaultValue) con
     return it == values_.end() ? defaultValue : it->second;
 }
 bool MemoryPreferencesStore::HasKey(const std::string& key) const { return values_.count(key) > 0; }
-void MemoryPreferencesStore::SetInt(const std::string& key, int value) { values_[key] = value; }
+void MemoryPreferencesStore::SetInt(const std::string& key, int value) {
+    auto it = values_.lower_bound(key);
+    if (it != values_.end() && it->first == key) {
+        it->second = value;
+        return;
+    }
+    if (!spare_.empty() && spare_.back().key().capacity() >= key.size()) {
+        auto node = std::move(spare_.back());
+        spare_.pop_back();
+        node.key().assign(key);
+        node.mapped() = value;
+        values_.insert(it, std::move(node));
+        return;
+    }
+    values_.emplace_hint(it, key, value);
+}
+
+void MemoryPreferencesStore::ReserveKeys(int count) {
+    std::map<std::string, int> maker;
+    spare_.reserve(static_cast<size_t>(std::max(count, 0)));
+    while (static_cast<int>(spare_.size()) < count) {
+        auto node = maker.extract(maker.emplace(std::string(), 0).first);
+        node.key().reserve(kReservedKeyLength);
+        spare_.push_back(std::move(node));
+    }
+}
 void MemoryPreferencesStore::DeleteAll() { values_.clear(); }
 
 // ---- SQLite store ----
@@ -423,15 +449,34 @@ struct PreferencesState {
     MemoryPreferencesStore memory;
     PreferencesStore* store = nullptr;
     std::vector<std::pair<int, Preferences::Observer>> observers;
+    // The copy a write is told from (an observer may remove itself), kept between writes.
+    std::vector<std::pair<int, Preferences::Observer>> telling;
+    bool notifying = false;
+    PrefChange change{PrefChange::Set, std::string(), 0};
     int nextId = 1;
 };
 PreferencesState& State() {
     static PreferencesState state;
     return state;
 }
-void Notify(const PrefChange& change) {
-    auto observers = State().observers;  // an observer may remove itself
-    for (auto& [id, observer] : observers) observer(change);
+void Notify(PrefChange::Op op, const std::string& key, int value) {
+    auto& s = State();
+    if (s.observers.empty()) return;
+    if (s.notifying) {  // a write made by an observer
+        auto nested = s.observers;
+        PrefChange change{op, key, value};
+        for (auto& [id, observer] : nested) observer(change);
+        return;
+    }
+    // The change and the list's copy are kept between writes, so telling makes no strings.
+    s.notifying = true;
+    s.change.op = op;
+    s.change.key.assign(key);
+    s.change.value = value;
+    s.telling.assign(s.observers.begin(), s.observers.end());
+    for (auto& [id, observer] : s.telling) observer(s.change);
+    s.telling.clear();
+    s.notifying = false;
 }
 }  // namespace
 
@@ -446,17 +491,19 @@ bool Preferences::HasKey(const std::string& key) { return Store().HasKey(key); }
 
 void Preferences::SetInt(const std::string& key, int value) {
     Store().SetInt(key, value);
-    Notify({PrefChange::Set, key, value});
+    Notify(PrefChange::Set, key, value);
 }
 
 void Preferences::DeleteAll() {
     Store().DeleteAll();
-    Notify({PrefChange::DeleteAll, {}, 0});
+    Notify(PrefChange::DeleteAll, std::string(), 0);
 }
 
 int Preferences::AddObserver(Observer observer) {
     auto& s = State();
     s.observers.emplace_back(s.nextId, std::move(observer));
+    s.telling.reserve(s.observers.capacity());
+    s.change.key.reserve(PreferencesStore::kReservedKeyLength);
     return s.nextId++;
 }
 void Preferences::RemoveObserver(int id) {

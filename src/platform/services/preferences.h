@@ -4,22 +4,29 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace glint {
 
+// Where the integers live. Reads never fail: an absent key gives the caller's default.
 class PreferencesStore {
 public:
     virtual ~PreferencesStore() = default;
-    virtual int GetInt(const std::string& key, int defaultValue) const = 0;
-    virtual bool HasKey(const std::string& key) const = 0;
-    virtual void SetInt(const std::string& key, int value) = 0;
-    virtual void DeleteAll() = 0;
-    virtual std::map<std::string, int> All() const = 0;
+    virtual int GetInt(const std::string& key, int defaultValue) const = 0;  // the stored value, or defaultValue
+    virtual bool HasKey(const std::string& key) const = 0;  // a value is stored under the key
+    virtual void SetInt(const std::string& key, int value) = 0;  // stored (and saved, where the store saves) before it returns
+    virtual void DeleteAll() = 0;  // every key, at once
+    virtual std::map<std::string, int> All() const = 0;  // a copy of every key and value
+    // Makes room ahead for `count` keys not stored yet (of up to kReservedKeyLength characters),
+    // so writing them in play does not touch the heap. The stores keep it in memory.
+    static constexpr size_t kReservedKeyLength = 48;
+    virtual void ReserveKeys(int count) {}
 };
 
+// Keeps the values for its own life only: tests and runs that must not save.
 class MemoryPreferencesStore : public PreferencesStore {
 public:
     int GetInt(const std::string& key, int defaultValue) const override;
@@ -27,9 +34,11 @@ public:
     void SetInt(const std::string& key, int value) override;
     void DeleteAll() override;
     std::map<std::string, int> All() const override { return values_; }
+    void ReserveKeys(int count) override;
 
 private:
     std::map<std::string, int> values_;
+    std::vector<std::map<std::string, int>::node_type> spare_;  // entries made ahead, key room reserved
 };
 
 // One SQLite file; every write is its own committed transaction. Reads come from a copy kept in
@@ -41,7 +50,7 @@ private:
 // it shows the saved values, keeps this run's changes in memory and says that saving is off.
 class SqlitePreferencesStore : public PreferencesStore {
 public:
-    explicit SqlitePreferencesStore(std::string path);
+    explicit SqlitePreferencesStore(std::string path);  // opens (or creates) the file now; never throws
     ~SqlitePreferencesStore() override;
     SqlitePreferencesStore(const SqlitePreferencesStore&) = delete;
     SqlitePreferencesStore& operator=(const SqlitePreferencesStore&) = delete;
@@ -51,11 +60,12 @@ public:
     void SetInt(const std::string& key, int value) override;
     void DeleteAll() override;
     std::map<std::string, int> All() const override { return cache_.All(); }
+    void ReserveKeys(int count) override { cache_.ReserveKeys(count); }
 
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return path_; }  // the file it was given
     bool persistent() const { return db_ != nullptr && !readOnly_; }  // false: changes are not saved
     bool readOnly() const { return readOnly_; }  // the saved values were read; nothing is written
-    const std::string& notSavingBecause() const { return notSaving_; }
+    const std::string& notSavingBecause() const { return notSaving_; }  // why nothing is saved; empty while saving
     const std::string& movedAsideTo() const { return movedAside_; }  // empty unless damaged
 
 private:
@@ -82,6 +92,7 @@ private:
     MemoryPreferencesStore cache_;
 };
 
+// One write as observers see it.
 struct PrefChange {
     enum Op { Set, DeleteAll };
     Op op;
@@ -94,17 +105,19 @@ class Preferences {
 public:
     using Observer = std::function<void(const PrefChange&)>;
 
+    // The installed store's operations (see PreferencesStore); observers hear of each write.
     static int GetInt(const std::string& key, int defaultValue = 0);
     static bool HasKey(const std::string& key);
     static void SetInt(const std::string& key, int value);
     static void DeleteAll();
+    static void ReserveKeys(int count) { Store().ReserveKeys(count); }  // see PreferencesStore
 
     static void Use(PreferencesStore* store);  // not owned; nullptr restores the memory store
-    static PreferencesStore& Store();
+    static PreferencesStore& Store();  // the installed store, or the process-wide memory one
 
     // Told about every write after it is made; the headless runner traces these.
-    static int AddObserver(Observer observer);
-    static void RemoveObserver(int id);
+    static int AddObserver(Observer observer);  // returns an id for RemoveObserver
+    static void RemoveObserver(int id);  // an unknown id does nothing
 };
 
 // "prefs.sqlite" in UserDataFolder(dataDir); empty when there is no folder.

@@ -40,32 +40,63 @@ Binding& Binding::Dynamic() {
 
 void Binding::Invoke(const MessageArg& eventValue, Component* owner) const {
     Runtime& rt = owner ? owner->runtime() : Runtime::Current();
-    const std::string what = "binding " + component + "." + method;
+    // Named only for an error: a press invokes its bindings in play.
+    auto what = [this] { return "binding " + component + "." + method; };
     GameObject* go = target.get();
-    if (!go) return rt.ReportError(what + ": target object is missing", owner);
+    if (!go) return rt.ReportError(what() + ": target object is missing", owner);
     const ComponentType* type = ComponentRegistry::Global().Find(component);
-    if (!type) return rt.ReportError(what + ": no component type '" + component + "'", owner);
+    if (!type) return rt.ReportError(what() + ": no component type '" + component + "'", owner);
     Component* c = nullptr;
     for (auto& each : go->components())
         if (&each->type() == type) {
             c = each.get();
             break;
         }
-    if (!c) return rt.ReportError(what + ": '" + go->name() + "' has no " + component, owner);
+    if (!c) return rt.ReportError(what() + ": '" + go->name() + "' has no " + component, owner);
     if (methodId < 0) methodId = InternMessage(method);
     const MethodInfo* m = type->FindMethod(methodId);
-    if (!m || !m->operation) return rt.ReportError(what + ": " + component + " has no bindable operation '" + method + "'", owner);
+    if (!m || !m->operation) return rt.ReportError(what() + ": " + component + " has no bindable operation '" + method + "'", owner);
     const MessageArg& given = arg == Arg::Dynamic ? eventValue : value;
     if (m->argumentType.empty() && !given.empty())
-        return rt.ReportError(what + ": takes no argument, got " + given.Describe(), owner);
-    // A wrong argument throws from invoke; Guard logs it with the owner and the game goes on.
-    rt.Guard(owner, what.c_str(), [&] { m->invoke(*c, given); });
+        return rt.ReportError(what() + ": takes no argument, got " + given.Describe(), owner);
+    // A wrong argument throws from invoke; it is logged with the owner (as the runtime's guard
+    // logs a hook) and the game goes on.
+    try {
+        m->invoke(*c, given);
+    } catch (const std::exception& e) {
+        rt.ReportError(what() + ": " + e.what(), owner);
+    } catch (...) {
+        rt.ReportError(what() + ": unknown exception", owner);
+    }
 }
 
 void InvokeBindings(const std::vector<Binding>& list, const MessageArg& eventValue, Component* owner) {
-    // By index: an operation may edit the list it was called from.
+    // By index, each binding copied first: an operation may edit the list it was called from.
+    // The copies go to slots made with room for the names (one per depth: a binding may press
+    // another control), so a press makes no strings.
+    constexpr size_t kSlots = 4;
+    static Binding slots[kSlots] = {};
+    static bool roomMade = [] {
+        for (Binding& s : slots) {
+            s.component.reserve(64);
+            s.method.reserve(64);
+        }
+        return true;
+    }();
+    (void)roomMade;
+    static size_t depth = 0;
+    struct Depth {
+        size_t& d;
+        ~Depth() { --d; }
+    } nested{++depth};
     for (size_t i = 0; i < list.size(); ++i) {
-        Binding b = list[i];
+        if (depth > kSlots) {
+            Binding b = list[i];
+            b.Invoke(eventValue, owner);
+            continue;
+        }
+        Binding& b = slots[depth - 1];
+        b = list[i];
         b.Invoke(eventValue, owner);
     }
 }

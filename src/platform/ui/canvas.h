@@ -5,6 +5,7 @@
 // Canvases draw in increasing sortingOrder (then creation order) above the world; hits go the
 // other way, front to back.
 #include "platform/render/camera.h"
+#include "platform/render/screen.h"
 #include "platform/scene/component.h"
 #include "platform/scene/describe.h"
 #include "platform/scene/math.h"
@@ -16,7 +17,7 @@ public:
     GLINT_COMPONENT(Canvas);
     GLINT_SETTINGS(referenceResolution, matchWidthOrHeight, sortingOrder)
 
-    Vec2 referenceResolution{720, 1280};
+    Vec2 referenceResolution{Screen::kDefaultWidth, Screen::kDefaultHeight};
     float matchWidthOrHeight = 0;
     int sortingOrder = 0;
 

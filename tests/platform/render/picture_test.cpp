@@ -11,6 +11,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/overlay.h"
 #include "platform/render/render_system.h"
+#include "platform/scene/runtime.h"
 #include "render_fixture.h"
 
 using namespace glint;
@@ -142,6 +143,78 @@ TEST_F(PictureTest, LightFanHasNoSeamsAgainstOnePolygon) {
     EXPECT_EQ(seams, 0) << "worst difference " << worst;
 }
 
+// A light's fan with long slivers reaching far past the view (the pairs of nearly equal angles a
+// light makes at every shadow corner), drawn flat at the phone's scales and at odd sizes: every
+// pixel inside the fan and clear of its outline is lit exactly once. SDL's software rasteriser
+// dropped pixels along such seams (dotted dark lines running out from the light).
+TEST(FanSeams, EveryPixelInsideAFanOfLongSliversIsLitOnceAtEveryScale) {
+    RegisterRenderModule();
+    struct Size { int width, height; };
+    for (Size size : {Size{180, 320}, Size{360, 640}, Size{540, 960}, Size{361, 643}, Size{257, 419}}) {
+        Runtime rt;
+        RenderSystem* rs = InstallRender(rt, RenderOptions::Offscreen(size.width, size.height));
+        auto* camera = rt.CreateObject("Main Camera")->AddComponent<Camera>();
+        camera->orthographicSize = 8;
+        camera->backgroundColor = Color::Black();
+        const float unit = size.height / 16.0f;  // pixels per world unit
+        const Vec2 centre{-1.37f, 0.61f};
+        std::vector<Vec2> rim;
+        for (int k = 0; k < 36; ++k) {
+            const float a = (k * 10.0f + 3.7f) * mathf::kDeg2Rad, eps = 0.0004f, half = 5.0f * mathf::kDeg2Rad;
+            for (auto [angle, r] : {std::pair{a, 60.0f}, {a + eps, 2.3f}, {a + half, 2.3f}, {a + half + eps, 60.0f}})
+                rim.push_back({r * std::cos(angle), r * std::sin(angle)});
+        }
+        auto* go = rt.CreateObject("fan");
+        go->transform()->setPosition(centre);
+        auto owned = std::make_shared<Mesh>();
+        Mesh* mesh = owned.get();
+        std::vector<Vec3> v{{0, 0, 0}};
+        std::vector<Color> colors{{0.6f, 0.6f, 0.6f, 1}};
+        std::vector<int> tris;
+        const int n = static_cast<int>(rim.size());
+        for (int k = 0; k < n; ++k) {
+            v.push_back({rim[static_cast<size_t>(k)].x, rim[static_cast<size_t>(k)].y, 0});
+            colors.push_back({0.6f, 0.6f, 0.6f, 1});
+            tris.insert(tris.end(), {0, 1 + k, 1 + (k + 1) % n});
+        }
+        mesh->SetVertices(v);
+        mesh->SetColors(colors);
+        mesh->SetTriangles(tris);
+        go->AddComponent<MeshFilter>()->mesh = owned;
+        go->AddComponent<MeshRenderer>()->material = std::make_shared<Material>("flat light", BlendMode::Additive);
+        rt.RunFrames(1);
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        ASSERT_TRUE(rs->ReadPixels(nullptr, px, w, h));
+        ASSERT_EQ(w, size.width);
+        auto clearlyInside = [&](Vec2 p) {
+            bool inside = false;
+            for (int i = 0, j = n - 1; i < n; j = i++) {
+                Vec2 a = rim[static_cast<size_t>(j)], b = rim[static_cast<size_t>(i)], ab = b - a;
+                float t = mathf::Clamp01(Vec2::Dot(p - a, ab) / std::max(ab.sqrMagnitude(), 1e-9f));
+                if ((p - (a + ab * t)).magnitude() < 1.5f / unit) return false;
+                if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+            }
+            return inside;
+        };
+        int checked = 0, wrong = 0;
+        std::string first;
+        for (int row = 0; row < h; ++row)
+            for (int x = 0; x < w; ++x) {
+                const Vec2 world{(x + 0.5f - w / 2.0f) / unit, (h / 2.0f - row - 0.5f) / unit};
+                if (!clearlyInside(world - centre)) continue;
+                ++checked;
+                const int value = px[(static_cast<size_t>(row) * w + static_cast<size_t>(x)) * 4];
+                if (std::abs(value - 153) > 2) {
+                    if (wrong++ == 0) first = std::to_string(x) + ", " + std::to_string(row) + ": " + std::to_string(value);
+                }
+            }
+        EXPECT_GT(checked, w * h / 4) << size.width << " x " << size.height;
+        EXPECT_EQ(wrong, 0) << size.width << " x " << size.height << ", first at " << first;
+    }
+    Screen::Set(720, 1280);
+}
+
 // A light far bigger than the view (its fan reaches thousands of pixels past every edge) is drawn
 // as one surface without crashing the software renderer, and lights the whole view.
 TEST_F(PictureTest, FanReachingFarPastTheViewIsClippedAndDrawn) {
@@ -211,6 +284,51 @@ TEST_F(PictureTest, LargeRingEdgeIsAntiAliasedNotBlocky) {
             soft = 0;
         }
         EXPECT_EQ(crossings, 4);
+    }
+}
+
+// A flat bar (a mirror, a wall) turned off the grid: along its long edges every pixel is covered
+// by about the share of it inside the outline, as a ring's edge is, instead of all or nothing
+// (stair steps), and across the bar the coverage adds up to its thickness.
+TEST_F(PictureTest, TurnedBarHasAnAntiAliasedOutlineOfItsOwnThickness) {
+    for (float turn : {7.0f, 30.0f, 45.0f, 123.0f}) {
+        auto* bar = AddSprite("bar", {0.11f, -0.07f});
+        bar->size = {5.0f, 0.4f};  // 160 x 12.8 pixels
+        bar->color = Color::White();
+        bar->transform()->setEulerAngles({0, 0, turn});
+        Draw();
+        const float a = turn * mathf::kDeg2Rad;
+        const Vec2 along{std::cos(a), std::sin(a)}, across{-along.y, along.x};
+        const Vec2 centre = Vec2{0.11f, -0.07f} * kPixelsPerUnit;
+        const float halfLength = 2.5f * kPixelsPerUnit, halfThickness = 0.2f * kPixelsPerUnit;
+        int edgePixels = 0, soft = 0;
+        float worst = 0;
+        for (int row = 0; row < kSize; ++row)
+            for (int x = 0; x < kSize; ++x) {
+                const Vec2 p = Vec2{x + 0.5f - kSize / 2.0f, kSize / 2.0f - row - 0.5f} - centre;
+                const float u = Vec2::Dot(p, along), v = Vec2::Dot(p, across);
+                if (std::fabs(u) > halfLength - 3) continue;  // clear of the ends
+                const float outside = std::fabs(v) - halfThickness;  // pixels past the long edges
+                if (std::fabs(outside) > 2) continue;
+                const float expected = mathf::Clamp01(0.5f - outside), seen = At(x, row) / 255.0f;
+                worst = std::max(worst, std::fabs(seen - expected));
+                if (expected > 0.25f && expected < 0.75f) {
+                    ++edgePixels;
+                    if (seen > 0.1f && seen < 0.9f) ++soft;
+                }
+            }
+        EXPECT_GT(edgePixels, 40) << "turned " << turn;
+        EXPECT_GT(soft, edgePixels * 9 / 10) << "turned " << turn << ": stair-stepped edge";
+        EXPECT_LT(worst, 0.4f) << "turned " << turn;
+        // Across the middle of the bar, the coverage adds up to its 12.8 pixels.
+        float sum = 0;
+        for (float v = -halfThickness - 4; v <= halfThickness + 4; v += 0.25f) {
+            const Vec2 p = centre + across * v;
+            const int x = static_cast<int>(std::floor(p.x + kSize / 2.0f)), row = static_cast<int>(std::floor(kSize / 2.0f - p.y));
+            sum += At(x, row) / 255.0f * 0.25f;
+        }
+        EXPECT_NEAR(sum, 2 * halfThickness, 0.75f) << "turned " << turn;
+        rt.DestroyImmediate(bar->gameObject());
     }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/scene/log.h"
 #include "platform/scene/registry.h"
 #include "render_fixture.h"
+#include "support/temp_folder.h"
 
 using namespace glint;
 using namespace glint::test;
@@ -98,12 +99,12 @@ TEST_F(ScreenshotTest, WritesAPngOfTheFrameSize) {
     AddCamera(1);
     AddSprite("s", {0, 0}, "star");
     rt.Frame(1 / 60.0f);
-    auto path = std::filesystem::temp_directory_path() / ("glint_shot_" + std::to_string(::getpid()) + ".png");
-    ASSERT_TRUE(rs->WritePNG(path.string()));
+    test::TempFolder folder("glint-shot");
+    const std::string path = folder.Path("shot.png");
+    ASSERT_TRUE(rs->WritePNG(path));
 
     std::ifstream in(path, std::ios::binary);
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
-    std::filesystem::remove(path);
     ASSERT_GT(bytes.size(), 24u);
     const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     EXPECT_TRUE(std::equal(signature, signature + 8, bytes.begin()));
@@ -116,7 +117,9 @@ TEST_F(ScreenshotTest, FailsWithAReasonWhenNothingCanBeWritten) {
     LogCapture log;
     Install(RenderOptions::Headless());
     rt.Frame(1 / 60.0f);
-    EXPECT_FALSE(rs->WritePNG("/tmp/never.png"));
+    test::TempFolder folder("glint-shot");
+    EXPECT_FALSE(rs->WritePNG(folder.Path("never.png")));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("never.png")));
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
 
     Runtime other;

@@ -1,6 +1,6 @@
 #include "platform/services/analytics_service.h"
 
-#include <regex>
+#include <cctype>
 #include <sstream>
 #include <stdexcept>
 
@@ -14,6 +14,15 @@ namespace {
 
 using test::ReadFile;
 using test::WriteFile;
+
+// "2027-01-04T21:05:09.123Z": UTC to the millisecond, as the lines are written.
+bool IsUtcMilliseconds(const std::string& t) {
+    const std::string shape = "dddd-dd-ddTdd:dd:dd.dddZ";
+    if (t.size() != shape.size()) return false;
+    for (size_t i = 0; i < t.size(); ++i)
+        if (shape[i] == 'd' ? !std::isdigit(static_cast<unsigned char>(t[i])) : t[i] != shape[i]) return false;
+    return true;
+}
 
 class AnalyticsTest : public test::TempDirTest {
 protected:
@@ -68,8 +77,7 @@ TEST_F(AnalyticsTest, JsonLinesKeepTypesAndOrder) {
     EXPECT_TRUE(params["angle"].is_number_float());
     EXPECT_EQ(params["angle"], 22.5);
     EXPECT_TRUE(params["scene"].is_string());
-    EXPECT_TRUE(std::regex_match(first["time"].get<std::string>(),
-                                 std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)")));
+    EXPECT_TRUE(IsUtcMilliseconds(first["time"].get<std::string>())) << first["time"];
     EXPECT_FALSE(first["session"].get<std::string>().empty());
     EXPECT_EQ(events[1]["session"], first["session"]);
     EXPECT_EQ(events[1]["name"], "EndDetails");
