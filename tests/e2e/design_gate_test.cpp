@@ -61,7 +61,6 @@ const std::set<std::string> kRules = {
 // over several levels (the packs' medians, the share of levels whose items ask for more than
 // the simplest win) are skipped only while a level they cover is listed here.
 const std::map<int, std::set<std::string>> kLevelsBeingReworked = {
-    {47, {"items"}},
 };
 
 bool Reworked(int level, const std::string& rule) {
