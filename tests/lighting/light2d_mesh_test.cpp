@@ -227,7 +227,8 @@ namespace {
 TEST_F(MeshTest, AMeshAfterLongerOnesIsTheOneAFreshLightDraws) {
     auto same = [](const Mesh& a, const Mesh& b) {
         return a.vertices().size() == b.vertices().size() &&
-               std::memcmp(a.vertices().data(), b.vertices().data(), a.vertices().size() * sizeof(Vec3)) == 0 &&
+               (a.vertices().empty() ||  // an empty list's data() may be null, which memcmp must not get
+                std::memcmp(a.vertices().data(), b.vertices().data(), a.vertices().size() * sizeof(Vec3)) == 0) &&
                a.triangles() == b.triangles() && std::memcmp(&a.bounds().min, &b.bounds().min, sizeof(Vec2)) == 0 &&
                std::memcmp(&a.bounds().max, &b.bounds().max, sizeof(Vec2)) == 0 && a.bounds().empty == b.bounds().empty;
     };
