@@ -58,7 +58,8 @@ TEST(BrowserNames, TheHeaderAndTheScriptCarryTheSameList) {
 
 TEST(BrowserNames, TheShellHasEveryElementTheListNames) {
     std::string shell = Read(fs::path(GLINT_SOURCE_DIR) / "web/shell.html");
-    for (auto& [key, id] : ScriptNames()["elements"].items())
+    const json names = ScriptNames();  // kept: a loop over a temporary's member outlives it
+    for (auto& [key, id] : names["elements"].items())
         EXPECT_NE(shell.find("id=\"" + id.get<std::string>() + "\""), std::string::npos) << key;
 }
 

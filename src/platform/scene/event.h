@@ -77,7 +77,9 @@ private:
     Id Add(Handle owner, bool weak, Callback cb) {
         Id id = nextId_++;
         entries_.push_back({id, owner, weak, std::move(cb)});
-        snapshot_.reserve(entries_.capacity());  // subscribing is set-up work; raising is play
+        // Subscribing is set-up work, raising is play: room for the raise's copy is made here,
+        // but never during a raise, whose loop walks that copy.
+        if (!raising_) snapshot_.reserve(entries_.capacity());
         return id;
     }
 

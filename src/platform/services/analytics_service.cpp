@@ -135,7 +135,8 @@ bool Analytics::Enabled() { return State().enabled; }
 int Analytics::AddObserver(Observer observer) {
     auto& s = State();
     s.observers.emplace_back(s.nextId, std::move(observer));
-    s.telling.reserve(s.observers.capacity());
+    // Room for the copy observers are told from, made here, never while they are told from it.
+    if (!s.notifying) s.telling.reserve(s.observers.capacity());
     return s.nextId++;
 }
 void Analytics::RemoveObserver(int id) {

@@ -502,7 +502,8 @@ void Preferences::DeleteAll() {
 int Preferences::AddObserver(Observer observer) {
     auto& s = State();
     s.observers.emplace_back(s.nextId, std::move(observer));
-    s.telling.reserve(s.observers.capacity());
+    // Room for the copy observers are told from, made here, never while they are told from it.
+    if (!s.notifying) s.telling.reserve(s.observers.capacity());
     s.change.key.reserve(PreferencesStore::kReservedKeyLength);
     return s.nextId++;
 }

@@ -126,6 +126,27 @@ TEST_F(AnalyticsTest, UnwritableLogFileIsASinkFailure) {
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
 }
 
+// An observer that adds observers while it is told: the event in progress reaches only those
+// there before it, the next event every one.
+TEST_F(AnalyticsTest, AnObserverAddedWhileToldHearsTheNextEvent) {
+    MemoryAnalyticsSink sink;
+    Analytics::UseSink(&sink);
+    int added = 0, heard = 0;
+    std::vector<int> ids;
+    ids.push_back(Analytics::AddObserver([&](const AnalyticsEvent&) {
+        if (added++ == 0)
+            for (int i = 0; i < 64; ++i) ids.push_back(Analytics::AddObserver([&](const AnalyticsEvent&) { ++heard; }));
+    }));
+    int after = 0;  // told after the one that adds, from the same copy of the list
+    ids.push_back(Analytics::AddObserver([&](const AnalyticsEvent&) { ++after; }));
+    Analytics::CustomEvent("LaunchDetails", launch_);
+    EXPECT_EQ(heard, 0);
+    Analytics::CustomEvent("LaunchDetails", launch_);
+    EXPECT_EQ(heard, 64);
+    EXPECT_EQ(after, 2);
+    for (int id : ids) Analytics::RemoveObserver(id);
+}
+
 TEST_F(AnalyticsTest, DisabledSendsNothing) {
     MemoryAnalyticsSink sink;
     Analytics::UseSink(&sink);

@@ -242,6 +242,25 @@ TEST_F(PreferencesAccessTest, ObserversSeeEveryWriteUntilRemoved) {
     EXPECT_EQ(store_.All(), (std::map<std::string, int>{{"ignored", 1}}));
 }
 
+// An observer that adds observers while it is told (more than the list has room for): the
+// write in progress tells only those there before it, the next write tells every one.
+TEST_F(PreferencesAccessTest, AnObserverAddedWhileToldHearsTheNextWrite) {
+    int added = 0, heard = 0;
+    std::vector<int> ids;
+    ids.push_back(Preferences::AddObserver([&](const PrefChange&) {
+        if (added++ == 0)
+            for (int i = 0; i < 64; ++i) ids.push_back(Preferences::AddObserver([&](const PrefChange&) { ++heard; }));
+    }));
+    int after = 0;  // told after the one that adds, from the same copy of the list
+    ids.push_back(Preferences::AddObserver([&](const PrefChange&) { ++after; }));
+    Preferences::SetInt("LEVEL_001_ATTEMPT", 1);
+    EXPECT_EQ(heard, 0);
+    Preferences::SetInt("LEVEL_001_ATTEMPT", 2);
+    EXPECT_EQ(heard, 64);
+    EXPECT_EQ(after, 2);
+    for (int id : ids) Preferences::RemoveObserver(id);
+}
+
 TEST_F(PreferencesAccessTest, ReadsGoToTheInstalledStoreElseTheProcessMemoryStore) {
     store_.SetInt("HIGHEST_LEVEL_COMPLETED", 5);
     EXPECT_EQ(Preferences::GetInt("HIGHEST_LEVEL_COMPLETED"), 5);
