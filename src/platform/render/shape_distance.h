@@ -40,7 +40,7 @@ inline float BoxDistance(Vec2 p, Vec2 centre, Vec2 half, float radius) {
 }
 
 // Interleaved gradient noise in 0..1: a fixed, even dither that hides 8-bit steps in gradients.
-// The same value for the same pixel every time, in [0, 1).
+// The same value for the same pixel every time, in 0..1.
 inline float Dither(int x, int y) {
     float f = 0.06711056f * static_cast<float>(x) + 0.00583715f * static_cast<float>(y);
     f = 52.9829189f * (f - std::floor(f));
