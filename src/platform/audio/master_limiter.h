@@ -9,12 +9,14 @@ namespace glint {
 
 class MasterLimiter {
 public:
+    // No output sample goes beyond it, either sign.
     static constexpr float kCeiling = 0.891f;  // -1 dBFS
     static constexpr int kLookahead = 64;      // frames, 1.5 ms at 44.1 kHz
 
-    MasterLimiter();
+    MasterLimiter();  // starts silent: the first kLookahead frames out are zeros
     // Limits interleaved stereo in place; the output lags the input by kLookahead frames.
     void Process(float* stereo, int frames);
+    // A linear factor, 1 while nothing needed limiting.
     float gainReduction() const { return minGain_; }  // the lowest gain applied so far
 
 private:

@@ -21,10 +21,10 @@ class AudioClip;
 // What a run played, sample by sample (interleaved stereo, 44.1 kHz): the master after the
 // limiter, and each mixer group's own bus before it (its gain applied), for measuring.
 struct MixCapture {
-    std::vector<float> master;
+    std::vector<float> master;  // interleaved stereo, the limiter's output
     std::vector<std::vector<float>> groups;  // by mixer group index; empty for a group nothing used
     float worstEdge = 0;     // the largest step a voice made from or into silence, 0..1 of full scale
-    static constexpr size_t kHead = 2048;
+    static constexpr size_t kHead = 2048;  // samples of each voice's start kept in Voice::head
     struct Voice {
         int64_t frame = 0;     // when the voice began
         std::string clip;      // the sound's name
@@ -34,13 +34,13 @@ struct MixCapture {
         std::vector<float> head;  // its first kHead samples (both sides summed), to tell takes apart
     };
     std::vector<Voice> voices;  // in start order
-    int64_t frames() const { return static_cast<int64_t>(master.size() / 2); }
+    int64_t frames() const { return static_cast<int64_t>(master.size() / 2); }  // stereo frames captured
 };
 
 class MixEngine {
 public:
-    static constexpr int kRate = 44100;
-    static constexpr int kMaxVoices = 48;
+    static constexpr int kRate = 44100;  // output frames per second
+    static constexpr int kMaxVoices = 48;  // voices sounding at once
     static constexpr float kStopFade = 0.008f;   // seconds
     static constexpr float kGainRamp = 0.005f;   // seconds for a group's or voice's gain change
     static constexpr float kTailFade = 0.003f;   // seconds faded off a clip that ends abruptly
@@ -48,29 +48,34 @@ public:
     using VoiceId = uint32_t;                    // 0 is no voice
 
     struct Voice {
-        std::shared_ptr<const AudioClip> clip;
-        int group = 0;
+        std::shared_ptr<const AudioClip> clip;  // shared with the asset; kept alive while the voice sounds
+        int group = 0;  // mixer group index, 0 or more (not checked)
+        // gain is held at 0 or more, pan to -1..1 and pitch to 0.01 or more when the voice starts.
         float gain = 1;    // linear, before the group
         float pan = 0;     // -1 left .. 1 right
         float pitch = 1;   // playback rate
-        bool loop = false;
+        bool loop = false;  // wraps to the start instead of ending
     };
 
     MixEngine();
 
-    // Starts a voice; 0 when every voice is busy (the quietest fading voice is taken first).
+    // Starts a voice (fading in over kStartFade); 0 for no clip or an empty one. With every voice
+    // busy one is taken over: the oldest already fading, else the oldest. Thread-safe, as is
+    // every call below (the device's thread renders).
     VoiceId Play(const Voice& v);
     void Stop(VoiceId id);           // fades out, then frees the voice
-    void SetPaused(VoiceId id, bool paused);
-    void SetGain(VoiceId id, float gain);
+    void SetPaused(VoiceId id, bool paused);  // fades out and holds its place, or fades back in; no effect once stopping
+    void SetGain(VoiceId id, float gain);  // ramped over kGainRamp; held at 0 or more; an unknown id does nothing
     bool Active(VoiceId id) const;   // still sounding (a fading voice counts)
-    int activeVoices() const;
+    int activeVoices() const;  // voices taken, fading or paused ones included
     float voiceGain(VoiceId id) const;  // its target gain; -1 when gone
 
     // The effective linear gain of each mixer group (its whole path to the master).
+    // Ramped over kGainRamp unless `immediate`; held at 0 or more; a negative group does nothing.
     void SetGroupGain(int group, float gain, bool immediate = false);
 
     // Writes `frames` stereo frames (interleaved) of the mix.
+    // `out` holds 2 * frames floats; voices that end or finish fading are freed on the way.
     void Render(float* out, int frames);
 
     // The loudest sample of the master and of each group since the last call (a level meter),
@@ -80,12 +85,12 @@ public:
         std::vector<float> groups;
         int64_t frames = 0;
     };
-    Meter TakeMeter();
+    Meter TakeMeter();  // and starts the next reading from silence
 
     // The capture collects every rendered frame until it is taken.
-    void StartCapture();
+    void StartCapture();  // starts a fresh capture (frame 0 now), dropping one not taken
     bool capturing() const;
-    MixCapture TakeCapture();
+    MixCapture TakeCapture();  // hands it over and stops capturing; group buses padded to the master's length
 
 private:
     struct Slot {

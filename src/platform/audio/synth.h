@@ -12,6 +12,7 @@ namespace glint {
 
 class AudioClip;
 
+// Noise is a seeded generator: the same seed gives the same samples.
 enum class Waveform { Sine, Square, Saw, Triangle, Noise };
 
 struct SynthParams {
@@ -24,11 +25,12 @@ struct SynthParams {
     float volume = 0.5f;   // peak level, 0..1
     // Optional second voice at a fixed ratio of the first voice's pitch (0 = none).
     Waveform voice2 = Waveform::Sine;
-    float voice2Ratio = 0;
+    float voice2Ratio = 0;  // e.g. 2 an octave up
     float voice2Volume = 0.5f;  // relative to the first voice
     // Optional arpeggio: semitone offsets stepped through at `arpeggioRate` notes per second.
     std::vector<int> arpeggio = {};
     float arpeggioRate = 12;
+    // 0 is taken as 1.
     uint32_t seed = 1;  // noise
     // When set (below 0), the level is chosen so the sound, played alone and centred, measures
     // this integrated loudness in LUFS (its peak kept under -1 dBFS); `volume` is then ignored.
@@ -38,8 +40,8 @@ struct SynthParams {
 // One note of a phrase: when, which (MIDI number), how long, and how it sounds.
 struct Note {
     double start = 0, length = 0.25;  // seconds
-    double midi = 69;
-    float level = 0.3f;
+    double midi = 69;  // 69 is A at 440 Hz; fractions detune
+    float level = 0.3f;  // linear peak, 0..1
     Waveform wave = Waveform::Triangle;
     float attack = 0.01f, decay = 0.1f;  // seconds
     float brightness = 0;  // for saw and square: a low-pass at this many Hz (0 = none)
@@ -56,9 +58,12 @@ struct MusicScore {
     float loudness = -13;   // LUFS of the loop on its own (the music group plays it lower)
 };
 
+// `duration` seconds of samples (none for 0 or less), clipped to full scale.
 std::vector<int16_t> SynthesizeSamples(const SynthParams& params);
-// Renders notes into one clip of `seconds` (0: until the last note ends), at `loudness` LUFS.
+// Renders notes into mono floats at 44100 Hz, `seconds` long (0: until the last note ends);
+// each note at its own level, not normalised, and cut where the clip ends.
 std::vector<float> RenderNotes(const std::vector<Note>& notes, double seconds);
+// The score as one clip named `name` at the score's loudness, made to loop: it ends in silence.
 std::shared_ptr<AudioClip> RenderMusic(std::string name, const MusicScore& score = {});
 
 // The game's own sounds, each with a few takes that differ a little: "launch", "loss", "bounce",
@@ -67,6 +72,7 @@ std::shared_ptr<AudioClip> RenderMusic(std::string name, const MusicScore& score
 const std::vector<std::string>& DefaultSoundNames();
 // The same clip for a name every time; nullptr if not one of them.
 std::shared_ptr<AudioClip> MakeDefaultSound(const std::string& name);
+// Safe to call more than once: each name keeps its one clip.
 void RegisterDefaultSounds();  // Assets::Add of every default sound
 // Writes every default sound as folder/NAME.wav; returns false (with `error`) at the first failure.
 bool WriteDefaultSounds(const std::string& folder, std::string& error);

@@ -9,7 +9,7 @@ class Rigidbody2D;
 class GameObject;
 
 struct ContactPoint2D {
-    Vec2 point;
+    Vec2 point;  // world units
     Vec2 normal;  // points from the other collider toward the receiver's
 };
 
@@ -23,10 +23,10 @@ struct Collision2D {
     // The other's velocity minus the receiver's, taken as the contact began (before it bounced).
     Vec2 relativeVelocity;
     int contactCount = 0;  // 0 for an end and for a touch without points
-    ContactPoint2D contacts[2];
+    ContactPoint2D contacts[2];  // the first contactCount are set
 
-    Vec2 point() const { return contacts[0].point; }
-    Vec2 normal() const { return contacts[0].normal; }
+    Vec2 point() const { return contacts[0].point; }  // the first contact's; (0, 0) when there is none
+    Vec2 normal() const { return contacts[0].normal; }  // the first contact's; a contact sets it even with no points
 };
 
 }  // namespace glint

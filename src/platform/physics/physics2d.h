@@ -14,10 +14,13 @@ namespace glint {
 
 class Collider2D;
 
+// Every query asks the current runtime's physics world; with none, it logs once and answers
+// no hit (0 written, null). A zero direction or a distance that is not above 0 hits nothing.
 class Physics2D {
 public:
     static constexpr float kInfinity = 1e6f;  // casts longer than this are cut here
 
+    // The nearest hit along `direction` (any length; normalised here) within `distance` metres.
     static RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance = kInfinity,
                                 LayerMask mask = LayerMask());
     // Every hit, nearest first, at most `capacity`; returns how many were written.
@@ -35,12 +38,12 @@ public:
     // the contact takes at that place (a grazed end or corner turns the shot as the solver does).
     static RaycastHit2D CircleCastStepped(Vec2 origin, float radius, Vec2 direction, float distance, LayerMask mask,
                                           bool hitTriggers, float stepLength, float phase);
-    static Collider2D* OverlapPoint(Vec2 point, LayerMask mask = LayerMask());
-    static int OverlapPointAll(Vec2 point, Collider2D** results, int capacity, LayerMask mask = LayerMask());
+    static Collider2D* OverlapPoint(Vec2 point, LayerMask mask = LayerMask());  // a collider holding the point, or null
+    static int OverlapPointAll(Vec2 point, Collider2D** results, int capacity, LayerMask mask = LayerMask());  // at most `capacity` written; returns how many
 
     static int NameToLayer(const std::string& name);  // -1 for an unknown name
     static const std::string& LayerToName(int layer);        // "" for an unnamed or out-of-range layer
-    static Vec2 gravity();
+    static Vec2 gravity();  // the project's, m/s^2
 };
 
 }  // namespace glint

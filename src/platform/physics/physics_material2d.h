@@ -8,7 +8,8 @@
 namespace glint {
 
 struct PhysicsMaterial2D {
-    float friction = 0.4f;
+    float friction = 0.4f;  // 0 or more; 0 slides freely
+    // Both 0 or more in a file; a key left out keeps its default here.
     float bounciness = 0.0f;  // 1 keeps the normal speed through a bounce
 };
 

@@ -19,7 +19,7 @@ class Transform;
 struct Affine2D {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;  // x' = a x + c y + tx, y' = b x + d y + ty
     Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
-    static Affine2D Of(const Transform& t);
+    static Affine2D Of(const Transform& t);  // the transform's world placement, z dropped
 };
 
 struct DrawVertex {
@@ -34,10 +34,10 @@ struct DrawItem {
     BlendMode blend = BlendMode::Alpha;
     int layerOrder = 0;  // position of the sorting layer in the project's list
     int order = 0;       // order in layer
-    uint64_t sequence = 0;
+    uint64_t sequence = 0;  // ties between equal orders (renderers pass their instance id)
     int objectLayer = 0;  // physics layer, for camera culling masks
-    int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
-    Bounds2D bounds;
+    int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;  // into vertices() and indices()
+    Bounds2D bounds;  // world box of its vertices
     // One surface (a light's fan): where the rasteriser would cover a shared edge's pixel twice,
     // the surface still counts it once.
     bool oneSurface = false;
@@ -48,12 +48,15 @@ struct DrawItem {
 
 class DrawList {
 public:
-    void Clear();
+    void Clear();  // no items; capacity stays
     // Room for this many more than the list holds now (kept through Clear).
     void Reserve(size_t moreItems, size_t moreVertices, size_t moreIndices);
+    // Opens a new item (ending an open one first). Vertices and triangles go to the last item begun:
+    // add them only between Begin and End (not checked).
     void Begin(const Renderer* r, const Sprite* texture, BlendMode blend, int layerOrder, int order,
                uint64_t sequence, int objectLayer);
     int AddVertex(Vec2 worldPosition, Vec2 uv, Color color);  // index within the current item
+    // A triangle with a repeated index or one outside the item's vertices is skipped.
     void AddTriangle(int a, int b, int c);                     // indices within the current item
     // Four corners counter-clockwise from the bottom-left, with their texture coordinates.
     void AddQuad(const Vec2 (&p)[4], const Vec2 (&uv)[4], Color color);
@@ -66,6 +69,7 @@ public:
     const std::vector<int>& indices() const { return indices_; }  // relative to the item's first vertex
 
     // Indices of `items()` in drawing order; `picked` holds the item indices to sort.
+    // In place: sorting layer, then order in layer, then sequence, then item index.
     void Sort(std::vector<int>& picked) const;
 
 private:

@@ -27,14 +27,16 @@ public:
                       Color color = Color::White())
         : name(std::move(name)), blend(blend), texture(std::move(texture)), color(color) {}
 
-    std::string name;
+    std::string name;  // the asset name it was made under
     BlendMode blend;
     std::shared_ptr<Sprite> texture;  // none: vertex colours only
-    Color color;
+    Color color;  // tint multiplied into what it draws
 
     static std::shared_ptr<Material> Builtin(const std::string& name);  // nullptr if not built in
 };
 
+// The asset loader: assets/materials/NAME.json if present (it wins over a built-in name), else
+// the built-in; nullptr with `error` naming the file and the bad key otherwise.
 std::shared_ptr<Material> LoadMaterialAsset(const std::string& name, std::string& error);
 
 }  // namespace glint

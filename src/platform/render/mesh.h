@@ -10,10 +10,12 @@
 
 namespace glint {
 
+// A box grown point by point; an empty one holds nothing and intersects nothing.
 struct Bounds2D {
     Vec2 min{}, max{};
     bool empty = true;
-    void Encapsulate(Vec2 p);
+    void Encapsulate(Vec2 p);  // grows to hold p (the first point makes it that point)
+    // Touching edges count.
     bool Intersects(const Bounds2D& o) const {
         return !empty && !o.empty && min.x <= o.max.x && max.x >= o.min.x && min.y <= o.max.y && max.y >= o.min.y;
     }
@@ -21,16 +23,17 @@ struct Bounds2D {
 
 class Mesh {
 public:
-    std::string name;
+    std::string name;  // for logs only
 
     void Clear();  // no vertices, no triangles; capacity stays
-    void SetVertices(std::span<const Vec3> v);
+    void SetVertices(std::span<const Vec3> v);  // copies them and boxes their x and y
     // As SetVertices(v) when every vertex from `boxed` on is (0, 0, 0): the box is taken over the
     // first `boxed` and the origin once (taking the same point in again changes nothing).
     void SetVertices(std::span<const Vec3> v, size_t boxed);
+    // One per vertex, like the colours; a count that differs is not checked here.
     void SetUVs(std::span<const Vec2> uv);
     void SetColors(std::span<const Color> c);
-    void SetTriangles(std::span<const int> t);
+    void SetTriangles(std::span<const int> t);  // three vertex indices per triangle, each below vertexCount (not checked here)
 
     const std::vector<Vec3>& vertices() const { return vertices_; }
     const std::vector<Vec2>& uv() const { return uv_; }

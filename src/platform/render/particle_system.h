@@ -24,35 +24,35 @@ public:
                    sortingOrder)
     GLINT_OPERATIONS(Play, Stop, Clear)
     // Settings
-    float duration = 1;
+    float duration = 1;  // seconds of one play (one cycle when looping)
     bool loop = false;
     bool playOnAwake = true;
-    int burstCount = 10;
-    float rateOverTime = 0;
-    float startLifetime = 1;
-    float startSpeed = 2;
+    int burstCount = 10;  // at the start of each play and of each loop cycle
+    float rateOverTime = 0;  // particles per second while emitting
+    float startLifetime = 1;  // seconds each particle lives
+    float startSpeed = 2;  // world units per second
     float startSize = 0.2f;  // world units across
-    Color startColor = Color::White();
-    float gravityModifier = 0;
-    int maxParticles = 200;
-    int seed = 1;
+    Color startColor = Color::White();  // alpha fades to 0 over each particle's life
+    float gravityModifier = 0;  // times the project's gravity; 0 floats
+    int maxParticles = 200;  // alive at once in this system; further emits are dropped
+    int seed = 1;  // taken at the first Play; later plays go on with the same sequence
     std::shared_ptr<Sprite> sprite;  // none: the soft "glow"
 
     void Play();   // starts a play from its beginning (keeps living particles)
     void Stop();   // ends emission; living particles run out
     void Clear();  // removes every particle
-    void setStartColor(Color c) { startColor = c; }
+    void setStartColor(Color c) { startColor = c; }  // particles already made keep theirs
 
     bool isPlaying() const { return emitting_; }
     // Emission is over and every particle has died (a looping system never gets there by itself).
     bool isStopped() const { return !emitting_ && particles_.empty(); }
     bool isAlive() const { return !isStopped(); }
-    int particleCount() const { return static_cast<int>(particles_.size()); }
+    int particleCount() const { return static_cast<int>(particles_.size()); }  // alive now
 
-    ~ParticleSystem() override;
-    void OnEnable() override;
-    void OnUpdate() override;
-    void Build(DrawList& out) override;
+    ~ParticleSystem() override;  // gives its particles back to the runtime's budget
+    void OnEnable() override;  // joins the runtime's particle budget; plays if playOnAwake
+    void OnUpdate() override;  // ages, moves and drops particles on the game clock, then emits
+    void Build(DrawList& out) override;  // one quad per particle, the "glow" sprite when none is set
     // maxParticles from 0 to the budget of all systems (limits.h).
     void CheckLoadedValues(std::vector<std::pair<std::string, std::string>>& problems) const override;
     void ReserveForPlay(RecycledNeeds& needs, int copies) const override;  // the particle buffer

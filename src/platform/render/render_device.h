@@ -10,13 +10,13 @@ namespace glint {
 
 class RenderDevice {
 public:
-    RenderDevice(SDL_Renderer* renderer, bool owned);
+    RenderDevice(SDL_Renderer* renderer, bool owned);  // registers itself under a new id, never reused
     ~RenderDevice();  // frees every texture made on it; the renderer too when owned
     RenderDevice(const RenderDevice&) = delete;
     RenderDevice& operator=(const RenderDevice&) = delete;
 
-    SDL_Renderer* renderer() const { return renderer_; }
-    int id() const { return id_; }
+    SDL_Renderer* renderer() const { return renderer_; }  // not owned unless `owned` was given
+    int id() const { return id_; }  // 1 and up, unique in the process
     static RenderDevice* Find(int id);  // nullptr once released
 
 private:
@@ -35,9 +35,9 @@ public:
     DeviceTexture(const DeviceTexture&) = delete;
     DeviceTexture& operator=(const DeviceTexture&) = delete;
 
-    SDL_Texture* Get(const RenderDevice& device) const;
-    void Set(RenderDevice& device, SDL_Texture* texture);  // takes ownership
-    void Reset();
+    SDL_Texture* Get(const RenderDevice& device) const;  // null unless set on that very device
+    void Set(RenderDevice& device, SDL_Texture* texture);  // takes ownership; drops the old one; null just resets
+    void Reset();  // destroys the texture if its device still lives; null afterwards
 
 private:
     int device_ = 0;

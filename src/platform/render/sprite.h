@@ -19,6 +19,8 @@ namespace glint {
 
 class Sprite {
 public:
+    // `rgba` is resized to width * height * 4 (padded with clear pixels); width and height 0 or more
+    // (not checked); a pixelsPerUnit not above 0 becomes 64.
     Sprite(std::string name, int width, int height, std::vector<uint8_t> rgba, float pixelsPerUnit = 64,
            Vec2 pivot = {0.5f, 0.5f});
 
@@ -29,7 +31,7 @@ public:
     float pixelsPerUnit() const { return pixelsPerUnit_; }
     Vec2 pivot() const { return pivot_; }  // fractions of the size, from the bottom-left
     Vec2 worldSize() const { return {width_ / pixelsPerUnit_, height_ / pixelsPerUnit_}; }
-    void setPixelsPerUnit(float ppu) { if (ppu > 0) pixelsPerUnit_ = ppu; }
+    void setPixelsPerUnit(float ppu) { if (ppu > 0) pixelsPerUnit_ = ppu; }  // ignored unless above 0
     void setPivot(Vec2 p) { pivot_ = p; }
 
     // A procedural sprite keeps its shape so that it can be painted again at any resolution: the
@@ -49,9 +51,10 @@ public:
 
     // Nine-slice border in base pixels (the same on all sides); zero draws stretched.
     float sliceBorder() const { return sliceBorder_; }
-    void setSliceBorder(float px) { sliceBorder_ = px > 0 ? px : 0; }
+    void setSliceBorder(float px) { sliceBorder_ = px > 0 ? px : 0; }  // a negative border is taken as 0
 
     // The GPU copy on `device`, made at first use.
+    // Owned by the sprite; null (logged) when the device cannot make it.
     SDL_Texture* Texture(RenderDevice& device) const;
 
     // A procedural sprite by name, or nullptr when the name is not one of them.
@@ -61,6 +64,7 @@ public:
     // over a built-in one; assets/sprites/NAME.png still wins over both.
     static void DefineShape(const std::string& name, int width, int height, Shape shape);
     // A PNG file; nullptr with `error` set when it cannot be read.
+    // Its pixelsPerUnit is 100.
     static std::shared_ptr<Sprite> LoadPNG(const std::string& name, const std::string& path, std::string& error);
 
 private:
@@ -84,6 +88,8 @@ private:
 };
 
 // The asset loader: assets/sprites/NAME.png if present, else the procedural sprite.
+// An unreadable PNG is logged and the procedural sprite of that name used; nullptr with `error`
+// set when there is neither.
 std::shared_ptr<Sprite> LoadSpriteAsset(const std::string& name, std::string& error);
 
 }  // namespace glint

@@ -17,10 +17,13 @@
 // `template <class B> static void DescribeOperations(B& b)`. This header needs nothing else:
 // the descriptions are templates, instantiated only by the registry.
 
+// Names the type for level data (its C++ name) and marks the class as describing itself; a
+// subclass needs its own, or Register refuses it at compile time.
 #define GLINT_COMPONENT(Type)                      \
     using DescribedType = Type;                        \
     static constexpr const char* kTypeName = #Type
 
+// Each list takes 1 to 16 member names; each name is also the key or message name.
 #define GLINT_SETTINGS(...) \
     template <class B>      \
     static void DescribeSettings(B& b) { GLINT_DESCRIBE_EACH(GLINT_DESCRIBE_SETTING, __VA_ARGS__) }
@@ -31,6 +34,7 @@
     template <class B>        \
     static void DescribeOperations(B& b) { GLINT_DESCRIBE_EACH(GLINT_DESCRIBE_OPERATION, __VA_ARGS__) }
 
+// One entry of each list (used by the lists above only).
 #define GLINT_DESCRIBE_SETTING(m) b.setting(#m, &DescribedType::m);
 #define GLINT_DESCRIBE_RECEIVER(m) b.receiver(#m, &DescribedType::m);
 #define GLINT_DESCRIBE_OPERATION(m) b.operation(#m, &DescribedType::m);

@@ -23,8 +23,8 @@ namespace glint {
 
 using MessageId = int;
 // Message and operation names are interned once; hot paths compare ids.
-MessageId InternMessage(std::string_view name);
-const std::string& MessageName(MessageId id);
+MessageId InternMessage(std::string_view name);  // the same id for the same name, new ids from 0 up
+const std::string& MessageName(MessageId id);  // throws std::out_of_range for an id never interned
 
 // What a setting reader needs from the loader: references by id and assets by name.
 class SettingReader {
@@ -32,15 +32,19 @@ public:
     virtual ~SettingReader() = default;
     // Resolves an object reference value (an object id); nullptr with `error` set if dangling.
     virtual GameObject* ResolveObject(const nlohmann::json& value, std::string& error) = 0;
+    // The asset of `type` called `name`, loaded once and shared; nullptr with `error` set when the
+    // name is not a safe asset name, no loader takes the type or nothing has that name.
     virtual std::shared_ptr<void> ResolveAsset(std::type_index type, const std::string& name,
                                                std::string& error) = 0;
-    virtual int LayerIndex(const std::string& name) const = 0;
+    virtual int LayerIndex(const std::string& name) const = 0;  // the project's layer of that name, -1 when unknown
 };
 
 // Maps objects of a copied tree to their copies (for references inside a template).
 class RefRemap {
 public:
     virtual ~RefRemap() = default;
+    // The copy of `original` when it lies in the copied tree; otherwise `original` itself, so
+    // references leading out of the tree keep pointing where they did.
     virtual Object* Map(Object* original) const = 0;
 };
 
@@ -51,20 +55,23 @@ enum class SettingKind {
     ObjectReference, TransformReference, ComponentReference, AssetName
 };
 
+// One setting of a component type, as registered by TypeBuilder::setting.
 struct SettingInfo {
-    std::string name;
+    std::string name;  // its key in level data
     std::string typeName;  // for error messages: "float", "object reference", ...
     SettingKind kind = SettingKind::Json;
     std::vector<std::string> valueNames;  // an enumeration's names, in the order of its values
     // Returns false and sets `error` ("expected a number") when the value does not fit.
     std::function<bool(Component&, const nlohmann::json&, SettingReader&, std::string& error)> read;
+    // Sets `to`'s value from `from`'s, references mapped through the remap (object copies).
     std::function<void(const Component& from, Component& to, const RefRemap&)> copy;
     // The current value as JSON, to describe a loaded scene (null where the kind has no writer).
     std::function<void(const Component&, nlohmann::json& out)> write;
 };
 
+// One named receiver or operation of a component type.
 struct MethodInfo {
-    MessageId id;
+    MessageId id;  // its interned name
     bool receiver;   // reachable by named messages
     bool operation;  // bindable to on-screen controls
     std::string argumentType;  // "" for none
@@ -72,18 +79,20 @@ struct MethodInfo {
     std::function<void(Component&, const MessageArg&)> invoke;
 };
 
+// One registered type; built once by TypeBuilder, read-only afterwards, owned by the registry.
 class ComponentType {
 public:
     const std::string& name() const { return name_; }
+    // Lower runs first within each hook (0 unless set); equal orders run in creation order.
     int executionOrder() const { return order_; }
-    HookMask hooks() const { return hooks_; }
+    HookMask hooks() const { return hooks_; }  // the Component hooks the class overrides, found at registration
     bool overrides(Hook h) const { return hooks_ & HookBit(h); }
-    bool runsInEditMode() const { return editMode_; }
-    const std::vector<SettingInfo>& settings() const { return settings_; }
-    const SettingInfo* FindSetting(std::string_view name) const;
-    const MethodInfo* FindMethod(MessageId id) const;
+    bool runsInEditMode() const { return editMode_; }  // its hooks also run in the level editor
+    const std::vector<SettingInfo>& settings() const { return settings_; }  // in registration order
+    const SettingInfo* FindSetting(std::string_view name) const;  // nullptr when it has no such setting
+    const MethodInfo* FindMethod(MessageId id) const;  // nullptr when it has no such receiver or operation
     const std::vector<MethodInfo>& methods() const { return methods_; }
-    std::unique_ptr<Component> Create() const { return factory_(); }
+    std::unique_ptr<Component> Create() const { return factory_(); }  // a fresh component on no object, owned by the caller
     std::size_t instanceSize() const { return size_; }  // of one component of the type
     // A small number of its own, from 0 in registration order: systems index tables with it to
     // know what a component is without casting it every frame.
@@ -109,6 +118,7 @@ template <class V, class Enable = void>
 struct SettingCodec;  // specialised in setting_codec.h
 
 template <class T>
+// Fills in one ComponentType during registration; each call returns the builder to chain the next.
 class TypeBuilder {
 public:
     explicit TypeBuilder(ComponentType* t) : type_(t) {}
@@ -118,13 +128,16 @@ public:
     TypeBuilder& setting(std::string name, V B::*member);
     // Receiver of a named message (may also be an operation).
     template <class R, class B, class... P>
+    // Receivers and operations take at most one argument (a wrong one throws RuntimeError when
+    // called); one returning a Routine starts it on the component. The same name twice makes one
+    // entry that is both.
     TypeBuilder& receiver(std::string name, R (B::*fn)(P...)) { return method(std::move(name), fn, true, false); }
     // Operation reachable from on-screen controls and editor actions.
     template <class R, class B, class... P>
     TypeBuilder& operation(std::string name, R (B::*fn)(P...)) { return method(std::move(name), fn, false, true); }
     // Where an order between types matters, the registration states it.
     TypeBuilder& order(int executionOrder) { type_->order_ = executionOrder; return *this; }
-    TypeBuilder& editMode() { type_->editMode_ = true; return *this; }
+    TypeBuilder& editMode() { type_->editMode_ = true; return *this; }  // its hooks also run in the level editor
 
 private:
     template <class R, class B, class... P>
@@ -134,7 +147,7 @@ private:
 
 class ComponentRegistry {
 public:
-    static ComponentRegistry& Global();
+    static ComponentRegistry& Global();  // the process-wide table the modules fill at start
 
     // Registering the same type again changes nothing: the builder it returns writes to a
     // scratch entry, so a module's registration can safely run twice.
@@ -142,14 +155,14 @@ public:
     TypeBuilder<T> Add(std::string name);
     // Registers types that describe themselves beside their class (platform/scene/describe.h).
     template <class... T>
-    void Register() { (RegisterOne<T>(), ...); }
+    void Register() { (RegisterOne<T>(), ...); }  // types already registered are skipped
     template <class T>
     bool Has() const { return byType_.count(typeid(T)) != 0; }
-    const ComponentType* Find(std::string_view name) const;
+    const ComponentType* Find(std::string_view name) const;  // by level-data name; nullptr when unknown
     template <class T>
-    const ComponentType& Of() const;
-    const ComponentType* OfTypeIndex(std::type_index t) const;
-    std::vector<const ComponentType*> All() const;
+    const ComponentType& Of() const;  // throws RuntimeError when T is not registered
+    const ComponentType* OfTypeIndex(std::type_index t) const;  // nullptr when not registered
+    std::vector<const ComponentType*> All() const;  // sorted by name
 
 private:
     template <class T>

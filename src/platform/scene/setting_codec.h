@@ -23,7 +23,10 @@ namespace glint {
 namespace detail {
 // False when the number is not finite as a float (1e39, 1e400 parsed as infinity).
 bool FloatFits(const nlohmann::json& j, float& out);
+// A list of minCount..maxCount numbers into out[0..]; entries past the list's length untouched.
 bool ReadFloats(const nlohmann::json& j, float* out, int minCount, int maxCount, std::string& err);
+// "#RRGGBB", "#RRGGBBAA" (each 0..255 read as 0..1) or a list of 3 or 4 numbers (alpha 1).
+// The hex digits are not checked: a character that is not one ends the number early.
 bool ReadColor(const nlohmann::json& j, Color& out, std::string& err);
 }  // namespace detail
 
@@ -31,6 +34,9 @@ template <>
 struct SettingCodec<bool> {
     static const char* Name() { return "bool"; }
     static constexpr SettingKind kKind = SettingKind::Bool;
+    // Every codec: Name() names the kind in error messages; Read returns false with `err` set and
+    // the value as it was; Copy sets b from a (references mapped to the copies); Write gives the
+    // value as JSON.
     static bool Read(bool& v, const nlohmann::json& j, SettingReader&, std::string& err) {
         if (!j.is_boolean()) return err = "expected true or false", false;
         v = j.get<bool>();
@@ -44,6 +50,7 @@ template <>
 struct SettingCodec<int> {
     static const char* Name() { return "int"; }
     static constexpr SettingKind kKind = SettingKind::Int;
+    // A whole number in int32 range; 1.0 is refused.
     static bool Read(int& v, const nlohmann::json& j, SettingReader&, std::string& err) {
         if (!j.is_number_integer()) return err = "expected an integer", false;
         if (j.is_number_unsigned() ? j.get<uint64_t>() > INT32_MAX : (j.get<int64_t>() < INT32_MIN || j.get<int64_t>() > INT32_MAX))
@@ -59,6 +66,7 @@ template <>
 struct SettingCodec<float> {
     static const char* Name() { return "float"; }
     static constexpr SettingKind kKind = SettingKind::Float;
+    // Any number a float holds finitely.
     static bool Read(float& v, const nlohmann::json& j, SettingReader&, std::string& err) {
         if (!j.is_number()) return err = "expected a number", false;
         if (!detail::FloatFits(j, v)) return err = "expected a finite number a float holds", false;
@@ -85,6 +93,7 @@ template <>
 struct SettingCodec<Vec2> {
     static const char* Name() { return "vector2"; }
     static constexpr SettingKind kKind = SettingKind::Vector2;
+    // [x, y].
     static bool Read(Vec2& v, const nlohmann::json& j, SettingReader&, std::string& err) {
         float f[2];
         if (!detail::ReadFloats(j, f, 2, 2, err)) return false;
@@ -99,6 +108,7 @@ template <>
 struct SettingCodec<Vec3> {
     static const char* Name() { return "vector3"; }
     static constexpr SettingKind kKind = SettingKind::Vector3;
+    // [x, y] or [x, y, z]; z is 0 when left out.
     static bool Read(Vec3& v, const nlohmann::json& j, SettingReader&, std::string& err) {
         float f[3] = {0, 0, 0};
         if (!detail::ReadFloats(j, f, 2, 3, err)) return false;
@@ -117,13 +127,14 @@ struct SettingCodec<Color> {
         return detail::ReadColor(j, v, err);
     }
     static void Copy(const Color& a, Color& b, const RefRemap&) { b = a; }
-    static void Write(const Color& v, nlohmann::json& out) { out = {v.r, v.g, v.b, v.a}; }
+    static void Write(const Color& v, nlohmann::json& out) { out = {v.r, v.g, v.b, v.a}; }  // [r, g, b, a], each 0..1
 };
 
 template <>
 struct SettingCodec<LayerMask> {
     static const char* Name() { return "layer mask"; }
     static constexpr SettingKind kKind = SettingKind::LayerMask;
+    // The mask as a number, or a list of the project's layer names.
     static bool Read(LayerMask& v, const nlohmann::json& j, SettingReader& r, std::string& err) {
         if (j.is_number_integer()) {
             // -1 is every layer; anything beyond 32 bits is not a mask.
@@ -144,7 +155,7 @@ struct SettingCodec<LayerMask> {
         return true;
     }
     static void Copy(const LayerMask& a, LayerMask& b, const RefRemap&) { b = a; }
-    static void Write(const LayerMask& v, nlohmann::json& out) { out = v.value; }
+    static void Write(const LayerMask& v, nlohmann::json& out) { out = v.value; }  // always the number
 };
 
 template <class E>
@@ -156,6 +167,8 @@ struct SettingCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
         if constexpr (EnumNames<E>::defined) return {std::begin(EnumNames<E>::names), std::end(EnumNames<E>::names)};
         else return {};
     }
+    // A value's name, or its index from 0 (below the number of names; without EnumNames any
+    // index from 0 is taken unchecked).
     static bool Read(E& v, const nlohmann::json& j, SettingReader&, std::string& err) {
         if (j.is_number_integer()) {
             int64_t n = j.is_number_unsigned() && j.get<uint64_t>() > INT64_MAX ? -1 : j.get<int64_t>();
@@ -183,7 +196,7 @@ struct SettingCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
         return err = "expected an enumeration value", false;
     }
     static void Copy(const E& a, E& b, const RefRemap&) { b = a; }
-    static void Write(const E& v, nlohmann::json& out) { out = static_cast<int>(v); }
+    static void Write(const E& v, nlohmann::json& out) { out = static_cast<int>(v); }  // the index, not the name
 };
 
 // Object, transform and component references: the JSON value is the id of an object.
@@ -197,6 +210,8 @@ struct SettingCodec<Ref<T>> {
         else if constexpr (std::is_same_v<T, Transform>) return "transform reference";
         else return "component reference";
     }
+    // null for none; otherwise what SettingReader::ResolveObject takes. A component reference is
+    // the referenced object's first component of type T; false when it has none.
     static bool Read(Ref<T>& v, const nlohmann::json& j, SettingReader& r, std::string& err) {
         if (j.is_null()) {
             v = nullptr;
@@ -215,6 +230,7 @@ struct SettingCodec<Ref<T>> {
         }
         return true;
     }
+    // Into the copied tree: the copy of the referenced object, else the same object.
     static void Copy(const Ref<T>& a, Ref<T>& b, const RefRemap& remap) {
         T* p = a.get();
         b = p ? static_cast<T*>(remap.Map(p)) : nullptr;
@@ -229,6 +245,7 @@ struct SettingCodec<Ref<T>> {
 template <class V>
 struct SettingCodec<std::vector<V>> {
     static const char* Name() { return "list"; }
+    // A list of V's form; the error names the first bad entry ("[3]: expected a number").
     static bool Read(std::vector<V>& v, const nlohmann::json& j, SettingReader& r, std::string& err) {
         if (!j.is_array()) return err = "expected a list", false;
         std::vector<V> out(j.size());
@@ -255,6 +272,7 @@ template <class A>
 struct SettingCodec<std::shared_ptr<A>> {
     static const char* Name() { return "asset name"; }
     static constexpr SettingKind kKind = SettingKind::AssetName;
+    // null for none, else the asset's name (SettingReader::ResolveAsset).
     static bool Read(std::shared_ptr<A>& v, const nlohmann::json& j, SettingReader& r, std::string& err) {
         if (j.is_null()) {
             v = nullptr;
@@ -267,6 +285,7 @@ struct SettingCodec<std::shared_ptr<A>> {
         return true;
     }
     static void Copy(const std::shared_ptr<A>& a, std::shared_ptr<A>& b, const RefRemap&) { b = a; }
+    // The name it was loaded or added under ("" if the asset tables never saw it); null for none.
     static void Write(const std::shared_ptr<A>& v, nlohmann::json& out) {
         if (v) out = Assets::NameOf(typeid(A), v.get());
         else out = nullptr;

@@ -13,7 +13,7 @@ public:
     GLINT_COMPONENT(Button);
     GLINT_SETTINGS(interactable, targetGraphic, normalColor, pressedColor, disabledColor, onClick)
 
-    std::vector<Binding> onClick;
+    std::vector<Binding> onClick;  // run in order on each click
 
     void Press();  // what a click does: the onClick bindings, if active and interactable
 };

@@ -13,10 +13,10 @@ public:
     GLINT_COMPONENT(CanvasGroup);
     GLINT_SETTINGS(alpha, interactable, blocksRaycasts, ignoreParentGroups)
 
-    float alpha = 1;
-    bool interactable = true;
-    bool blocksRaycasts = true;
-    bool ignoreParentGroups = false;
+    float alpha = 1;  // 0..1, multiplied with the groups above
+    bool interactable = true;  // false: Selectables below ignore presses and show disabledColor
+    bool blocksRaycasts = true;  // false: its subtree's graphics take no hits
+    bool ignoreParentGroups = false;  // groups above it no longer count
 };
 
 }  // namespace glint

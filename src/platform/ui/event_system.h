@@ -14,12 +14,14 @@
 
 namespace glint {
 
+// One hit under a screen point, as EventSystem::RaycastAll lists them.
 struct RaycastResult {
     GameObject* gameObject = nullptr;
     int sortingOrder = 0;  // the canvas's; INT_MIN for scene colliders
+    // For scene colliders depth is their order among the overlaps at the point.
     int depth = 0;         // hierarchy order within its canvas (later draws in front)
-    float distance = 0;
-    Vec2 screenPosition;
+    float distance = 0;  // always 0: UI and scene hits carry no depth along a ray
+    Vec2 screenPosition;  // the queried point, screen pixels from the bottom left
     Vec2 worldPosition;    // scene colliders only
     bool fromUI = true;    // false: a collider from a Physics2DRaycaster
 };
@@ -29,18 +31,20 @@ public:
     GLINT_COMPONENT(EventSystem);
 
     // The first active, enabled event system of the current runtime.
-    static EventSystem* current();
+    static EventSystem* current();  // null when there is none or no runtime
 
     // True while that pointer (a touch's fingerId; -1 the mouse without touch emulation) is over
     // a hit of this event system as of the last UI processing; a touch that ended this frame
     // still reports where it was lifted.
-    bool IsPointerOverGameObject(int pointerId) const;
-    GameObject* currentSelectedGameObject() const { return selected_.get(); }
-    void SetSelectedGameObject(GameObject* go) { selected_ = go; }
+    bool IsPointerOverGameObject(int pointerId) const;  // false for a pointer it has never seen
+    GameObject* currentSelectedGameObject() const { return selected_.get(); }  // null when none or destroyed
+    void SetSelectedGameObject(GameObject* go) { selected_ = go; }  // null clears it; a weak reference
     // The control a pointer's current press went down on, if any.
-    GameObject* pressedObject(int pointerId) const;
+    GameObject* pressedObject(int pointerId) const;  // null for none or an unknown pointer
     // Every hit under a screen point, front to back: canvases by sortingOrder, within one the
     // later objects in hierarchy order first, then scene colliders of Physics2DRaycasters.
+    // `out` is cleared first; only raycastTarget graphics under groups that block count, and each
+    // object appears once.
     void RaycastAll(Vec2 screenPoint, std::vector<RaycastResult>& out) const;
 
 private:

@@ -11,12 +11,12 @@ namespace glint {
 
 class Graphic : public Component, public Tinted {
 public:
-    Color& tintedColor() override { return color; }
-    Color color = Color::White();
-    bool raycastTarget = true;
+    Color& tintedColor() override { return color; }  // what colour tweens write: `color`
+    Color color = Color::White();  // level data; straight alpha
+    bool raycastTarget = true;  // false: pointer hits pass through it
 
-    Color tint = Color::White();
-    float fade = 1;
+    Color tint = Color::White();  // set each frame by a Selectable aiming at it
+    float fade = 1;  // 0..1 alpha factor (a toggle's checkmark: 1 on, 0 off)
 
     // The colour to draw with under canvas groups whose alphas multiply to `groupAlpha`.
     Color drawColor(float groupAlpha) const {

@@ -12,6 +12,7 @@ namespace glint {
 
 class Sprite;
 
+// Simple stretches the whole sprite over the rect; Sliced keeps its border corners at size.
 enum class ImageType { Simple, Sliced };
 
 class Image : public Graphic {
@@ -26,8 +27,8 @@ public:
             .setting("raycastTarget", &Image::raycastTarget);
     }
 
-    std::shared_ptr<Sprite> sprite;
-    ImageType type = ImageType::Sliced;
+    std::shared_ptr<Sprite> sprite;  // shared asset; none draws a plain rectangle in the colour
+    ImageType type = ImageType::Sliced;  // Sliced needs the sprite's border, else it stretches as Simple does
 };
 
 template <>

@@ -15,11 +15,11 @@ public:
     GLINT_COMPONENT(Physics2DRaycaster);
     GLINT_SETTINGS(eventMask)
 
-    LayerMask eventMask;
+    LayerMask eventMask;  // layers that can be hit, every layer by default; also limited by the camera's culling mask
 
-    Camera* eventCamera() const;
-    void OnEnable() override;
-    void OnDisable() override;
+    Camera* eventCamera() const;  // its own enabled Camera, else Camera::main() (null when there is none)
+    void OnEnable() override;  // joins the UI system's raycasters (if the runtime has one)
+    void OnDisable() override;  // leaves them
 };
 
 }  // namespace glint

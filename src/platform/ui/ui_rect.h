@@ -17,19 +17,21 @@ public:
     GLINT_COMPONENT(UIRect);
     GLINT_SETTINGS(anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta)
 
-    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMin{0.5f, 0.5f};  // fractions of the parent's rect from its bottom left, 0..1 by convention
     Vec2 anchorMax{0.5f, 0.5f};
-    Vec2 pivot{0.5f, 0.5f};
-    Vec2 anchoredPosition;
-    Vec2 sizeDelta{100, 100};
+    Vec2 pivot{0.5f, 0.5f};  // fractions of its own size
+    Vec2 anchoredPosition;  // reference pixels from the anchor point to the pivot
+    Vec2 sizeDelta{100, 100};  // reference pixels added to the anchor box's size
 
     // This rect in screen pixels inside `parent` (screen pixels) at canvas scale `scale`.
-    Rect Layout(const Rect& parent, float scale) const;
-    Rect screenRect() const { return ScreenRectOf(gameObject()); }
+    Rect Layout(const Rect& parent, float scale) const;  // ignores the object's own scale (ScreenRectOf applies it)
+    Rect screenRect() const { return ScreenRectOf(gameObject()); }  // pixels, origin bottom left
 
     // Screen rect of any object under a canvas (the screen for an object outside every canvas).
+    // Each rect is laid out in its parent's, then grown about its pivot by its own local x/y scale;
+    // a Canvas's object or a null object is the whole screen.
     static Rect ScreenRectOf(const GameObject* go);
-    static Canvas* CanvasOf(const GameObject* go);  // nearest canvas on the object or above
+    static Canvas* CanvasOf(const GameObject* go);  // nearest canvas on the object or above; null for none
 };
 
 }  // namespace glint
