@@ -23,7 +23,7 @@ MixEngine::Slot* MixEngine::Find(VoiceId id) {
 const MixEngine::Slot* MixEngine::Find(VoiceId id) const { return const_cast<MixEngine*>(this)->Find(id); }
 
 MixEngine::VoiceId MixEngine::Play(const Voice& v) {
-    if (!v.clip || v.clip->frames() <= 0) return 0;
+    if (!v.clip || v.clip->frames() <= 0 || v.group < 0) return 0;  // a negative group has no bus
     std::lock_guard lock(mutex_);
     Slot* slot = nullptr;
     for (auto& s : slots_)

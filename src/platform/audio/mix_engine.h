@@ -49,7 +49,7 @@ public:
 
     struct Voice {
         std::shared_ptr<const AudioClip> clip;  // shared with the asset; kept alive while the voice sounds
-        int group = 0;  // mixer group index, 0 or more (not checked)
+        int group = 0;  // mixer group index, 0 or more (a negative one plays nothing)
         // gain is held at 0 or more, pan to -1..1 and pitch to 0.01 or more when the voice starts.
         float gain = 1;    // linear, before the group
         float pan = 0;     // -1 left .. 1 right
@@ -59,7 +59,7 @@ public:
 
     MixEngine();
 
-    // Starts a voice (fading in over kStartFade); 0 for no clip or an empty one. With every voice
+    // Starts a voice (fading in over kStartFade); 0 for no clip, an empty one or a negative group. With every voice
     // busy one is taken over: the oldest already fading, else the oldest. Thread-safe, as is
     // every call below (the device's thread renders).
     VoiceId Play(const Voice& v);

@@ -46,6 +46,13 @@ TEST(MixEngine, TheLimiterHoldsASumOfLoudVoicesUnderItsCeiling) {
     EXPECT_GT(Peak(c.groups[0]), 1.5f) << "the sum itself is far over full scale";
 }
 
+// A voice for a negative group has no bus to mix into: it is refused and the mix stays silent.
+TEST(MixEngine, AVoiceForANegativeGroupPlaysNothing) {
+    MixEngine m;
+    EXPECT_EQ(m.Play({.clip = Sine(440, 0.5f, 0.1f), .group = -1}), 0u);
+    EXPECT_EQ(Peak(Render(m, 4410)), 0.0f);
+}
+
 TEST(MixEngine, AQuietVoicePassesTheLimiterUnchanged) {
     MixEngine m;
     m.Play({.clip = Sine(440, 0.25f, 0.5f), .pan = -1});  // hard left: the left side at full gain
