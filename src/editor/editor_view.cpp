@@ -413,28 +413,23 @@ void EditorView::DrawPrompts() {
         if (!autosavePrompt) ImGui::CloseCurrentPopup();
         ImGui::EndPopup();
     }
-    if (closePrompt) ImGui::OpenPopup("Unsaved edits");
-    if (ImGui::BeginPopupModal("Unsaved edits", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
+    // The question over unsaved edits, asked before closing and before switching level.
+    auto unsavedPrompt = [&](const char* id, const bool& asked, const char* save, const char* discard,
+                             const char* cancel, void (EditorView::*answer)(CloseChoice)) {
+        if (asked) ImGui::OpenPopup(id);
+        if (!ImGui::BeginPopupModal(id, nullptr, ImGuiWindowFlags_AlwaysAutoResize)) return;
         ImGui::Text("%s has edits that are not saved.", scene_.file().c_str());
-        if (ImGui::Button("Save and close")) AnswerClose(CloseChoice::Save);
+        if (ImGui::Button(save)) (this->*answer)(CloseChoice::Save);
         ImGui::SameLine();
-        if (ImGui::Button("Close without saving")) AnswerClose(CloseChoice::Discard);
+        if (ImGui::Button(discard)) (this->*answer)(CloseChoice::Discard);
         ImGui::SameLine();
-        if (ImGui::Button("Cancel")) AnswerClose(CloseChoice::Cancel);
-        if (!closePrompt) ImGui::CloseCurrentPopup();
+        if (ImGui::Button(cancel)) (this->*answer)(CloseChoice::Cancel);
+        if (!asked) ImGui::CloseCurrentPopup();
         ImGui::EndPopup();
-    }
-    if (switchPrompt) ImGui::OpenPopup("Unsaved edits##switch");
-    if (ImGui::BeginPopupModal("Unsaved edits##switch", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
-        ImGui::Text("%s has edits that are not saved.", scene_.file().c_str());
-        if (ImGui::Button("Save, then switch")) AnswerSwitch(CloseChoice::Save);
-        ImGui::SameLine();
-        if (ImGui::Button("Switch without saving")) AnswerSwitch(CloseChoice::Discard);
-        ImGui::SameLine();
-        if (ImGui::Button("Stay")) AnswerSwitch(CloseChoice::Cancel);
-        if (!switchPrompt) ImGui::CloseCurrentPopup();
-        ImGui::EndPopup();
-    }
+    };
+    unsavedPrompt("Unsaved edits", closePrompt, "Save and close", "Close without saving", "Cancel", &EditorView::AnswerClose);
+    unsavedPrompt("Unsaved edits##switch", switchPrompt, "Save, then switch", "Switch without saving", "Stay",
+                  &EditorView::AnswerSwitch);
     if (removePrompt >= 0) ImGui::OpenPopup("Remove level");
     if (ImGui::BeginPopupModal("Remove level", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
         if (host && removePrompt >= 0 && removePrompt < host->levels().count()) {
